@@ -1,0 +1,27 @@
+#pragma once
+// The six colour roles, chosen once at start-up from the display kind.
+
+namespace horodial {
+
+struct ColourPair {
+  int fg = 7;
+  int bg = 0;
+  bool operator==(const ColourPair&) const = default;
+};
+
+struct ColourScheme {
+  ColourPair normalColour;
+  ColourPair inverseColour;
+  ColourPair highlightColour;
+  ColourPair panelColour;
+  ColourPair clockColour;
+  ColourPair creditColour;
+  bool operator==(const ColourScheme&) const = default;
+};
+
+ColourScheme ColourDisplayScheme();
+ColourScheme MonochromeScheme();
+// Video modes 7 and 15 (taken modulo 16) are monochrome.
+ColourScheme ChooseColourScheme(int videoMode);
+
+}  // namespace horodial

@@ -1,0 +1,20 @@
+#include "app/command_tail.h"
+
+namespace horodial {
+
+std::string NormaliseCommandTail(std::string_view tail) {
+  const auto first = tail.find_first_not_of(' ');
+  std::string text(first == std::string_view::npos ? std::string_view{} : tail.substr(first));
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return text;
+}
+
+void ApplyCommandTail(ProgramState& state, std::string_view tail) {
+  const std::string text = NormaliseCommandTail(tail);
+  if (text.find('A') != std::string::npos) state.autoMode = kTrue;
+  if (text.find('R') != std::string::npos) state.redialsLeft = 10;
+}
+
+}  // namespace horodial

@@ -1,0 +1,37 @@
+#pragma once
+// The named points at which the main sequence continues.
+
+#include <string_view>
+
+namespace horodial {
+
+enum class EntryPoint {
+  StartUp,
+  RestartFromSettings,
+  ReopenLink,
+  AfterCall,
+  MenuEntry,
+  MissingSettingsScreen,
+  DialService,
+  ReviseSettings,
+  ManualTerminal,
+  // Stands for the parts of the program still to be built: holds the screen
+  // until a key, then ends as Esc in the menu does.
+  NotYetAvailable,
+  EndProgram,
+};
+
+std::string_view EntryPointName(EntryPoint point);
+
+// Thrown to leave the work in hand and continue at a named point; the main
+// sequence's loop catches it.
+struct ContinueAt {
+  EntryPoint point;
+};
+
+// Thrown to end the run with an exit status once the screen is final.
+struct ProgramEnd {
+  int exitStatus;
+};
+
+}  // namespace horodial

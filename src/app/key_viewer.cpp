@@ -1,0 +1,25 @@
+#include "app/key_viewer.h"
+
+#include "app/program.h"
+#include "screen/timing.h"
+
+namespace horodial {
+
+std::string KeyCodesText(const std::string& key) {
+  std::string text;
+  for (char c : key) {
+    if (!text.empty()) text += ' ';
+    text += std::to_string(static_cast<unsigned char>(c));
+  }
+  return text;
+}
+
+void RunKeyViewer(Program& program) {
+  program.screen.SetColour(7, 0);
+  program.screen.SetWindowWhole();
+  program.screen.Clear();
+  program.screen.PrintLine("Key codes as received, one key a line. Ctrl-C ends.");
+  for (;;) program.screen.PrintLine(KeyCodesText(WaitForAnyKey(program)));
+}
+
+}  // namespace horodial

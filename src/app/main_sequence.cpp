@@ -1,0 +1,64 @@
+#include "app/main_sequence.h"
+
+#include "app/program.h"
+#include "errors/error_trap.h"
+#include "errors/fatal_report.h"
+
+namespace horodial {
+
+namespace {
+
+EntryPoint RunEntry(Program& program, EntryPoint point) {
+  switch (point) {
+    case EntryPoint::StartUp:
+      return StartUp(program);
+    case EntryPoint::RestartFromSettings:
+      return RestartFromSettings(program);
+    case EntryPoint::ReopenLink:
+      return ReopenLink(program);
+    case EntryPoint::AfterCall:
+      return AfterCall(program);
+    case EntryPoint::MenuEntry:
+      return MenuEntry(program);
+    case EntryPoint::MissingSettingsScreen:
+    case EntryPoint::DialService:
+    case EntryPoint::ReviseSettings:
+    case EntryPoint::ManualTerminal:
+    case EntryPoint::NotYetAvailable:
+      return NotYetAvailable(program);
+    case EntryPoint::EndProgram:
+      break;
+  }
+  return EntryPoint::EndProgram;
+}
+
+// A failure outside any failable unit can only continue at a named point;
+// a retry or a go-on has nothing to act on, so it ends the run.
+EntryPoint AfterStrayFailure(Program& program, const Failure& failure) {
+  const TrapAnswer answer = HandleFailure(program, failure);
+  if (answer.action != TrapAction::ContinueAt) FatalReport(program, failure, program.step);
+  return answer.point;
+}
+
+}  // namespace
+
+int RunProgram(Program& program) {
+  EntryPoint point = EntryPoint::StartUp;
+  try {
+    while (point != EntryPoint::EndProgram) {
+      try {
+        point = RunEntry(program, point);
+      } catch (const ContinueAt& jump) {
+        point = jump.point;
+      } catch (const Failure& failure) {
+        point = AfterStrayFailure(program, failure);
+      }
+    }
+    EndProgram(program);
+    return 0;
+  } catch (const ProgramEnd& end) {
+    return end.exitStatus;
+  }
+}
+
+}  // namespace horodial

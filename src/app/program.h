@@ -1,0 +1,32 @@
+#pragma once
+// Everything one run of the program owns. Operations take it by reference;
+// a test builds a fresh one on a simulated platform.
+
+#include <string>
+
+#include "app/colour_scheme.h"
+#include "app/program_state.h"
+#include "errors/error_trap.h"
+#include "errors/failure.h"
+#include "platform/platform.h"
+#include "screen/text_screen.h"
+#include "settings/settings_record.h"
+
+namespace horodial {
+
+struct Program {
+  explicit Program(Platform& machine) : platform(machine) {}
+
+  Platform& platform;
+  TextScreen screen;
+  ProgramState state;
+  SettingsRecord settings;
+  ColourScheme colours;
+  StepNumber step = 0;
+  std::string commandTail;  // as given; start-up reads its letters
+  ErrorTrapState trap;
+
+  void SetColour(ColourPair pair) { screen.SetColour(pair.fg, pair.bg); }
+};
+
+}  // namespace horodial

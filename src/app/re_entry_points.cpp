@@ -1,0 +1,87 @@
+// The re-entry points of the main sequence and the menu dispatch.
+
+#include "app/main_sequence.h"
+#include "app/program.h"
+#include "screen/timing.h"
+
+namespace horodial {
+
+namespace {
+
+constexpr char kEsc = '\x1B';
+
+void StartCall(Program& program, Flag timeSetCall, Flag captureOn, const std::string& number) {
+  program.state.timeSetCall = timeSetCall;
+  program.state.captureOn = captureOn;
+  program.state.numberToDial = number;
+}
+
+}  // namespace
+
+EntryPoint RestartFromSettings(Program& program) {
+  program.step = 100;
+  WaitSeconds(program, 3);
+  return EntryPoint::ReopenLink;
+}
+
+EntryPoint ReopenLink(Program& program) {
+  program.step = 101;
+  program.state.captureOn = kFalse;
+  program.state.captureLines = 0;
+  return EntryPoint::NotYetAvailable;  // the link opening
+}
+
+EntryPoint AfterCall(Program& program) {
+  program.step = 150;
+  program.screen.Clear();
+  program.screen.SetWindowWhole();
+  if (program.state.autoMode != kFalse) {
+    StartCall(program, kTrue, kFalse, program.settings.timeLineNumber);
+    return EntryPoint::DialService;
+  }
+  return EntryPoint::MenuEntry;
+}
+
+EntryPoint MenuEntry(Program& program) {
+  program.step = 150;
+  const auto redials = program.state.redialsLeft;
+  if (redials > 0 && redials < 10) return EntryPoint::DialService;
+  return EntryPoint::NotYetAvailable;  // the main menu
+}
+
+EntryPoint DispatchMenuKey(Program& program) {
+  program.state.timeSetCall = kFalse;
+  program.state.menuKey = program.state.lastKey;
+  const std::string& key = program.state.menuKey;
+  if (key == std::string(1, kEsc)) {
+    program.state = ProgramState{};
+    program.screen.SetColour(7, 0);
+    program.screen.Clear();
+    return EntryPoint::EndProgram;
+  }
+  if (key == "A") {
+    StartCall(program, kTrue, kTrue, program.settings.timeLineNumber);
+    return EntryPoint::DialService;
+  }
+  if (key == "G") {
+    StartCall(program, kFalse, kTrue, program.settings.infoLineNumber);
+    return EntryPoint::DialService;
+  }
+  if (key == "R") return EntryPoint::ReviseSettings;
+  return EntryPoint::ManualTerminal;  // "M", the last key the menu returns
+}
+
+EntryPoint NotYetAvailable(Program& program) {
+  program.state.lastKey = WaitForAnyKey(program);
+  program.state.lastKey = std::string(1, kEsc);
+  return DispatchMenuKey(program);
+}
+
+void EndProgram(Program& program) {
+  program.step = 700;
+  program.screen.MoveTo(1, 1);
+  program.screen.SetCursorVisible(true);
+  ShowScreen(program);
+}
+
+}  // namespace horodial

@@ -1,0 +1,26 @@
+// Start-up: colour scheme, title screen, command tail, trap, defaults.
+
+#include "app/command_tail.h"
+#include "app/main_sequence.h"
+#include "app/program.h"
+#include "app/title_screen.h"
+
+namespace horodial {
+
+EntryPoint StartUp(Program& program) {
+  program.step = 0;
+  program.state = ProgramState{};
+  program.colours = ChooseColourScheme(program.platform.display.ReadVideoMode());
+  program.SetColour(program.colours.normalColour);
+  program.screen.Clear();
+  DrawTitleScreen(program.screen);
+  program.state.autoMode = kFalse;
+  program.state.redialsLeft = 0;
+  ApplyCommandTail(program.state, program.commandTail);
+  program.trap.installed = true;
+  program.settings = DefaultSettings();
+  program.state.firstPass = kTrue;
+  return EntryPoint::RestartFromSettings;
+}
+
+}  // namespace horodial

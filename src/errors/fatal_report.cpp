@@ -1,0 +1,43 @@
+#include "errors/fatal_report.h"
+
+#include <string>
+
+#include "app/entry_point.h"
+#include "app/program.h"
+#include "screen/timing.h"
+
+namespace horodial {
+
+namespace {
+
+constexpr int kFatalExitStatus = 1;
+
+std::string BaseName(const char* path) {
+  const std::string text(path);
+  const auto slash = text.find_last_of('/');
+  return slash == std::string::npos ? text : text.substr(slash + 1);
+}
+
+// The module and the code position of the operation that failed.
+std::string LocationPart(const Failure& failure) {
+  return " of module HORODIAL at " + BaseName(failure.where.file_name()) + ":" +
+         std::to_string(failure.where.line());
+}
+
+}  // namespace
+
+void FatalReport(Program& program, const Failure& failure, StepNumber step) {
+  TextScreen& screen = program.screen;
+  screen.PrintLine("");
+  screen.PrintLine(std::string(FailureText(failure.number)) + " in line " +
+                   std::to_string(step) + LocationPart(failure));
+  screen.Print("Hit any key to return to system");
+  WaitSeconds(program, 1);
+  program.platform.keyboard.DiscardTypeAhead();
+  WaitForAnyKey(program);
+  screen.PrintLine("");
+  ShowScreen(program);
+  throw ProgramEnd{kFatalExitStatus};
+}
+
+}  // namespace horodial

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "errors/failure.h"
+
+namespace horodial {
+
+struct Program;
+
+// Shows the fatal report at the cursor, waits for a key and ends the run
+// (throws ProgramEnd with status 1). Never returns.
+[[noreturn]] void FatalReport(Program& program, const Failure& failure, StepNumber step);
+
+}  // namespace horodial

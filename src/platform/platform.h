@@ -1,0 +1,80 @@
+#pragma once
+// The seam between the program and the machine it runs on. The program sees
+// only these interfaces; main.cpp picks the backends.
+
+#include <chrono>
+#include <string>
+
+#include "screen/screen_frame.h"
+
+namespace horodial {
+
+using Delay = std::chrono::nanoseconds;
+inline constexpr Delay kNoDeadline = Delay::max();
+
+// Shows finished frames. Only cells that changed need reach the device.
+class Display {
+ public:
+  virtual ~Display() = default;
+  virtual void Show(const ScreenFrame& frame) = 0;
+  // The video mode word: mode number in the low byte, text columns in the
+  // high byte. A display without colours reports mode 7 (monochrome text).
+  virtual int ReadVideoMode() = 0;
+};
+
+// Returns at once: "" for no key, one character, or character 0 followed by
+// the scan code of an extended key.
+class Keyboard {
+ public:
+  virtual ~Keyboard() = default;
+  virtual std::string PollKey() = 0;
+  virtual void DiscardTypeAhead() = 0;
+};
+
+struct DosTime {
+  int hour = 0;
+  int minute = 0;
+  int second = 0;
+  int hundredths = 0;
+  bool operator==(const DosTime&) const = default;
+};
+
+struct DosDate {
+  int year = 1980;
+  int month = 1;
+  int day = 1;
+  int weekday = 2;  // 0 = Sunday
+  bool operator==(const DosDate&) const = default;
+};
+
+// The computer's local time of day and date.
+class DosClock {
+ public:
+  virtual ~DosClock() = default;
+  virtual DosTime ReadTime() = 0;
+  virtual DosDate ReadDate() = 0;
+};
+
+// Sleeps until input may have arrived (a key, a received character) or the
+// delay has passed, whichever comes first. Returning early is always allowed.
+class Waiter {
+ public:
+  virtual ~Waiter() = default;
+  virtual void Wait(Delay maxDelay) = 0;
+};
+
+struct Platform {
+  Display& display;
+  Keyboard& keyboard;
+  DosClock& clock;
+  Waiter& waiter;
+};
+
+// Thrown by a backend when the user or the system asks the program to end at
+// once (Ctrl-C, SIGTERM, SIGHUP, SIGQUIT). It unwinds to main, which restores
+// the terminal and leaves with status 128 + signal.
+struct EndRequested {
+  int signalNumber;
+};
+
+}  // namespace horodial

@@ -1,0 +1,22 @@
+#pragma once
+// Real waiting: poll(2) on the terminal and the signal wake-up descriptor
+// with the wait's time-out.
+
+#include "platform/platform.h"
+#include "platform/posix/curses_terminal.h"
+#include "platform/posix/signal_guard.h"
+
+namespace horodial::posix {
+
+class PollWaiter final : public Waiter {
+ public:
+  PollWaiter(CursesTerminal& terminal, const SignalGuard& signals) : terminal_(terminal), signals_(signals) {}
+  // Throws EndRequested once an ending signal has arrived.
+  void Wait(Delay maxDelay) override;
+
+ private:
+  CursesTerminal& terminal_;
+  const SignalGuard& signals_;
+};
+
+}  // namespace horodial::posix

@@ -1,0 +1,31 @@
+#pragma once
+// Signals that end the program. SIGTERM, SIGHUP, SIGINT and SIGQUIT are
+// noted and wake the waiter, which ends the run through the normal unwind
+// (terminal restored, line hung up). A second such signal, a fatal signal
+// (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT) or std::terminate restores
+// the terminal at once from async-signal-safe state and ends the process.
+
+#include <string>
+
+namespace horodial::posix {
+
+class SignalGuard {
+ public:
+  SignalGuard();
+  ~SignalGuard();
+  SignalGuard(const SignalGuard&) = delete;
+  SignalGuard& operator=(const SignalGuard&) = delete;
+
+  // The first ending signal received, or 0.
+  int PendingSignal() const;
+  // Readable when a signal has arrived; for poll(2).
+  int WakeFd() const;
+
+  // What to write to the terminal, and which termios to restore, if the
+  // process must end from inside a signal handler. Copied into storage the
+  // handler may read.
+  static void SetEmergencyRestore(int terminalFd, const std::string& restoreBytes);
+  static void ClearEmergencyRestore();
+};
+
+}  // namespace horodial::posix

@@ -1,0 +1,35 @@
+#pragma once
+// Waiting in virtual time: a wait jumps straight to the next thing that can
+// happen (a scheduled key or the wait's own deadline).
+
+#include "platform/platform.h"
+#include "platform/sim/scripted_keyboard.h"
+#include "platform/sim/virtual_time.h"
+
+namespace horodial::sim {
+
+// Told of every wait before time moves; may pause the program (a test
+// looking at the screen) or stop it by throwing.
+class WaitObserver {
+ public:
+  virtual ~WaitObserver() = default;
+  // idle: nothing can ever happen without outside help (no deadline, no key).
+  virtual void OnWait(bool idle) = 0;
+};
+
+// Thrown when a simulated run is stopped from outside.
+struct SimulationStopped {};
+
+class VirtualWaiter final : public Waiter {
+ public:
+  VirtualWaiter(VirtualTime& time, const ScriptedKeyboard& keyboard) : time_(time), keyboard_(keyboard) {}
+  void SetObserver(WaitObserver* observer) { observer_ = observer; }
+  void Wait(Delay maxDelay) override;
+
+ private:
+  VirtualTime& time_;
+  const ScriptedKeyboard& keyboard_;
+  WaitObserver* observer_ = nullptr;
+};
+
+}  // namespace horodial::sim

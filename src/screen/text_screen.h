@@ -1,0 +1,65 @@
+#pragma once
+// The 80x25 character screen the program draws on: cells, current colour,
+// cursor, scrolling text window and the control effects of printed text.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "screen/screen_frame.h"
+
+namespace horodial {
+
+class TextScreen {
+ public:
+  TextScreen();
+
+  void SetColour(int foreground, int background);
+  int Foreground() const { return fg_; }
+  int Background() const { return bg_; }
+
+  // Blanks the window's rows and row 25; cursor to column 1 of the top row.
+  void Clear();
+  void SetWindow(int top, int bottom);
+  void SetWindowWhole() { SetWindow(1, kScreenRows); }
+  int WindowTop() const { return top_; }
+  int WindowBottom() const { return bottom_; }
+
+  void MoveTo(int row, int column);
+  void MoveToColumn(int column);
+  void SetCursorVisible(bool visible) { frame_.cursorVisible = visible; }
+
+  void Print(std::string_view text);
+  void PrintLine(std::string_view text);
+  void PrintNumber(long n);
+
+  int CursorRow() const { return row_; }
+  // A cursor just past column 80 reports column 80.
+  int CursorColumn() const { return column_ > kScreenColumns ? kScreenColumns : column_; }
+
+  void Beep() { ++frame_.bellCount; }
+
+  // The grid as it stands, with the cursor, ready for a display.
+  const ScreenFrame& Frame();
+
+ private:
+  void PutChar(std::uint8_t ch);
+  void NewLine();
+  void ScrollWindow();
+  Cell Blank() const;
+
+  ScreenFrame frame_;
+  int fg_ = 7;
+  int bg_ = 0;
+  int top_ = 1;
+  int bottom_ = 24;
+  int row_ = 1;
+  // 1..81: 81 means the last character written filled column 80, so the next
+  // printable character wraps to the next row first.
+  int column_ = 1;
+};
+
+// Numbers in the fixed screen form: " 5 ", "-5 ".
+std::string NumberText(long n);
+
+}  // namespace horodial

@@ -1,0 +1,86 @@
+#include "screen/timing.h"
+
+#include <cfenv>
+#include <cmath>
+
+#include "app/program.h"
+
+namespace horodial {
+
+namespace {
+
+// The whole-second reading R first shows just after R - 0.5 (a half goes to
+// the even neighbour), so a wait for R wakes a hundredth after that.
+constexpr double kRoundingLead = 0.49;
+constexpr Delay kMinimumSleep = std::chrono::milliseconds(1);
+
+double Unwrapped(std::int32_t start, double reading) {
+  if (start < 0 && reading >= start + kSecondsPerDay) return reading - kSecondsPerDay;
+  return reading;
+}
+
+Delay SecondsToDelay(double seconds) {
+  const auto delay = std::chrono::duration_cast<Delay>(std::chrono::duration<double>(seconds));
+  return delay < kMinimumSleep ? kMinimumSleep : delay;
+}
+
+}  // namespace
+
+float SecondsOfDay(const DosTime& time) {
+  return static_cast<float>(time.hour) * 3600.0F + static_cast<float>(time.minute) * 60.0F +
+         static_cast<float>(time.second) + static_cast<float>(time.hundredths) / 100.0F;
+}
+
+std::int32_t RoundHalfEven(float seconds) {
+  // nearbyint rounds in the current mode, which is to-nearest-even unless
+  // someone changed it; say so explicitly rather than rely on it.
+  const int saved = std::fegetround();
+  std::fesetround(FE_TONEAREST);
+  const auto whole = static_cast<std::int32_t>(std::nearbyint(seconds));
+  std::fesetround(saved);
+  return whole;
+}
+
+float SecondsNow(Program& program) { return SecondsOfDay(program.platform.clock.ReadTime()); }
+
+std::int32_t WholeSecondsNow(Program& program) { return RoundHalfEven(SecondsNow(program)); }
+
+std::int32_t TimeoutStartAt(std::int32_t wholeSeconds, std::int32_t n) {
+  return wholeSeconds + n < kSecondsPerDay ? wholeSeconds : wholeSeconds - kSecondsPerDay;
+}
+
+std::int32_t TimeoutStart(Program& program, std::int16_t n) {
+  return TimeoutStartAt(WholeSecondsNow(program), n);
+}
+
+bool TimeoutRunning(std::int32_t start, std::int32_t n, double reading) {
+  return start + n > Unwrapped(start, reading);
+}
+
+void WaitSeconds(Program& program, std::int16_t n) {
+  const std::int32_t start = TimeoutStart(program, n);
+  std::int32_t reading = 0;
+  for (;;) {
+    reading = WholeSecondsNow(program);
+    if (!TimeoutRunning(start, n, reading)) return;
+    const double now = Unwrapped(start, SecondsNow(program));
+    Idle(program, SecondsToDelay(start + n - kRoundingLead - now));
+  }
+}
+
+void ShowScreen(Program& program) { program.platform.display.Show(program.screen.Frame()); }
+
+void Idle(Program& program, Delay maxDelay) {
+  ShowScreen(program);
+  program.platform.waiter.Wait(maxDelay);
+}
+
+std::string WaitForAnyKey(Program& program) {
+  for (;;) {
+    std::string key = program.platform.keyboard.PollKey();
+    if (!key.empty()) return key;
+    Idle(program, kNoDeadline);
+  }
+}
+
+}  // namespace horodial

@@ -1,0 +1,46 @@
+#pragma once
+// The time of day as the program's waits and time-outs read it, and the
+// waits themselves. Every wait sleeps through the platform's Waiter between
+// its tests, so no loop burns the CPU.
+
+#include <cstdint>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace horodial {
+
+struct Program;
+
+inline constexpr std::int32_t kSecondsPerDay = 86400;
+
+// Hours, minutes, seconds and hundredths as single-precision seconds.
+float SecondsOfDay(const DosTime& time);
+// To the nearest integer, a half going to the even neighbour.
+std::int32_t RoundHalfEven(float seconds);
+
+float SecondsNow(Program& program);
+std::int32_t WholeSecondsNow(Program& program);
+
+// The start mark of an n-second time-out begun at whole second t: t, or
+// t - 86400 when t + n reaches midnight.
+std::int32_t TimeoutStartAt(std::int32_t wholeSeconds, std::int32_t n);
+std::int32_t TimeoutStart(Program& program, std::int16_t n);
+
+// Whether a time-out with this start mark still runs at the clock reading.
+// A start mark moved back a day keeps the interval whole across midnight:
+// readings still on the old day count as negative, so the time-out lasts its
+// full n seconds instead of ending at once.
+bool TimeoutRunning(std::int32_t start, std::int32_t n, double reading);
+
+// Returns when the whole-second reading first reaches start + n.
+void WaitSeconds(Program& program, std::int16_t n);
+
+// Hands the screen as it stands to the display.
+void ShowScreen(Program& program);
+// Shows the screen, then sleeps until input or the delay has passed.
+void Idle(Program& program, Delay maxDelay);
+// Waits for one key and returns it.
+std::string WaitForAnyKey(Program& program);
+
+}  // namespace horodial

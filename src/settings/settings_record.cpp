@@ -1,0 +1,34 @@
+#include "settings/settings_record.h"
+
+namespace horodial {
+
+std::string EditCharSet() {
+  std::string set =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz/\\1234567890"
+      "!@#$%^&*()_-+=[]{};:'?><.,*";
+  set += " \r\n\a";
+  set += '\x1C';
+  set += '\x1D';
+  return set;
+}
+
+SettingsRecord DefaultSettings() {
+  SettingsRecord s;
+  s.portName = "COM1:";
+  s.identString = " ";
+  s.identPrompt = "PLS IDENTIFY";
+  s.wakeUpString = "ATZ";
+  s.setUpString = "ATE1F1M1Q0V1S0=0";
+  s.dialString = "ATDT1555";
+  s.connectReply = "CONNECT";
+  s.noCarrierReply = "NO CARRIER";
+  s.timeStandard = 2;
+  s.countdownDelay = 0;
+  s.zoneName = "";
+  s.timeLineNumber = std::string(kTimeLineNumber);
+  s.infoLineNumber = std::string(kInfoLineNumber);
+  s.editCharSet = EditCharSet();
+  return s;
+}
+
+}  // namespace horodial

@@ -1,0 +1,38 @@
+#pragma once
+// The stored settings in file order, the values derived from them, and the
+// constants fixed at start-up.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace horodial {
+
+struct SettingsRecord {
+  std::string portName;
+  std::string identString;
+  std::string identPrompt;
+  std::string wakeUpString;
+  std::string setUpString;
+  std::string dialString;
+  std::string connectReply;
+  std::string noCarrierReply;
+  std::int16_t timeStandard = 0;
+  std::int16_t countdownDelay = 0;
+  std::string zoneName;
+  std::int16_t zoneOffset = 0;
+  std::string timeLineNumber;
+  std::string infoLineNumber;
+  std::string editCharSet;
+};
+
+// The numbers dialled after dialString, and the characters the editor and
+// the terminal accept.
+inline constexpr std::string_view kTimeLineNumber = "5550140";
+inline constexpr std::string_view kInfoLineNumber = "5550159";
+std::string EditCharSet();
+
+// Start-up values, applied before the settings file is read.
+SettingsRecord DefaultSettings();
+
+}  // namespace horodial
