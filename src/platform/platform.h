@@ -55,12 +55,17 @@ class DosClock {
   virtual DosDate ReadDate() = 0;
 };
 
-// Sleeps until input may have arrived (a key, a received character) or the
-// delay has passed, whichever comes first. Returning early is always allowed.
+// The two ways the program sleeps. Both end early, by throwing
+// EndRequested, when the program is asked to end.
 class Waiter {
  public:
   virtual ~Waiter() = default;
+  // Until input may have arrived (a key, a received character) or the delay
+  // has passed, whichever comes first. Returning early is always allowed.
   virtual void Wait(Delay maxDelay) = 0;
+  // For the delay, whatever input arrives: for waits that read no input,
+  // which would otherwise wake at once for every unread key.
+  virtual void Sleep(Delay delay) = 0;
 };
 
 struct Platform {

@@ -14,8 +14,11 @@ namespace {
 constexpr double kRoundingLead = 0.49;
 constexpr Delay kMinimumSleep = std::chrono::milliseconds(1);
 
+// A start mark moved back a day is at most 0 (the whole-second reading can
+// be 86400 just before midnight); readings still on that old day are taken
+// as negative so the interval runs on across midnight.
 double Unwrapped(std::int32_t start, double reading) {
-  if (start < 0 && reading >= start + kSecondsPerDay) return reading - kSecondsPerDay;
+  if (start <= 0 && reading >= start + kSecondsPerDay) return reading - kSecondsPerDay;
   return reading;
 }
 
@@ -64,7 +67,7 @@ void WaitSeconds(Program& program, std::int16_t n) {
     reading = WholeSecondsNow(program);
     if (!TimeoutRunning(start, n, reading)) return;
     const double now = Unwrapped(start, SecondsNow(program));
-    Idle(program, SecondsToDelay(start + n - kRoundingLead - now));
+    SleepFor(program, SecondsToDelay(start + n - kRoundingLead - now));
   }
 }
 
@@ -73,6 +76,11 @@ void ShowScreen(Program& program) { program.platform.display.Show(program.screen
 void Idle(Program& program, Delay maxDelay) {
   ShowScreen(program);
   program.platform.waiter.Wait(maxDelay);
+}
+
+void SleepFor(Program& program, Delay delay) {
+  ShowScreen(program);
+  program.platform.waiter.Sleep(delay);
 }
 
 std::string WaitForAnyKey(Program& program) {

@@ -40,6 +40,8 @@ void WaitSeconds(Program& program, std::int16_t n);
 void ShowScreen(Program& program);
 // Shows the screen, then sleeps until input or the delay has passed.
 void Idle(Program& program, Delay maxDelay);
+// Shows the screen, then sleeps for the delay whatever input arrives.
+void SleepFor(Program& program, Delay delay);
 // Waits for one key and returns it.
 std::string WaitForAnyKey(Program& program);
 

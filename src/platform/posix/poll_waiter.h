@@ -13,6 +13,8 @@ class PollWaiter final : public Waiter {
   PollWaiter(CursesTerminal& terminal, const SignalGuard& signals) : terminal_(terminal), signals_(signals) {}
   // Throws EndRequested once an ending signal has arrived.
   void Wait(Delay maxDelay) override;
+  // Polls only the signal wake-up descriptor.
+  void Sleep(Delay delay) override;
 
  private:
   CursesTerminal& terminal_;

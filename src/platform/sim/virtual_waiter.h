@@ -25,6 +25,7 @@ class VirtualWaiter final : public Waiter {
   VirtualWaiter(VirtualTime& time, const ScriptedKeyboard& keyboard) : time_(time), keyboard_(keyboard) {}
   void SetObserver(WaitObserver* observer) { observer_ = observer; }
   void Wait(Delay maxDelay) override;
+  void Sleep(Delay delay) override;
 
  private:
   VirtualTime& time_;

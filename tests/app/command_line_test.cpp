@@ -1,0 +1,65 @@
+#include "app/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include "app/command_tail.h"
+
+namespace horodial {
+namespace {
+
+struct TailCase {
+  std::vector<std::string> arguments;
+  Flag autoMode;
+  std::int16_t redialsLeft;
+};
+
+class CommandTailTest : public ::testing::TestWithParam<TailCase> {};
+
+TEST_P(CommandTailTest, LettersAAndRCountAnywhereInEitherCase) {
+  const CommandLine line = ParseCommandLine(GetParam().arguments);
+  ASSERT_EQ(line.error, "");
+  ProgramState state;
+  ApplyCommandTail(state, line.tail);
+  EXPECT_EQ(state.autoMode, GetParam().autoMode) << line.tail;
+  EXPECT_EQ(state.redialsLeft, GetParam().redialsLeft) << line.tail;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tails, CommandTailTest,
+    ::testing::Values(TailCase{{}, kFalse, 0}, TailCase{{"a", "r"}, kTrue, 10},
+                      TailCase{{"/a", "/r"}, kTrue, 10}, TailCase{{"AR"}, kTrue, 10},
+                      TailCase{{"ar"}, kTrue, 10}, TailCase{{"R"}, kFalse, 10},
+                      TailCase{{"xyz", "123"}, kFalse, 0}, TailCase{{"quiet"}, kFalse, 0},
+                      TailCase{{"dial"}, kTrue, 0},  // a letter inside a word counts
+                      TailCase{{"--version"}, kFalse, 0},  // options never reach the tail
+                      TailCase{{"--simulate", "a"}, kTrue, 0},
+                      TailCase{{"--", "--r"}, kFalse, 10}));
+
+TEST(CommandTail, NormalisingDropsLeadingBlanksAndRaisesLetters) {
+  EXPECT_EQ(NormaliseCommandTail("   /a r"), "/A R");
+  EXPECT_EQ(NormaliseCommandTail("   "), "");
+  EXPECT_EQ(NormaliseCommandTail("\xE4z"), "\xE4Z");  // only a to z are raised
+}
+
+TEST(CommandLine, TakesOutLongOptions) {
+  const CommandLine line = ParseCommandLine({"--help", "x", "--version", "--simulate", "--show-keys", "y"});
+  EXPECT_TRUE(line.help);
+  EXPECT_TRUE(line.version);
+  EXPECT_TRUE(line.simulate);
+  EXPECT_TRUE(line.showKeys);
+  EXPECT_EQ(line.tail, "x y");
+  EXPECT_EQ(line.error, "");
+}
+
+TEST(CommandLine, UnknownLongOptionIsAnErrorNamingIt) {
+  for (const std::string bad : {"--bogus", "--help=yes", "---"}) {
+    const CommandLine line = ParseCommandLine({"a", bad});
+    EXPECT_NE(line.error.find(bad), std::string::npos) << bad;
+    EXPECT_EQ(line.error.find('\n'), std::string::npos);
+  }
+  // A single dash is no option of ours: its letters belong to the tail.
+  EXPECT_EQ(ParseCommandLine({"-r"}).error, "");
+}
+
+}  // namespace
+}  // namespace horodial

@@ -1,0 +1,115 @@
+// Failures that end the run: the fatal report, the generic message, and the
+// step numbers they show.
+
+#include "errors/fatal_report.h"
+
+#include <gtest/gtest.h>
+
+#include "app/program.h"
+#include "errors/error_trap.h"
+#include "errors/failable_unit.h"
+#include "platform/sim/sim_world.h"
+#include "support/program_runner.h"
+
+namespace horodial {
+namespace {
+
+using testing::ProgramRunner;
+using testing::RowText;
+
+std::string Trimmed(const std::string& row) { return row.substr(0, row.find_last_not_of(' ') + 1); }
+
+TEST(FatalReport, FailureBeforeTheTrapEndsWithStepZero) {
+  ProgramRunner runner;
+  runner.World().display.FailVideoModeWith(failure::kDeviceFault);
+  ASSERT_TRUE(runner.RunUntilText("Hit any key to return to system"));
+  const ScreenFrame& frame = runner.Screen();
+  EXPECT_EQ(Trimmed(RowText(frame, 1)), "");
+  EXPECT_EQ(RowText(frame, 2).substr(0, 27), "Device fault in line 0 of m");
+  EXPECT_EQ(Trimmed(RowText(frame, 3)), "Hit any key to return to system");
+  runner.Press("x", std::chrono::seconds(2));  // after the report's pause
+  EXPECT_EQ(runner.RunToEnd(), 1);
+  EXPECT_EQ(runner.Screen().cursorRow, 4);
+  EXPECT_EQ(runner.Screen().cursorColumn, 1);
+}
+
+class FailureHandlingTest : public ::testing::Test {
+ protected:
+  FailureHandlingTest() : platform(world.platform()), program(platform) {
+    program.screen.SetColour(14, 9);
+    program.screen.MoveTo(10, 1);
+  }
+
+  // Runs the unit and returns the exit status the failure ended with.
+  template <typename Unit>
+  int EndStatus(Unit&& unit) {
+    world.keyboard.Press("x", world.time.Now() + std::chrono::seconds(5));
+    try {
+      RunFailable(program, unit);
+    } catch (const ProgramEnd& end) {
+      return end.exitStatus;
+    }
+    ADD_FAILURE() << "the failure did not end the run";
+    return -1;
+  }
+
+  sim::SimWorld world;
+  Platform platform;
+  Program program;
+};
+
+TEST_F(FailureHandlingTest, UnclaimedFailureShowsTheGenericLineThenTheReport) {
+  program.trap.installed = true;
+  program.step = 4000;
+  const int raisedAt = __LINE__ + 1;
+  EXPECT_EQ(EndStatus([] { RaiseFailure(failure::kNoCaseMatched); }), 1);
+  const ScreenFrame& frame = program.screen.Frame();
+  EXPECT_EQ(RowText(frame, 10, 1, 32), "Error  39  occured, line  4000  ");
+  EXPECT_EQ(Trimmed(RowText(frame, 11)), "");
+  // The report's line is longer than a row and wraps onto the next.
+  EXPECT_EQ(RowText(frame, 12) + Trimmed(RowText(frame, 13)),
+            "No case matched the selection in line 4000 of module HORODIAL at "
+            "fatal_report_test.cpp:" +
+                std::to_string(raisedAt));
+  EXPECT_EQ(Trimmed(RowText(frame, 14)), "Hit any key to return to system");
+  EXPECT_FALSE(program.trap.installed);
+  // In the colours that were current.
+  EXPECT_EQ(frame.At(10, 1), (Cell{'E', 14, 1}));
+}
+
+TEST_F(FailureHandlingTest, NumberWithoutItsOwnTextIsUnprintable) {
+  program.step = 150;
+  EXPECT_EQ(EndStatus([] { RaiseFailure(failure::kModemSilentAtDial); }), 1);
+  EXPECT_EQ(RowText(program.screen.Frame(), 11).substr(0, 30), "Unprintable error in line 150 ");
+}
+
+TEST_F(FailureHandlingTest, ReportNamesTheSourcePositionOfTheFailure) {
+  EXPECT_EQ(EndStatus([] { RaiseFailure(failure::kDeviceTimeout); }), 1);
+  const std::string row = RowText(program.screen.Frame(), 11);
+  EXPECT_NE(row.find("Device timeout in line 0 of module HORODIAL at fatal_report_test.cpp:"),
+            std::string::npos)
+      << row;
+}
+
+TEST_F(FailureHandlingTest, TypeAheadDoesNotAnswerTheReport) {
+  world.keyboard.Press("early");
+  world.keyboard.Press("x", std::chrono::seconds(30));
+  try {
+    RunFailable(program, [] { RaiseFailure(failure::kDeviceFault); });
+  } catch (const ProgramEnd&) {
+  }
+  EXPECT_GE(world.time.Now(), std::chrono::seconds(30));
+}
+
+TEST(FailureTexts, StandardTextsAndTheUnprintableRest) {
+  const std::pair<FailureNumber, std::string_view> cases[] = {
+      {5, "Illegal function call"}, {24, "Device timeout"}, {52, "Bad file name or number"},
+      {53, "File not found"},       {57, "Device I/O error"}, {62, "Input past end of file"},
+      {68, "Device unavailable"},   {69, "Communication-buffer overflow"},
+      {76, "Path not found"},       {100, "Unprintable error"}, {0, "Unprintable error"},
+      {73, "Unprintable error"}};
+  for (const auto& [number, text] : cases) EXPECT_EQ(FailureText(number), text) << number;
+}
+
+}  // namespace
+}  // namespace horodial

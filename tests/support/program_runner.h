@@ -1,0 +1,73 @@
+#pragma once
+// Runs the whole program on the simulated world in a thread of its own and
+// hands control back and forth with the test: the program runs until the
+// screen matches what the test waits for, the program can do nothing more
+// without input, its virtual-time budget is spent, or it ends. Only one side
+// runs at a time.
+
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+
+#include "app/program.h"
+#include "platform/sim/sim_world.h"
+
+namespace horodial::testing {
+
+class ProgramRunner : private sim::WaitObserver {
+ public:
+  using Condition = std::function<bool(const ScreenFrame&)>;
+
+  explicit ProgramRunner(std::string commandTail = "", const sim::LocalDateTime& clockStart = {});
+  ~ProgramRunner() override;
+  ProgramRunner(const ProgramRunner&) = delete;
+  ProgramRunner& operator=(const ProgramRunner&) = delete;
+
+  sim::SimWorld& World() { return world_; }
+  Program& TheProgram() { return program_; }
+  const ScreenFrame& Screen() const { return world_.display.LastFrame(); }
+
+  // Runs until the condition holds on a shown frame; false if the program
+  // ended, went idle or used up the virtual-time budget first.
+  bool RunUntil(const Condition& condition, Delay budget = std::chrono::hours(1));
+  bool RunUntilText(std::string_view text, Delay budget = std::chrono::hours(1));
+  // Runs to the end; the exit status, or nothing if it did not end.
+  std::optional<int> RunToEnd(Delay budget = std::chrono::hours(1));
+
+  // True if the program ended by an exception nothing in it caught.
+  bool FailedWithException() const { return failedWithException_; }
+
+  void Press(std::string key, Delay after = Delay{0}) {
+    world_.keyboard.Press(std::move(key), world_.time.Now() + after);
+  }
+
+ private:
+  void OnWait(bool idle) override;
+  void Resume(const Condition& condition, Delay budget);
+  void ProgramThread();
+
+  sim::SimWorld world_;
+  Platform platform_;
+  Program program_;
+
+  std::mutex mutex_;
+  std::condition_variable turn_;
+  bool programsTurn_ = false;
+  bool stopping_ = false;
+  bool ended_ = false;
+  bool failedWithException_ = false;
+  std::optional<int> exitStatus_;
+  Condition condition_;
+  Delay deadline_{0};
+  std::thread thread_;
+};
+
+// The characters of a row, columns first..last, as code-page-437 bytes.
+std::string RowText(const ScreenFrame& frame, int row, int first = 1, int last = kScreenColumns);
+bool ScreenShows(const ScreenFrame& frame, std::string_view text);
+
+}  // namespace horodial::testing
