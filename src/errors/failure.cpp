@@ -39,8 +39,8 @@ std::string_view FailureText(FailureNumber number) {
   return "Unprintable error";
 }
 
-void RaiseFailure(FailureNumber number, std::source_location where) {
-  throw Failure{number, where};
+void RaiseFailure(FailureNumber number, const char* file, int line) {
+  throw Failure{number, SourcePosition{file, line}};
 }
 
 }  // namespace horodial

@@ -3,7 +3,6 @@
 // error trap's helper (failable_unit.h) and the main sequence catch them.
 
 #include <cstdint>
-#include <source_location>
 #include <string_view>
 
 namespace horodial {
@@ -39,15 +38,20 @@ inline constexpr FailureNumber kModemSilentAtDial = 100;
 // without a text of its own.
 std::string_view FailureText(FailureNumber number);
 
+// Where in the code a failure was raised, for the fatal report.
+struct SourcePosition {
+  const char* file = "";
+  int line = 0;
+};
+
 struct Failure {
   FailureNumber number;
-  std::source_location where;
+  SourcePosition where;
 };
 
 // Raises a numbered failure. The step number in force travels with the
 // program state, not with the failure.
-[[noreturn]] void RaiseFailure(
-    FailureNumber number,
-    std::source_location where = std::source_location::current());
+[[noreturn]] void RaiseFailure(FailureNumber number, const char* file = __builtin_FILE(),
+                               int line = __builtin_LINE());
 
 }  // namespace horodial

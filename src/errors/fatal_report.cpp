@@ -20,8 +20,8 @@ std::string BaseName(const char* path) {
 
 // The module and the code position of the operation that failed.
 std::string LocationPart(const Failure& failure) {
-  return " of module HORODIAL at " + BaseName(failure.where.file_name()) + ":" +
-         std::to_string(failure.where.line());
+  return " of module HORODIAL at " + BaseName(failure.where.file) + ":" +
+         std::to_string(failure.where.line);
 }
 
 }  // namespace
