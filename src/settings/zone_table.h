@@ -1,0 +1,18 @@
+#pragma once
+// The nine time standards by number: name and hours added to UTC.
+
+#include <cstdint>
+#include <string_view>
+
+namespace horodial {
+
+struct ZoneEntry {
+  std::string_view name;
+  std::int16_t offset;
+};
+
+// Both raise failure 39 for a number outside 0..8.
+std::string_view ZoneName(std::int16_t timeStandard);
+std::int16_t ZoneOffset(std::int16_t timeStandard);
+
+}  // namespace horodial
