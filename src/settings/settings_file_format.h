@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/files.h"
 #include "settings/settings_record.h"
 
 namespace horodial {
@@ -14,13 +15,6 @@ inline constexpr const char* kSettingsFileName = "HD340.DAT";
 
 // The file's bytes for the ten stored fields.
 std::string EncodeSettingsFile(const SettingsRecord& settings);
-
-// Gives the file's bytes one at a time; -1 at the end.
-class ByteSource {
- public:
-  virtual ~ByteSource() = default;
-  virtual int Next() = 0;
-};
 
 // Items are separated by commas and line ends (CR, LF or CR LF). Blanks and
 // line ends in front of an item are skipped, so an empty line is no item.
@@ -47,19 +41,6 @@ class SettingsItemReader {
 
   ByteSource& source_;
   int pending_ = -2;  // -2: nothing looked at yet
-};
-
-// A source over bytes held in memory, for tests and small files.
-class StringByteSource final : public ByteSource {
- public:
-  explicit StringByteSource(std::string bytes) : bytes_(std::move(bytes)) {}
-  int Next() override {
-    return position_ < bytes_.size() ? static_cast<unsigned char>(bytes_[position_++]) : -1;
-  }
-
- private:
-  std::string bytes_;
-  std::size_t position_ = 0;
 };
 
 // Reads the ten stored fields in file order, each replaced as soon as it is

@@ -1,0 +1,28 @@
+#pragma once
+// One serial port with a modem on it: 1200 bit/s, 7 data bits, even parity,
+// 1 stop bit, no flow control, DTR on and RTS off while open.
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace horodial {
+
+class SerialPort {
+ public:
+  virtual ~SerialPort() = default;
+  // Port 1 or 2. Raises 68 for an absent device and 55 when already open.
+  virtual void Open(int port) = 0;
+  virtual bool IsOpen() const = 0;
+  // The bytes go out on the line as they are; raises 52 when closed.
+  virtual void Write(std::string_view bytes) = 0;
+  // Received characters waiting, 7-bit, oldest first; nothing is lost while
+  // the program does not read.
+  virtual std::size_t CharsWaiting() = 0;
+  virtual std::uint8_t ReadChar() = 0;
+  virtual bool CarrierDetected() = 0;
+  // Lets pending output go, drops DTR (the modem hangs up) and closes.
+  virtual void Close() = 0;
+};
+
+}  // namespace horodial
