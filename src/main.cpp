@@ -9,6 +9,7 @@
 #include "app/key_viewer.h"
 #include "app/main_sequence.h"
 #include "app/program.h"
+#include "platform/posix/current_dir_files.h"
 #include "platform/posix/curses_terminal.h"
 #include "platform/posix/poll_waiter.h"
 #include "platform/posix/signal_guard.h"
@@ -24,7 +25,8 @@ int RunOnTerminal(const horodial::CommandLine& line) {
   posix::CursesTerminal terminal;
   posix::SystemClock clock;
   posix::PollWaiter waiter(terminal, signals);
-  Platform platform{terminal, terminal, clock, waiter};
+  posix::CurrentDirFiles files;
+  Platform platform{terminal, terminal, clock, waiter, files};
   Program program(platform);
   program.commandTail = line.tail;
   if (line.showKeys) {

@@ -20,6 +20,8 @@ std::string_view EntryPointName(EntryPoint point) {
       return "DialService";
     case EntryPoint::ReviseSettings:
       return "ReviseSettings";
+    case EntryPoint::SettingsEditorHeadings:
+      return "SettingsEditorHeadings";
     case EntryPoint::ManualTerminal:
       return "ManualTerminal";
     case EntryPoint::NotYetAvailable:

@@ -14,6 +14,7 @@ enum class EntryPoint {
   MissingSettingsScreen,
   DialService,
   ReviseSettings,
+  SettingsEditorHeadings,  // the editor from its first heading, values as in memory
   ManualTerminal,
   // Stands for the parts of the program still to be built: holds the screen
   // until a key, then ends as Esc in the menu does.

@@ -3,6 +3,7 @@
 #include "app/program.h"
 #include "errors/error_trap.h"
 #include "errors/fatal_report.h"
+#include "settings/settings_file.h"
 
 namespace horodial {
 
@@ -21,8 +22,10 @@ EntryPoint RunEntry(Program& program, EntryPoint point) {
     case EntryPoint::MenuEntry:
       return MenuEntry(program);
     case EntryPoint::MissingSettingsScreen:
+      return MissingSettingsScreen(program);
     case EntryPoint::DialService:
     case EntryPoint::ReviseSettings:
+    case EntryPoint::SettingsEditorHeadings:
     case EntryPoint::ManualTerminal:
     case EntryPoint::NotYetAvailable:
       return NotYetAvailable(program);

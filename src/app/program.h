@@ -2,12 +2,14 @@
 // Everything one run of the program owns. Operations take it by reference;
 // a test builds a fresh one on a simulated platform.
 
+#include <memory>
 #include <string>
 
 #include "app/colour_scheme.h"
 #include "app/program_state.h"
 #include "errors/error_trap.h"
 #include "errors/failure.h"
+#include "platform/files.h"
 #include "platform/platform.h"
 #include "screen/text_screen.h"
 #include "settings/settings_record.h"
@@ -25,8 +27,11 @@ struct Program {
   StepNumber step = 0;
   std::string commandTail;  // as given; start-up reads its letters
   ErrorTrapState trap;
+  // Open only while the settings are being read.
+  std::unique_ptr<ByteSource> settingsFile;
 
   void SetColour(ColourPair pair) { screen.SetColour(pair.fg, pair.bg); }
+  void CloseAllFiles() { settingsFile.reset(); }
 };
 
 }  // namespace horodial

@@ -2,7 +2,9 @@
 
 #include "app/main_sequence.h"
 #include "app/program.h"
+#include "errors/failable_unit.h"
 #include "screen/timing.h"
+#include "settings/settings_file.h"
 
 namespace horodial {
 
@@ -19,6 +21,9 @@ void StartCall(Program& program, Flag timeSetCall, Flag captureOn, const std::st
 }  // namespace
 
 EntryPoint RestartFromSettings(Program& program) {
+  program.step = 100;
+  RunFailable(program, [&] { TestSettingsFile(program); });
+  LoadSettings(program);
   program.step = 100;
   WaitSeconds(program, 3);
   return EntryPoint::ReopenLink;
@@ -53,12 +58,7 @@ EntryPoint DispatchMenuKey(Program& program) {
   program.state.timeSetCall = kFalse;
   program.state.menuKey = program.state.lastKey;
   const std::string& key = program.state.menuKey;
-  if (key == std::string(1, kEsc)) {
-    program.state = ProgramState{};
-    program.screen.SetColour(7, 0);
-    program.screen.Clear();
-    return EntryPoint::EndProgram;
-  }
+  if (key == std::string(1, kEsc)) return EndLikeEsc(program);
   if (key == "A") {
     StartCall(program, kTrue, kTrue, program.settings.timeLineNumber);
     return EntryPoint::DialService;
@@ -75,6 +75,14 @@ EntryPoint NotYetAvailable(Program& program) {
   program.state.lastKey = WaitForAnyKey(program);
   program.state.lastKey = std::string(1, kEsc);
   return DispatchMenuKey(program);
+}
+
+EntryPoint EndLikeEsc(Program& program) {
+  program.CloseAllFiles();
+  program.state = ProgramState{};
+  program.screen.SetColour(7, 0);
+  program.screen.Clear();
+  return EntryPoint::EndProgram;
 }
 
 void EndProgram(Program& program) {

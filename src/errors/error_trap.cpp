@@ -4,20 +4,86 @@
 
 #include "app/program.h"
 #include "errors/fatal_report.h"
+#include "screen/drawing.h"
+#include "screen/timing.h"
+#include "settings/settings_file_format.h"
 
 namespace horodial {
 
 namespace {
 
-// Any failure no rule claims: the generic line, then the fatal report.
-[[noreturn]] void EndWithGenericMessage(Program& program, const Failure& failure) {
-  program.screen.PrintLine("Error " + NumberText(failure.number) + " occured, line " +
-                           NumberText(program.step));
+constexpr std::int16_t kDeviceFailuresToGiveUp = 4;
+
+TrapAnswer GoOnAfter() { return TrapAnswer{TrapAction::GoOnAfter}; }
+TrapAnswer Retry() { return TrapAnswer{TrapAction::Retry}; }
+TrapAnswer ContinueAtPoint(EntryPoint point) { return TrapAnswer{TrapAction::ContinueAt, point}; }
+
+bool IsDeviceFailure(FailureNumber number) {
+  return number == failure::kDeviceUnavailable || number == failure::kDeviceTimeout ||
+         number == failure::kDeviceFault;
+}
+
+[[noreturn]] void EndWithFatalReport(Program& program, const Failure& failure) {
   program.trap.installed = false;
   FatalReport(program, failure, program.step);
 }
 
+// Any failure no rule claims: the generic line, then the fatal report.
+[[noreturn]] void EndWithGenericMessage(Program& program, const Failure& failure) {
+  program.screen.PrintLine("Error " + NumberText(failure.number) + " occured, line " +
+                           NumberText(program.step));
+  program.CloseAllFiles();
+  EndWithFatalReport(program, failure);
+}
+
+// Device failures are retried until the fourth of the run.
+TrapAnswer DeviceFailure(Program& program, const Failure& failure) {
+  program.CloseAllFiles();
+  ++program.trap.deviceErrorCount;
+  if (program.trap.deviceErrorCount < kDeviceFailuresToGiveUp) return Retry();
+  TextScreen& screen = program.screen;
+  screen.SetColour(7, 0);
+  screen.Clear();
+  screen.Beep();
+  CentreText(screen, 12, "MODEM NOT RESPONDING");
+  CentreText(screen, 14, "Check Modem, Then Re-start HORODIAL");
+  program.CloseAllFiles();
+  EndWithFatalReport(program, failure);
+}
+
+// The modem gave no answer to the dial command: say so, wait for a key.
+TrapAnswer ModemSilentAtDial(Program& program) {
+  program.CloseAllFiles();
+  TextScreen& screen = program.screen;
+  screen.Clear();
+  screen.Beep();
+  CentreText(screen, 10, "Modem not Responding");
+  CentreText(screen, 12, "Check Modem then Try Again");
+  CentreText(screen, 14, "Press any key to Resume");
+  program.state.lastKey = WaitForAnyKey(program);
+  return ContinueAtPoint(EntryPoint::AfterCall);
+}
+
+TrapAnswer SettingsFileTooShort(Program& program) {
+  program.settingsFile.reset();
+  program.platform.files.Remove(kSettingsFileName);
+  return ContinueAtPoint(EntryPoint::MissingSettingsScreen);
+}
+
 TrapAnswer Dispatch(Program& program, const Failure& failure) {
+  const FailureNumber number = failure.number;
+  const StepNumber step = program.step;
+  if (number == failure::kFileNotFound && step == 100) {
+    return ContinueAtPoint(EntryPoint::MissingSettingsScreen);
+  }
+  if (number == failure::kFileAlreadyExists && step == 100) return GoOnAfter();
+  if (number == failure::kFileNotFound && step == 4000) {
+    return ContinueAtPoint(EntryPoint::SettingsEditorHeadings);
+  }
+  if (IsDeviceFailure(number)) return DeviceFailure(program, failure);
+  if (number == failure::kFileAlreadyOpen && step == 150) return GoOnAfter();
+  if (number == failure::kModemSilentAtDial) return ModemSilentAtDial(program);
+  if (number == failure::kInputPastEnd && step == 4000) return SettingsFileTooShort(program);
   EndWithGenericMessage(program, failure);
 }
 

@@ -68,11 +68,14 @@ class Waiter {
   virtual void Sleep(Delay delay) = 0;
 };
 
+class Files;
+
 struct Platform {
   Display& display;
   Keyboard& keyboard;
   DosClock& clock;
   Waiter& waiter;
+  Files& files;
 };
 
 // Thrown by a backend when the user or the system asks the program to end at

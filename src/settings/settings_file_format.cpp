@@ -1,7 +1,5 @@
 #include "settings/settings_file_format.h"
 
-#include <array>
-
 #include "errors/failure.h"
 
 namespace horodial {
@@ -16,13 +14,6 @@ bool EndsItem(int c) { return c == ',' || IsLineEnd(c) || c == kEnd; }
 
 std::string StringLine(const std::string& value) { return "\"" + value + "\"\r\n"; }
 std::string IntegerLine(std::int16_t value) { return std::to_string(value) + "\r\n"; }
-
-// The eight string fields in file order, for reading and for writing.
-template <typename Record>
-auto StringFields(Record& s) {
-  return std::array{&s.portName,     &s.identString, &s.identPrompt,  &s.wakeUpString,
-                    &s.setUpString,  &s.dialString,  &s.connectReply, &s.noCarrierReply};
-}
 
 void Append(std::string& text, int c) {
   if (text.size() < kMaxTextLength) text += static_cast<char>(c);
@@ -98,12 +89,6 @@ std::int16_t SettingsItemReader::ReadInteger() {
   if (value > 32767) return 32767;
   if (value < -32768) return -32768;
   return static_cast<std::int16_t>(value);
-}
-
-void ReadSettingsItems(SettingsItemReader& reader, SettingsRecord& s) {
-  for (std::string* field : StringFields(s)) *field = reader.ReadString();
-  s.timeStandard = reader.ReadInteger();
-  s.countdownDelay = reader.ReadInteger();
 }
 
 }  // namespace horodial

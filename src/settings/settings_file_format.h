@@ -3,6 +3,7 @@
 // strings then two bare integers; and the reader of its items, which also
 // gives a hand-edited or damaged file a defined reading.
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -43,8 +44,25 @@ class SettingsItemReader {
   int pending_ = -2;  // -2: nothing looked at yet
 };
 
+// The eight string fields in file order, for reading and for writing.
+template <typename Record>
+auto StringFields(Record& s) {
+  return std::array{&s.portName,    &s.identString, &s.identPrompt,  &s.wakeUpString,
+                    &s.setUpString, &s.dialString,  &s.connectReply, &s.noCarrierReply};
+}
+
 // Reads the ten stored fields in file order, each replaced as soon as it is
-// read, so a failure part-way leaves the earlier ones loaded.
-void ReadSettingsItems(SettingsItemReader& reader, SettingsRecord& settings);
+// read, so a failure part-way leaves the earlier ones loaded. Each read is
+// handed to eachRead as one unit of work.
+template <typename EachRead>
+void ReadSettingsItems(SettingsItemReader& reader, SettingsRecord& s, EachRead&& eachRead) {
+  for (std::string* field : StringFields(s)) eachRead([&] { *field = reader.ReadString(); });
+  eachRead([&] { s.timeStandard = reader.ReadInteger(); });
+  eachRead([&] { s.countdownDelay = reader.ReadInteger(); });
+}
+
+inline void ReadSettingsItems(SettingsItemReader& reader, SettingsRecord& s) {
+  ReadSettingsItems(reader, s, [](auto&& read) { read(); });
+}
 
 }  // namespace horodial

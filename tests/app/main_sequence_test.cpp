@@ -17,6 +17,7 @@ using testing::RowText;
 
 TEST(EndOfRun, EscLeavesABlankGreyScreenWithTheCursorHome) {
   ProgramRunner runner;
+  runner.PutDefaultSettingsFile();
   ASSERT_TRUE(runner.RunUntilText("3.41"));
   runner.Press("\x1B");
   EXPECT_EQ(runner.RunToEnd(), 0);

@@ -33,7 +33,10 @@ std::string Expected(int row) {
 
 class TitleScreenTest : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_TRUE(runner.RunUntilText("3.41")); }
+  void SetUp() override {
+    runner.PutDefaultSettingsFile();
+    ASSERT_TRUE(runner.RunUntilText("3.41"));
+  }
   ProgramRunner runner;
 };
 
@@ -80,6 +83,7 @@ TEST_F(TitleScreenTest, EveryCellIsYellowOnBlue) {
 
 TEST(TitleScreenMonochrome, IsGreyOnBlack) {
   ProgramRunner runner;
+  runner.PutDefaultSettingsFile();
   runner.World().display.SetVideoMode(0x5007);
   ASSERT_TRUE(runner.RunUntilText("3.41"));
   EXPECT_EQ(runner.Screen().At(1, 3), (Cell{0xC9, 7, 0}));
@@ -88,6 +92,7 @@ TEST(TitleScreenMonochrome, IsGreyOnBlack) {
 
 TEST(TitleScreenTiming, StaysUpThroughTheThreeSecondPause) {
   ProgramRunner runner;
+  runner.PutDefaultSettingsFile();
   ASSERT_TRUE(runner.RunUntilText("3.41"));
   const auto shown = runner.World().time.Now();
   // Runs on until it waits for a key, the title still up, about 3 s later.

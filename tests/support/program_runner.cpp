@@ -1,6 +1,7 @@
 #include "support/program_runner.h"
 
 #include "app/main_sequence.h"
+#include "settings/settings_file_format.h"
 
 namespace horodial::testing {
 
@@ -80,9 +81,19 @@ std::optional<int> ProgramRunner::RunToEnd(Delay budget) {
   return ended_ ? exitStatus_ : std::nullopt;
 }
 
+void ProgramRunner::PutDefaultSettingsFile() {
+  world_.files.Put(kSettingsFileName, EncodeSettingsFile(DefaultSettings()));
+}
+
 std::string RowText(const ScreenFrame& frame, int row, int first, int last) {
   std::string text;
   for (int column = first; column <= last; ++column) text += static_cast<char>(frame.At(row, column).ch);
+  return text;
+}
+
+std::string ScreenText(const ScreenFrame& frame) {
+  std::string text;
+  for (int row = 1; row <= kScreenRows; ++row) text += RowText(frame, row);
   return text;
 }
 

@@ -41,6 +41,9 @@ class ProgramRunner : private sim::WaitObserver {
   // True if the program ended by an exception nothing in it caught.
   bool FailedWithException() const { return failedWithException_; }
 
+  // Puts a settings file holding the start-up values in the current directory.
+  void PutDefaultSettingsFile();
+
   void Press(std::string key, Delay after = Delay{0}) {
     world_.keyboard.Press(std::move(key), world_.time.Now() + after);
   }
@@ -68,6 +71,9 @@ class ProgramRunner : private sim::WaitObserver {
 
 // The characters of a row, columns first..last, as code-page-437 bytes.
 std::string RowText(const ScreenFrame& frame, int row, int first = 1, int last = kScreenColumns);
+// All rows one after another, without separators, so text that wraps from
+// one row to the next can be found whole.
+std::string ScreenText(const ScreenFrame& frame);
 bool ScreenShows(const ScreenFrame& frame, std::string_view text);
 
 }  // namespace horodial::testing

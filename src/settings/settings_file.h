@@ -1,0 +1,22 @@
+#pragma once
+// The settings file's presence test, loading and saving, and the screen
+// shown when it is missing.
+
+#include <string_view>
+
+#include "app/entry_point.h"
+
+namespace horodial {
+
+struct Program;
+
+// Raises 53 when the file is absent; a present file raises nothing.
+void TestSettingsFile(Program& program);
+// Fills the ten stored fields and zoneName; raises 53, 62 or 39.
+void LoadSettings(Program& program);
+// keyText: "0" to "8", or the current number with its leading blank (" 2").
+// Writes the file, then the run restarts from the settings.
+EntryPoint SaveSettings(Program& program, std::string_view keyText);
+EntryPoint MissingSettingsScreen(Program& program);
+
+}  // namespace horodial

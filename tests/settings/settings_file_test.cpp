@@ -1,0 +1,146 @@
+// The settings file through the whole program: its presence test, loading,
+// the missing-file screen and saving.
+
+#include "settings/settings_file.h"
+
+#include <gtest/gtest.h>
+
+#include "app/program.h"
+#include "settings/settings_file_format.h"
+#include "support/program_runner.h"
+
+namespace horodial {
+namespace {
+
+using testing::ProgramRunner;
+using testing::RowText;
+
+const std::string kDefaultFile = EncodeSettingsFile(DefaultSettings());
+
+std::string Trimmed(const std::string& row) { return row.substr(0, row.find_last_not_of(' ') + 1); }
+
+TEST(MissingSettingsScreen, ShowsItsFrameAndTextsInTheirColours) {
+  ProgramRunner runner;
+  ASSERT_TRUE(runner.RunUntilText("to exit HORODIAL"));
+  const ScreenFrame& frame = runner.Screen();
+  EXPECT_EQ(Trimmed(RowText(frame, 5)), "\xD5" + std::string(50, '\xCD') + "\xB8");
+  EXPECT_EQ(Trimmed(RowText(frame, 15)), "\xD4" + std::string(50, '\xCD') + "\xBE");
+  EXPECT_EQ(RowText(frame, 6, 1, 52), "\xB3   A script (ASCII) file named 'HD340.DAT' must   \xB3");
+  EXPECT_EQ(RowText(frame, 7, 5, 48), "exist on the disk with 'HORODIAL', or in the");
+  EXPECT_EQ(RowText(frame, 8, 5, 31), "same directory as HORODIAL.");
+  EXPECT_EQ(RowText(frame, 10, 5, 35), "Return to create HD340.DAT file");
+  EXPECT_EQ(RowText(frame, 11, 5, 24), "Esc to exit HORODIAL");
+  EXPECT_EQ(frame.At(10, 5), (Cell{'R', 14, 4}));   // highlight
+  EXPECT_EQ(frame.At(10, 11), (Cell{' ', 14, 1}));  // normal
+  EXPECT_EQ(frame.At(11, 7), (Cell{'c', 14, 4}));
+  EXPECT_EQ(frame.At(11, 8), (Cell{' ', 14, 1}));
+  EXPECT_EQ(frame.cursorRow, 11);
+  EXPECT_EQ(frame.cursorColumn, 25);
+  for (int row : {1, 4, 16, 25}) EXPECT_EQ(Trimmed(RowText(frame, row)), "") << row;
+}
+
+TEST(MissingSettingsScreen, EscEndsWithoutCreatingTheFile) {
+  ProgramRunner runner;
+  ASSERT_TRUE(runner.RunUntilText("to exit HORODIAL"));
+  runner.Press("x");
+  runner.Press("\r");
+  EXPECT_FALSE(runner.RunUntil([](const ScreenFrame& f) { return f.At(11, 5).ch != 'E'; }));
+  runner.Press("\x1B");
+  EXPECT_EQ(runner.RunToEnd(), 0);
+  EXPECT_EQ(runner.World().files.Contents(kSettingsFileName), std::nullopt);
+  EXPECT_EQ(runner.Screen().At(11, 5), (Cell{' ', 7, 0}));
+}
+
+TEST(LoadSettings, AGoodFileIsLoadedWithItsZoneName) {
+  ProgramRunner runner;
+  runner.World().files.Put(kSettingsFileName,
+                           "\"COM2:\"\r\n\"ME/X/Y\"\r\n\"ID?\"\r\n\"ATZ0\"\r\n\"ATE1\"\r\n\"ATDP9\"\r\n"
+                           "\"C\"\r\n\"N\"\r\n5\r\n-1\r\n");
+  ASSERT_TRUE(runner.RunUntilText("3.41"));
+  const SettingsRecord& s = runner.TheProgram().settings;
+  EXPECT_EQ(s.portName, "COM2:");
+  EXPECT_EQ(s.identString, "ME/X/Y");
+  EXPECT_EQ(s.dialString, "ATDP9");
+  EXPECT_EQ(s.timeStandard, 5);
+  EXPECT_EQ(s.countdownDelay, -1);
+  EXPECT_EQ(s.zoneName, "Mountain Standard");
+}
+
+TEST(LoadSettings, FileCutAfterLineEightIsDeletedAndItsValuesKept) {
+  ProgramRunner runner;
+  runner.World().files.Put(kSettingsFileName, "\"COM2:\"\r\n\"A/B/C\"\r\n\"P\"\r\n\"W\"\r\n\"S\"\r\n"
+                                              "\"D\"\r\n\"C\"\r\n\"N\"\r\n");
+  ASSERT_TRUE(runner.RunUntilText("to exit HORODIAL"));
+  EXPECT_EQ(runner.World().files.Contents(kSettingsFileName), std::nullopt);
+  EXPECT_EQ(runner.TheProgram().settings.identString, "A/B/C");
+  EXPECT_EQ(runner.TheProgram().settings.noCarrierReply, "N");
+  EXPECT_EQ(runner.TheProgram().settings.timeStandard, 2);
+}
+
+TEST(LoadSettings, TimeStandardOutOfRangeEndsWithTheGenericMessage) {
+  for (const char* number : {"9", "-1"}) {
+    ProgramRunner runner;
+    std::string file = kDefaultFile;
+    file.replace(file.rfind("2\r\n0\r\n"), 1, number);
+    runner.World().files.Put(kSettingsFileName, file);
+    ASSERT_TRUE(runner.RunUntilText("Hit any key")) << number;
+    const ScreenFrame& frame = runner.Screen();
+    // At the cursor, which the title screen left after its credit line.
+    const std::string text = testing::ScreenText(frame);
+    EXPECT_NE(text.find("simulatorError  39  occured, line  4000 "), std::string::npos) << number;
+    EXPECT_NE(text.find("No case matched the selection in line 4000 "), std::string::npos);
+    runner.Press("x", std::chrono::seconds(2));
+    EXPECT_EQ(runner.RunToEnd(), 1);
+    EXPECT_EQ(runner.World().files.Contents(kSettingsFileName), file);  // left as it was
+  }
+}
+
+class SaveSettingsTest : public ::testing::Test {
+ protected:
+  SaveSettingsTest() : platform(world.platform()), program(platform) {
+    program.settings = DefaultSettings();
+    program.colours = ColourDisplayScheme();
+    program.trap.installed = true;
+  }
+  sim::SimWorld world;
+  Platform platform;
+  Program program;
+};
+
+TEST_F(SaveSettingsTest, WritesTheTenLinesWithTheChosenStandard) {
+  const std::pair<std::string, std::int16_t> keys[] = {{"5", 5}, {" 2", 2}, {"0", 0}, {"8", 8}};
+  for (const auto& [key, number] : keys) {
+    program.settings.identString = "JJ SMITH/A.B.C./ANYTOWN, US";
+    EXPECT_EQ(SaveSettings(program, key), EntryPoint::RestartFromSettings);
+    EXPECT_EQ(program.settings.timeStandard, number);
+    SettingsRecord expected = program.settings;
+    EXPECT_EQ(world.files.Contents(kSettingsFileName), EncodeSettingsFile(expected)) << key;
+  }
+  EXPECT_EQ(RowText(program.screen.Frame(), 12, 25, 55), "Saving Data - One moment Please");
+  // What was saved loads back the same, with the zone name to go with it.
+  program.settings = DefaultSettings();
+  LoadSettings(program);
+  EXPECT_EQ(program.settings.identString, "JJ SMITH/A.B.C./ANYTOWN, US");
+  EXPECT_EQ(program.settings.timeStandard, 8);
+  EXPECT_EQ(program.settings.zoneName, "Pacific Daylight");
+}
+
+TEST_F(SaveSettingsTest, FailedWriteEndsWithStep700AndKeepsTheOldFile) {
+  world.files.Put(kSettingsFileName, kDefaultFile);
+  world.files.FailNextWriteWith(failure::kDiskFull);
+  world.keyboard.Press("x", std::chrono::seconds(5));
+  program.settings.identString = "NEW";
+  try {
+    SaveSettings(program, "3");
+    ADD_FAILURE() << "the failed write did not end the run";
+  } catch (const ProgramEnd& end) {
+    EXPECT_EQ(end.exitStatus, 1);
+  }
+  const std::string text = testing::ScreenText(program.screen.Frame());
+  EXPECT_NE(text.find("One moment PleaseError  61  occured, line  700 "), std::string::npos);
+  EXPECT_NE(text.find("Disk full in line 700 "), std::string::npos);
+  EXPECT_EQ(world.files.Contents(kSettingsFileName), kDefaultFile);
+}
+
+}  // namespace
+}  // namespace horodial
