@@ -105,7 +105,12 @@ TrapAnswer HandleFailure(Program& program, const Failure& failure) {
     FatalReport(program, failure, program.step);
   }
   HandlingMark mark(program.trap);
-  return Dispatch(program, failure);
+  try {
+    return Dispatch(program, failure);
+  } catch (const Failure& during) {
+    // A failure of the handling itself is not dispatched again.
+    FatalReport(program, during, program.step);
+  }
 }
 
 }  // namespace horodial

@@ -1,0 +1,160 @@
+// The error trap's dispatch and what the failable-unit helper does with
+// each answer.
+
+#include "errors/error_trap.h"
+
+#include <gtest/gtest.h>
+
+#include "app/program.h"
+#include "errors/failable_unit.h"
+#include "platform/sim/sim_world.h"
+#include "settings/settings_file_format.h"
+#include "support/program_runner.h"
+
+namespace horodial {
+namespace {
+
+using testing::RowText;
+
+std::string Trimmed(const std::string& row) { return row.substr(0, row.find_last_not_of(' ') + 1); }
+
+class ErrorTrapTest : public ::testing::Test {
+ protected:
+  ErrorTrapTest() : platform(world.platform()), program(platform) {
+    program.colours = ColourDisplayScheme();
+    program.trap.installed = true;
+    program.screen.SetColour(14, 4);
+  }
+
+  TrapAnswer Answer(FailureNumber number, StepNumber step) {
+    program.step = step;
+    return HandleFailure(program, Failure{number, {}});
+  }
+
+  // The status the run ended with, or -1 if the failure did not end it.
+  int EndStatus(FailureNumber number, StepNumber step) {
+    world.keyboard.Press("x", world.time.Now() + std::chrono::seconds(5));
+    try {
+      Answer(number, step);
+    } catch (const ProgramEnd& end) {
+      return end.exitStatus;
+    }
+    return -1;
+  }
+
+  sim::SimWorld world;
+  Platform platform;
+  Program program;
+};
+
+TEST_F(ErrorTrapTest, RulesThatGoOnOrContinueElsewhere) {
+  world.files.Put(kSettingsFileName, "\"short\"\r\n");
+  struct Case {
+    FailureNumber number;
+    StepNumber step;
+    TrapAction action;
+    EntryPoint point;
+  };
+  const Case cases[] = {
+      {53, 100, TrapAction::ContinueAt, EntryPoint::MissingSettingsScreen},
+      {58, 100, TrapAction::GoOnAfter, EntryPoint::EndProgram},
+      {53, 4000, TrapAction::ContinueAt, EntryPoint::SettingsEditorHeadings},
+      {55, 150, TrapAction::GoOnAfter, EntryPoint::EndProgram},
+      {62, 4000, TrapAction::ContinueAt, EntryPoint::MissingSettingsScreen},
+  };
+  for (const Case& c : cases) {
+    const TrapAnswer answer = Answer(c.number, c.step);
+    EXPECT_EQ(answer.action, c.action) << c.number << "@" << c.step;
+    if (c.action == TrapAction::ContinueAt) {
+      EXPECT_EQ(answer.point, c.point) << c.number;
+    }
+  }
+  // Rule 62 at 4000 deleted the short file.
+  EXPECT_EQ(world.files.Contents(kSettingsFileName), std::nullopt);
+  EXPECT_TRUE(program.trap.installed);
+  EXPECT_FALSE(program.trap.handling);
+}
+
+TEST_F(ErrorTrapTest, RulesTiedToAStepDoNotMatchAtOthers) {
+  for (const auto& [number, step] : {std::pair{53, 150}, {58, 4000}, {55, 100}, {62, 100}}) {
+    Program fresh(platform);
+    fresh.trap.installed = true;
+    fresh.step = static_cast<StepNumber>(step);
+    world.keyboard.Press("x", world.time.Now() + std::chrono::seconds(5));
+    EXPECT_THROW(HandleFailure(fresh, Failure{static_cast<FailureNumber>(number), {}}), ProgramEnd)
+        << number << "@" << step;
+    EXPECT_TRUE(testing::ScreenShows(fresh.screen.Frame(), "Error  " + std::to_string(number) + "  occured"));
+  }
+}
+
+TEST_F(ErrorTrapTest, DeviceFailuresAreRetriedUntilTheFourthOfTheRun) {
+  EXPECT_EQ(Answer(68, 150).action, TrapAction::Retry);
+  EXPECT_EQ(Answer(24, 150).action, TrapAction::Retry);
+  EXPECT_EQ(Answer(25, 4000).action, TrapAction::Retry);
+  EXPECT_EQ(program.trap.deviceErrorCount, 3);
+  const std::uint32_t bells = program.screen.Frame().bellCount;
+  EXPECT_EQ(EndStatus(24, 150), 1);
+  const ScreenFrame& frame = program.screen.Frame();
+  EXPECT_EQ(Trimmed(RowText(frame, 12)), std::string(29, ' ') + "MODEM NOT RESPONDING");
+  EXPECT_EQ(Trimmed(RowText(frame, 14)), std::string(22, ' ') + "Check Modem, Then Re-start HORODIAL");
+  EXPECT_EQ(frame.At(12, 30), (Cell{'M', 7, 0}));
+  EXPECT_EQ(frame.At(1, 1), (Cell{' ', 7, 0}));
+  EXPECT_GT(frame.bellCount, bells);
+  EXPECT_TRUE(testing::ScreenShows(frame, "Device timeout in line 150 "));
+  EXPECT_FALSE(program.trap.installed);
+}
+
+TEST_F(ErrorTrapTest, RetryRunsTheUnitAgainAndGoOnSkipsItsRest) {
+  int runs = 0;
+  RunFailable(program, [&] {
+    if (++runs < 3) RaiseFailure(failure::kDeviceUnavailable);
+  });
+  EXPECT_EQ(runs, 3);
+  program.step = 100;
+  bool rest = false;
+  RunFailable(program, [&] {
+    RaiseFailure(failure::kFileAlreadyExists);
+    rest = true;
+  });
+  EXPECT_FALSE(rest);
+  program.step = 100;
+  try {
+    RunFailable(program, [] { RaiseFailure(failure::kFileNotFound); });
+    ADD_FAILURE() << "no jump";
+  } catch (const ContinueAt& jump) {
+    EXPECT_EQ(jump.point, EntryPoint::MissingSettingsScreen);
+  }
+}
+
+TEST_F(ErrorTrapTest, SilentModemAtDialShowsItsScreenInTheCurrentColours) {
+  world.keyboard.Press("q", std::chrono::seconds(7));
+  const TrapAnswer answer = Answer(100, 150);
+  EXPECT_EQ(answer.action, TrapAction::ContinueAt);
+  EXPECT_EQ(answer.point, EntryPoint::AfterCall);
+  EXPECT_EQ(program.state.lastKey, "q");
+  EXPECT_GE(world.time.Now(), std::chrono::seconds(7));
+  const ScreenFrame& frame = program.screen.Frame();
+  EXPECT_EQ(Trimmed(RowText(frame, 10)), std::string(29, ' ') + "Modem not Responding");
+  EXPECT_EQ(Trimmed(RowText(frame, 12)), std::string(26, ' ') + "Check Modem then Try Again");
+  EXPECT_EQ(Trimmed(RowText(frame, 14)), std::string(28, ' ') + "Press any key to Resume");
+  EXPECT_EQ(frame.At(10, 30), (Cell{'M', 14, 4}));
+  EXPECT_EQ(frame.bellCount, 1U);
+  EXPECT_TRUE(program.trap.installed);
+}
+
+TEST_F(ErrorTrapTest, FailureWhileHandlingAnotherEndsThroughTheFatalReport) {
+  // Rule 62 deletes the settings file; with none there the deletion fails.
+  EXPECT_EQ(EndStatus(62, 4000), 1);
+  const std::string text = testing::ScreenText(program.screen.Frame());
+  EXPECT_NE(text.find("File not found in line 4000 "), std::string::npos);
+  EXPECT_EQ(text.find("occured"), std::string::npos);
+}
+
+TEST_F(ErrorTrapTest, BeforeInstallingEveryFailureEndsTheRun) {
+  program.trap.installed = false;
+  EXPECT_EQ(EndStatus(53, 100), 1);
+  EXPECT_TRUE(testing::ScreenShows(program.screen.Frame(), "File not found in line 100 "));
+}
+
+}  // namespace
+}  // namespace horodial
