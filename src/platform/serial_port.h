@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/platform.h"
+
 namespace horodial {
 
 class SerialPort {
@@ -20,9 +22,16 @@ class SerialPort {
   // the program does not read.
   virtual std::size_t CharsWaiting() = 0;
   virtual std::uint8_t ReadChar() = 0;
+  // The carrier-detect input of the open line; false while closed.
   virtual bool CarrierDetected() = 0;
   // Lets pending output go, drops DTR (the modem hangs up) and closes.
   virtual void Close() = 0;
+
+  // For the waiter: a descriptor to poll for received data (-1: none), and
+  // the time until the next character can arrive where that is known (a
+  // simulated line); received characters already waiting count as now.
+  virtual int PollFd() const { return -1; }
+  virtual Delay NextArrivalIn() { return kNoDeadline; }
 };
 
 }  // namespace horodial

@@ -4,7 +4,7 @@ namespace horodial::sim {
 
 namespace chr = std::chrono;
 
-SimClock::SimClock(const VirtualTime& time, const LocalDateTime& start) : time_(time) {
+SimClock::SimClock(const TimeSource& time, const LocalDateTime& start) : time_(time) {
   const chr::year_month_day date{chr::year{start.year}, chr::month{static_cast<unsigned>(start.month)},
                                  chr::day{static_cast<unsigned>(start.day)}};
   start_ = chr::sys_days{date} + chr::hours{start.hour} + chr::minutes{start.minute} +

@@ -5,7 +5,7 @@
 #include <chrono>
 
 #include "platform/platform.h"
-#include "platform/sim/virtual_time.h"
+#include "platform/sim/time_source.h"
 
 namespace horodial::sim {
 
@@ -21,14 +21,14 @@ struct LocalDateTime {
 
 class SimClock final : public DosClock {
  public:
-  SimClock(const VirtualTime& time, const LocalDateTime& start);
+  SimClock(const TimeSource& time, const LocalDateTime& start);
   DosTime ReadTime() override;
   DosDate ReadDate() override;
 
  private:
   std::chrono::sys_time<std::chrono::milliseconds> Current() const;
 
-  const VirtualTime& time_;
+  const TimeSource& time_;
   std::chrono::sys_time<std::chrono::milliseconds> start_;
 };
 

@@ -1,14 +1,14 @@
 #pragma once
-// Time in the simulated world: a count that moves only when the program
-// waits, so every run is instant and the same.
+// Time in the simulated world for tests: a count that moves only when the
+// program waits, so every run is instant and the same.
 
-#include "platform/platform.h"
+#include "platform/sim/time_source.h"
 
 namespace horodial::sim {
 
-class VirtualTime {
+class VirtualTime final : public TimeSource {
  public:
-  Delay Now() const { return now_; }
+  Delay Now() const override { return now_; }
   void Advance(Delay by) { now_ += by; }
 
  private:

@@ -1,0 +1,30 @@
+#pragma once
+// Curses started on standard input and output in the modes the program
+// needs, and ended again.
+
+#include "platform/posix/colour_plan.h"
+#include "platform/posix/curses_api.h"
+
+namespace horodial::posix {
+
+class CursesSession {
+ public:
+  // Throws std::runtime_error when standard input or output is not a
+  // terminal, or curses cannot drive it.
+  CursesSession();
+  // Leaves curses mode if End() has not.
+  ~CursesSession();
+  CursesSession(const CursesSession&) = delete;
+  CursesSession& operator=(const CursesSession&) = delete;
+
+  ColourDepth Depth() const { return depth_; }
+  // Gives the terminal back to the shell (endwin).
+  void End();
+
+ private:
+  SCREEN* screen_ = nullptr;
+  ColourDepth depth_ = ColourDepth::kMonochrome;
+  bool ended_ = false;
+};
+
+}  // namespace horodial::posix

@@ -1,0 +1,82 @@
+#include "platform/posix/curses_terminal.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/posix/curses_session.h"
+#include "platform/posix/frame_painter.h"
+#include "platform/posix/frame_replay.h"
+#include "platform/posix/key_decoder.h"
+#include "platform/posix/key_input.h"
+
+namespace horodial::posix {
+
+namespace {
+
+constexpr int kColourVideoMode = 0x5003;      // 80 columns, colour text
+constexpr int kMonochromeVideoMode = 0x5007;  // 80 columns, monochrome text
+
+void WriteAll(int fd, const std::string& text) {
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t written = write(fd, text.data() + done, text.size() - done);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;
+    done += static_cast<std::size_t>(written);
+  }
+}
+
+}  // namespace
+
+// Declared in this order so they start in it and end the other way round.
+struct CursesTerminal::Parts {
+  CursesSession session;
+  FramePainter painter{session.Depth()};
+  CursesKeyInput keys{painter.Pad()};
+};
+
+CursesTerminal::CursesTerminal() : parts_(std::make_unique<Parts>()) {}
+
+CursesTerminal::~CursesTerminal() {
+  // Curses leaves the alternate screen on endwin; the last frame is then
+  // drawn again on the normal screen so it stays in view.
+  std::string replay;
+  if (const ScreenFrame* last = parts_->painter.FrameInView()) {
+    replay = FrameAsAnsiText(*last, parts_->session.Depth() != ColourDepth::kMonochrome);
+  }
+  parts_->session.End();
+  WriteAll(STDOUT_FILENO, replay);
+  parts_.reset();
+}
+
+void CursesTerminal::Show(const ScreenFrame& frame) { parts_->painter.Show(frame); }
+
+int CursesTerminal::ReadVideoMode() {
+  return parts_->session.Depth() == ColourDepth::kMonochrome ? kMonochromeVideoMode
+                                                              : kColourVideoMode;
+}
+
+std::string CursesTerminal::PollKey() {
+  // Events that make no key are passed over, so "" means curses holds no
+  // more input and a wait on the descriptor will not sleep through any.
+  while (std::optional<InputEvent> event = parts_->keys.ReadNow()) {
+    if (event->kind == InputEvent::Kind::kSpecialKey && event->keyName == "KEY_RESIZE") {
+      parts_->painter.Redraw();
+      continue;
+    }
+    std::string key = DecodeKey(*event, parts_->keys);
+    if (!key.empty()) return key;
+  }
+  return {};
+}
+
+void CursesTerminal::FollowSize() { parts_->painter.FollowSize(); }
+
+void CursesTerminal::DiscardTypeAhead() { parts_->keys.Discard(); }
+
+int CursesTerminal::InputFd() const { return STDIN_FILENO; }
+
+bool CursesTerminal::KeyPending() const { return parts_->keys.Pending(); }
+
+}  // namespace horodial::posix

@@ -1,0 +1,146 @@
+#include "platform/posix/frame_painter.h"
+
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "platform/posix/size_notice.h"
+#include "screen/cp437_glyphs.h"
+
+namespace horodial::posix {
+
+namespace {
+
+constexpr int kMaxBellsAtOnce = 8;
+
+cchar_t CellGlyph(ColourDepth depth, const Cell& cell) {
+  const CellLook look = LookOf(depth, cell.fg, cell.bg);
+  attr_t attributes = A_NORMAL;
+  if (look.bold) attributes |= A_BOLD;
+  if (look.reverse) attributes |= A_REVERSE;
+  const wchar_t text[2] = {static_cast<wchar_t>(Cp437ToUnicode(cell.ch)), L'\0'};
+  cchar_t glyph{};
+  setcchar(&glyph, text, attributes, static_cast<short>(look.pair), nullptr);
+  return glyph;
+}
+
+}  // namespace
+
+FramePainter::FramePainter(ColourDepth depth) : depth_(depth) {
+  pad_ = newpad(kScreenRows, kScreenColumns);
+  if (pad_ == nullptr) throw std::runtime_error("cannot set up the screen");
+  keypad(pad_, TRUE);
+  nodelay(pad_, TRUE);
+}
+
+FramePainter::~FramePainter() { delwin(pad_); }
+
+const ScreenFrame* FramePainter::FrameInView() const {
+  return showing_ == Showing::kFrame && last_ ? &*last_ : nullptr;
+}
+
+void FramePainter::Show(const ScreenFrame& frame) {
+  if (TerminalResized()) repaintAll_ = true;
+  if (!repaintAll_ && last_ && *last_ == frame) return;
+  RingBells(frame.bellCount);
+  last_ = frame;
+  if (HoldsWholeScreen(COLS, LINES)) {
+    PaintFrame(frame);
+  } else if (repaintAll_ || showing_ != Showing::kNotice) {
+    PaintNotice();
+  }
+  repaintAll_ = false;
+}
+
+void FramePainter::Redraw() {
+  repaintAll_ = true;
+  if (last_) Show(*last_);
+}
+
+void FramePainter::FollowSize() {
+  if (TerminalResized()) Redraw();
+}
+
+// Curses notices a new size only when it reads a key or refreshes, so a
+// frame that did not change would otherwise miss it.
+bool FramePainter::TerminalResized() {
+  winsize size{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) {
+    return false;
+  }
+  if (size.ws_row == LINES && size.ws_col == COLS) return false;
+  resizeterm(size.ws_row, size.ws_col);
+  return true;
+}
+
+void FramePainter::RingBells(std::uint32_t bellCount) {
+  const std::uint32_t newBells = bellCount - bellsRung_;
+  bellsRung_ = bellCount;
+  if (newBells > 0x7FFFFFFF) return;  // the count went back: nothing new to ring
+  for (std::uint32_t i = 0; i < newBells && i < kMaxBellsAtOnce; ++i) beep();
+}
+
+void FramePainter::PaintNotice() {
+  SetCursorVisible(false);
+  werase(stdscr);
+  for (const PlacedLine& line : LayOutSizeNotice(COLS, LINES)) {
+    mvwaddstr(stdscr, line.row, line.column, line.text.c_str());
+  }
+  if (repaintAll_) clearok(curscr, TRUE);
+  wnoutrefresh(stdscr);
+  doupdate();
+  showing_ = Showing::kNotice;
+}
+
+void FramePainter::PaintFrame(const ScreenFrame& frame) {
+  KeepPadSize();
+  DrawChangedCells(frame);
+  if (repaintAll_ || showing_ != Showing::kFrame) {
+    // Clear what the notice or an old size left around the pad.
+    werase(stdscr);
+    wnoutrefresh(stdscr);
+    touchwin(pad_);
+    if (repaintAll_) clearok(curscr, TRUE);
+  }
+  if (!frame.cursorVisible) SetCursorVisible(false);
+  PlaceCursor(frame);
+  pnoutrefresh(pad_, 0, 0, 0, 0, kScreenRows - 1, kScreenColumns - 1);
+  doupdate();
+  if (frame.cursorVisible) SetCursorVisible(true);
+  showing_ = Showing::kFrame;
+}
+
+void FramePainter::DrawChangedCells(const ScreenFrame& frame) {
+  for (int row = 1; row <= kScreenRows; ++row) {
+    for (int column = 1; column <= kScreenColumns; ++column) {
+      const Cell& cell = frame.At(row, column);
+      if (inPad_ && inPad_->At(row, column) == cell) continue;
+      const cchar_t glyph = CellGlyph(depth_, cell);
+      // The bottom-right cell reports ERR (no room to advance) but is drawn.
+      mvwadd_wch(pad_, row - 1, column - 1, &glyph);
+    }
+  }
+  inPad_ = frame;
+}
+
+void FramePainter::PlaceCursor(const ScreenFrame& frame) {
+  const int row = std::clamp(frame.cursorRow, 1, kScreenRows);
+  const int column = std::clamp(frame.cursorColumn, 1, kScreenColumns);
+  wmove(pad_, row - 1, column - 1);
+}
+
+void FramePainter::SetCursorVisible(bool visible) {
+  if (cursorVisible_ == visible) return;
+  curs_set(visible ? 1 : 0);
+  cursorVisible_ = visible;
+}
+
+void FramePainter::KeepPadSize() {
+  if (getmaxy(pad_) == kScreenRows && getmaxx(pad_) == kScreenColumns) return;
+  wresize(pad_, kScreenRows, kScreenColumns);
+  inPad_.reset();
+}
+
+}  // namespace horodial::posix

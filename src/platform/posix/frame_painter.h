@@ -1,0 +1,57 @@
+#pragma once
+// Shows frames through curses: cells drawn into an 80x25 pad that is
+// refreshed onto the terminal, cursor and bell, and a request to enlarge
+// the terminal while it is too small for the whole screen.
+
+#include <cstdint>
+#include <optional>
+
+#include "platform/posix/colour_plan.h"
+#include "platform/posix/curses_api.h"
+#include "screen/screen_frame.h"
+
+namespace horodial::posix {
+
+class FramePainter {
+ public:
+  explicit FramePainter(ColourDepth depth);
+  ~FramePainter();
+  FramePainter(const FramePainter&) = delete;
+  FramePainter& operator=(const FramePainter&) = delete;
+
+  // Does nothing for a frame equal to the last one while the terminal size
+  // is unchanged.
+  void Show(const ScreenFrame& frame);
+  // Draws everything again, as after a resize.
+  void Redraw();
+  // Redraws if the terminal size is not the one drawn for.
+  void FollowSize();
+
+  // The pad, for reading keys: reading from a pad never refreshes it.
+  WINDOW* Pad() const { return pad_; }
+  // The last frame, if it is on the terminal now.
+  const ScreenFrame* FrameInView() const;
+
+ private:
+  enum class Showing { kNothing, kFrame, kNotice };
+
+  bool TerminalResized();
+  void RingBells(std::uint32_t bellCount);
+  void PaintNotice();
+  void PaintFrame(const ScreenFrame& frame);
+  void DrawChangedCells(const ScreenFrame& frame);
+  void PlaceCursor(const ScreenFrame& frame);
+  void SetCursorVisible(bool visible);
+  void KeepPadSize();
+
+  ColourDepth depth_;
+  WINDOW* pad_ = nullptr;
+  Showing showing_ = Showing::kNothing;
+  bool repaintAll_ = false;
+  std::optional<ScreenFrame> last_;
+  std::optional<ScreenFrame> inPad_;
+  std::optional<bool> cursorVisible_;
+  std::uint32_t bellsRung_ = 0;
+};
+
+}  // namespace horodial::posix

@@ -1,0 +1,19 @@
+#pragma once
+// The last frame as plain ANSI text, written after curses has left the
+// terminal so the final screen stays in view.
+
+#include <string>
+
+#include "screen/screen_frame.h"
+
+namespace horodial::posix {
+
+// Clears the terminal, draws every row in UTF-8 glyphs, colours as SGR codes
+// when colour is on (bold and reverse on a monochrome terminal), then resets
+// the attributes and leaves the cursor visible at the frame's cursor.
+std::string FrameAsAnsiText(const ScreenFrame& frame, bool colour);
+
+// Appends the UTF-8 form of a character.
+void AppendUtf8(std::string& text, char32_t c);
+
+}  // namespace horodial::posix

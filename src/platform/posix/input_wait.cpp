@@ -1,0 +1,45 @@
+#include "platform/posix/input_wait.h"
+
+#include <poll.h>
+
+#include <cerrno>
+#include <climits>
+#include <system_error>
+
+namespace horodial::posix {
+
+int PollTimeoutMs(Delay delay) {
+  if (delay == kNoDeadline) return -1;
+  if (delay <= Delay::zero()) return 0;
+  const auto ms = std::chrono::ceil<std::chrono::milliseconds>(delay).count();
+  return ms > INT_MAX ? INT_MAX : static_cast<int>(ms);
+}
+
+namespace {
+
+// False when a signal cut the sleep short, which counts as a wake-up.
+bool PollFor(pollfd* fds, nfds_t count, Delay maxDelay) {
+  if (poll(fds, count, PollTimeoutMs(maxDelay)) >= 0) return true;
+  if (errno == EINTR) return false;
+  throw std::system_error(errno, std::generic_category(), "poll");
+}
+
+}  // namespace
+
+InputState WaitForInput(int inputFd, int wakeFd, Delay maxDelay) {
+  pollfd fds[2] = {{inputFd, POLLIN, 0}, {wakeFd, POLLIN, 0}};
+  if (!PollFor(fds, 2, maxDelay)) return InputState::kOpen;
+  const bool closed = (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+  return closed ? InputState::kClosed : InputState::kOpen;
+}
+
+}  // namespace horodial::posix
+
+namespace horodial::posix {
+
+bool WaitForWake(int wakeFd, Delay maxDelay) {
+  pollfd fd{wakeFd, POLLIN, 0};
+  return PollFor(&fd, 1, maxDelay);
+}
+
+}  // namespace horodial::posix

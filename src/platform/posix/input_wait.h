@@ -1,0 +1,24 @@
+#pragma once
+// One sleep in poll(2): until the input or the wake-up descriptor is
+// readable, a signal interrupts, or the time is up.
+
+#include "platform/platform.h"
+
+namespace horodial::posix {
+
+// Milliseconds for poll(2): -1 for no deadline, at least 1 for any delay
+// above zero so a short wait sleeps instead of spinning.
+int PollTimeoutMs(Delay delay);
+
+enum class InputState {
+  kOpen,
+  kClosed,  // hung up or failed: waiting on it again would not sleep
+};
+
+InputState WaitForInput(int inputFd, int wakeFd, Delay maxDelay);
+
+// The same with the wake-up descriptor alone. False when a signal cut the
+// sleep short.
+bool WaitForWake(int wakeFd, Delay maxDelay);
+
+}  // namespace horodial::posix

@@ -1,0 +1,46 @@
+#include "platform/posix/poll_waiter.h"
+
+#include <csignal>
+
+#include "platform/posix/input_wait.h"
+
+namespace horodial::posix {
+
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+void EndIfSignalled(const SignalGuard& signals) {
+  if (const int signalNumber = signals.PendingSignal(); signalNumber != 0) {
+    throw EndRequested{signalNumber};
+  }
+}
+
+// Delays too long to add to the clock count as no deadline.
+bool Endless(Delay delay) { return delay >= std::chrono::hours(24 * 365); }
+
+}  // namespace
+
+void PollWaiter::Wait(Delay maxDelay) {
+  EndIfSignalled(signals_);
+  if (terminal_.KeyPending()) return;
+  const InputState input = WaitForInput(terminal_.InputFd(), signals_.WakeFd(), maxDelay);
+  EndIfSignalled(signals_);
+  // A terminal that has gone away ends the run as a hang-up would.
+  if (input == InputState::kClosed) throw EndRequested{SIGHUP};
+}
+
+void PollWaiter::Sleep(Delay delay) {
+  const bool endless = Endless(delay);
+  const SteadyClock::time_point deadline =
+      endless ? SteadyClock::time_point::max() : SteadyClock::now() + delay;
+  for (;;) {
+    EndIfSignalled(signals_);
+    const Delay left = endless ? kNoDeadline : Delay(deadline - SteadyClock::now());
+    if (left <= Delay::zero()) return;
+    // A resize is the one signal that interrupts without ending the run.
+    if (!WaitForWake(signals_.WakeFd(), left)) terminal_.FollowSize();
+  }
+}
+
+}  // namespace horodial::posix

@@ -1,0 +1,184 @@
+#include "platform/posix/signal_guard.h"
+
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <csignal>
+#include <cstring>
+#include <exception>
+#include <stdexcept>
+#include <system_error>
+
+#include "platform/posix/ending_handlers.h"
+
+namespace horodial::posix {
+
+namespace {
+
+constexpr std::array kEndingSignals{SIGTERM, SIGHUP, SIGINT, SIGQUIT};
+constexpr std::array kFatalSignals{SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+constexpr std::size_t kHandled = kEndingSignals.size() + kFatalSignals.size();
+
+// Everything the handlers touch is plain static storage, set up before the
+// handlers are installed or published through a length of zero first.
+volatile std::sig_atomic_t gPending = 0;
+volatile std::sig_atomic_t gWakeWriteFd = -1;
+volatile std::sig_atomic_t gRestoreFd = -1;
+volatile std::sig_atomic_t gRestoreLength = 0;
+volatile std::sig_atomic_t gHaveTermios = 0;
+volatile std::sig_atomic_t gRestored = 0;
+constexpr std::size_t kRestoreCapacity = 512;
+char gRestoreBytes[kRestoreCapacity];
+termios gSavedTermios{};
+
+bool gGuardAlive = false;
+int gWakeReadFd = -1;
+std::array<struct sigaction, kHandled> gPrevious{};
+std::terminate_handler gPreviousTerminate = nullptr;
+
+// A stack of its own for the fatal handlers, so a stack overflow still
+// restores the terminal.
+constexpr std::size_t kAltStackSize = 64 * 1024;
+alignas(16) char gAltStack[kAltStackSize];
+stack_t gPreviousAltStack{};
+
+void WriteAll(int fd, const char* bytes, std::size_t length) {
+  while (length > 0) {
+    const ssize_t written = write(fd, bytes, length);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;
+    bytes += written;
+    length -= static_cast<std::size_t>(written);
+  }
+}
+
+// Async-signal-safe: write() and tcsetattr() only, and at most once.
+void RestoreTerminalNow() {
+  if (gRestored != 0) return;
+  gRestored = 1;
+  const int fd = gRestoreFd;
+  if (fd < 0) return;
+  WriteAll(fd, gRestoreBytes, static_cast<std::size_t>(gRestoreLength));
+  if (gHaveTermios != 0) tcsetattr(fd, TCSANOW, &gSavedTermios);
+}
+
+void OnEndingSignal(int signalNumber) {
+  if (gPending == 0) {
+    const int savedErrno = errno;
+    gPending = signalNumber;
+    const char byte = 1;
+    if (gWakeWriteFd >= 0) (void)!write(gWakeWriteFd, &byte, 1);
+    errno = savedErrno;
+    return;
+  }
+  RestoreTerminalNow();
+  _exit(128 + signalNumber);
+}
+
+void OnFatalSignal(int signalNumber) {
+  RestoreTerminalNow();
+  struct sigaction fallback {};
+  fallback.sa_handler = SIG_DFL;
+  sigemptyset(&fallback.sa_mask);
+  sigaction(signalNumber, &fallback, nullptr);
+  raise(signalNumber);  // delivered with the default action once this returns
+}
+
+[[noreturn]] void OnTerminate() {
+  RestoreTerminalNow();
+  std::abort();
+}
+
+void Install(int signalNumber, void (*handler)(int), int flags, struct sigaction* previous) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  action.sa_flags = flags;
+  sigfillset(&action.sa_mask);
+  if (sigaction(signalNumber, &action, previous) != 0) {
+    throw std::system_error(errno, std::generic_category(), "sigaction");
+  }
+}
+
+void InstallEnding(int signalNumber, struct sigaction* previous) {
+  Install(signalNumber, OnEndingSignal, SA_RESTART, previous);
+}
+
+void OpenWakePipe() {
+  int fds[2];
+  if (pipe2(fds, O_NONBLOCK | O_CLOEXEC) != 0) {
+    throw std::system_error(errno, std::generic_category(), "pipe2");
+  }
+  gWakeReadFd = fds[0];
+  gWakeWriteFd = fds[1];
+}
+
+void UseAltStack() {
+  stack_t stack{};
+  stack.ss_sp = gAltStack;
+  stack.ss_size = kAltStackSize;
+  sigaltstack(&stack, &gPreviousAltStack);
+}
+
+}  // namespace
+
+SignalGuard::SignalGuard() {
+  if (gGuardAlive) throw std::logic_error("only one SignalGuard at a time");
+  gPending = 0;
+  OpenWakePipe();
+  UseAltStack();
+  std::size_t slot = 0;
+  for (int signalNumber : kEndingSignals) InstallEnding(signalNumber, &gPrevious[slot++]);
+  for (int signalNumber : kFatalSignals) {
+    Install(signalNumber, OnFatalSignal, SA_ONSTACK | SA_RESETHAND, &gPrevious[slot++]);
+  }
+  gPreviousTerminate = std::set_terminate(OnTerminate);
+  gGuardAlive = true;
+}
+
+SignalGuard::~SignalGuard() {
+  std::size_t slot = 0;
+  for (int signalNumber : kEndingSignals) sigaction(signalNumber, &gPrevious[slot++], nullptr);
+  for (int signalNumber : kFatalSignals) sigaction(signalNumber, &gPrevious[slot++], nullptr);
+  std::set_terminate(gPreviousTerminate);
+  sigaltstack(&gPreviousAltStack, nullptr);
+  close(gWakeWriteFd);
+  close(gWakeReadFd);
+  gWakeWriteFd = -1;
+  gWakeReadFd = -1;
+  gPending = 0;
+  gGuardAlive = false;
+}
+
+int SignalGuard::PendingSignal() const { return gPending; }
+
+int SignalGuard::WakeFd() const { return gWakeReadFd; }
+
+void SignalGuard::SetEmergencyRestore(int terminalFd, const std::string& restoreBytes) {
+  ClearEmergencyRestore();
+  const std::size_t length = std::min(restoreBytes.size(), kRestoreCapacity);
+  std::memcpy(gRestoreBytes, restoreBytes.data(), length);
+  gHaveTermios = tcgetattr(terminalFd, &gSavedTermios) == 0 ? 1 : 0;
+  gRestoreLength = static_cast<std::sig_atomic_t>(length);
+  gRestored = 0;
+  gRestoreFd = terminalFd;
+}
+
+void SignalGuard::ClearEmergencyRestore() {
+  gRestoreFd = -1;
+  gRestoreLength = 0;
+  gHaveTermios = 0;
+}
+
+void KeepEndingHandlers() {
+  if (!gGuardAlive) return;
+  for (int signalNumber : kEndingSignals) {
+    struct sigaction current {};
+    sigaction(signalNumber, nullptr, &current);
+    if (current.sa_handler != OnEndingSignal) InstallEnding(signalNumber, nullptr);
+  }
+}
+
+}  // namespace horodial::posix

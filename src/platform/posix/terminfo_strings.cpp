@@ -1,0 +1,29 @@
+#include "platform/posix/terminfo_strings.h"
+
+// term.h defines a macro for every capability name, so it stays in this file.
+#include "platform/posix/curses_api.h"
+#include <term.h>
+
+namespace horodial::posix {
+
+namespace {
+
+std::optional<std::string> Capability(const char* name) {
+  const char* value = tigetstr(name);
+  if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return std::nullopt;
+  return std::string(value);
+}
+
+}  // namespace
+
+LeavingStrings ReadLeavingStrings(int terminalFd) {
+  int status = 0;
+  if (setupterm(nullptr, terminalFd, &status) != OK) return {};
+  LeavingStrings strings{Capability("rmcup"), Capability("sgr0"), Capability("cnorm"),
+                         Capability("rmkx")};
+  // Curses loads its own copy when it starts.
+  del_curterm(cur_term);
+  return strings;
+}
+
+}  // namespace horodial::posix
