@@ -14,6 +14,7 @@
 #include "platform/posix/poll_waiter.h"
 #include "platform/posix/signal_guard.h"
 #include "platform/posix/system_clock.h"
+#include "platform/sim/scripted_serial_port.h"
 
 namespace {
 
@@ -26,7 +27,11 @@ int RunOnTerminal(const horodial::CommandLine& line) {
   posix::SystemClock clock;
   posix::PollWaiter waiter(terminal, signals);
   posix::CurrentDirFiles files;
-  Platform platform{terminal, terminal, clock, waiter, files};
+  // The sequence does not reach the line yet; a silent one stands in until
+  // the device backends are wired.
+  sim::RealTimeSource lineTime;
+  sim::ScriptedSerialPort serial(lineTime);
+  Platform platform{terminal, terminal, clock, waiter, files, serial};
   Program program(platform);
   program.commandTail = line.tail;
   if (line.showKeys) {

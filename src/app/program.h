@@ -9,7 +9,9 @@
 #include "app/program_state.h"
 #include "errors/error_trap.h"
 #include "errors/failure.h"
+#include "modem/serial_line.h"
 #include "platform/files.h"
+#include "platform/serial_port.h"
 #include "platform/platform.h"
 #include "screen/text_screen.h"
 #include "settings/settings_record.h"
@@ -27,11 +29,18 @@ struct Program {
   StepNumber step = 0;
   std::string commandTail;  // as given; start-up reads its letters
   ErrorTrapState trap;
+  SerialLineState serialLine;
+  std::string replyText;
+  Flag lineReceived = kFalse;
   // Open only while the settings are being read.
   std::unique_ptr<ByteSource> settingsFile;
 
   void SetColour(ColourPair pair) { screen.SetColour(pair.fg, pair.bg); }
-  void CloseAllFiles() { settingsFile.reset(); }
+  // The settings file and the serial line; closing the line hangs up.
+  void CloseAllFiles() {
+    settingsFile.reset();
+    platform.serial.Close();
+  }
 };
 
 }  // namespace horodial

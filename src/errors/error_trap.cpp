@@ -4,6 +4,7 @@
 
 #include "app/program.h"
 #include "errors/fatal_report.h"
+#include "modem/serial_line.h"
 #include "screen/drawing.h"
 #include "screen/timing.h"
 #include "settings/settings_file_format.h"
@@ -64,6 +65,19 @@ TrapAnswer ModemSilentAtDial(Program& program) {
   return ContinueAtPoint(EntryPoint::AfterCall);
 }
 
+// A receive error: reset the modem and carry on.
+TrapAnswer ReceiveError(Program& program) {
+  SendLine(program, "ATZ");
+  return GoOnAfter();
+}
+
+// The line was closed under the work: open it again as last built.
+TrapAnswer LineClosed(Program& program) {
+  program.CloseAllFiles();
+  OpenLine(program, program.serialLine.portSpec);
+  return Retry();
+}
+
 TrapAnswer SettingsFileTooShort(Program& program) {
   program.settingsFile.reset();
   program.platform.files.Remove(kSettingsFileName);
@@ -80,9 +94,11 @@ TrapAnswer Dispatch(Program& program, const Failure& failure) {
   if (number == failure::kFileNotFound && step == 4000) {
     return ContinueAtPoint(EntryPoint::SettingsEditorHeadings);
   }
+  if (number == failure::kDeviceIoError) return ReceiveError(program);
   if (IsDeviceFailure(number)) return DeviceFailure(program, failure);
   if (number == failure::kFileAlreadyOpen && step == 150) return GoOnAfter();
   if (number == failure::kModemSilentAtDial) return ModemSilentAtDial(program);
+  if (number == failure::kBadFileNumber) return LineClosed(program);
   if (number == failure::kInputPastEnd && step == 4000) return SettingsFileTooShort(program);
   EndWithGenericMessage(program, failure);
 }

@@ -55,20 +55,26 @@ class DosClock {
   virtual DosDate ReadDate() = 0;
 };
 
+// What a wait is woken by besides its deadline. A wait must not be woken by
+// input its caller does not read, or it would wake again at once.
+enum class WakeOn { Keys, KeysAndLine };
+
 // The two ways the program sleeps. Both end early, by throwing
 // EndRequested, when the program is asked to end.
 class Waiter {
  public:
   virtual ~Waiter() = default;
-  // Until input may have arrived (a key, a received character) or the delay
-  // has passed, whichever comes first. Returning early is always allowed.
-  virtual void Wait(Delay maxDelay) = 0;
+  // Until input may have arrived (a key, or a received character when the
+  // caller reads the line) or the delay has passed, whichever comes first.
+  // Returning early is always allowed.
+  virtual void Wait(Delay maxDelay, WakeOn wakeOn) = 0;
   // For the delay, whatever input arrives: for waits that read no input,
   // which would otherwise wake at once for every unread key.
   virtual void Sleep(Delay delay) = 0;
 };
 
 class Files;
+class SerialPort;
 
 struct Platform {
   Display& display;
@@ -76,6 +82,7 @@ struct Platform {
   DosClock& clock;
   Waiter& waiter;
   Files& files;
+  SerialPort& serial;
 };
 
 // Thrown by a backend when the user or the system asks the program to end at

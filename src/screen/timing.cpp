@@ -60,6 +60,15 @@ bool TimeoutRunning(std::int32_t start, std::int32_t n, double reading) {
   return start + n > Unwrapped(start, reading);
 }
 
+bool PastDeadline(std::int32_t start, std::int32_t n, double reading) {
+  return Unwrapped(start, reading) > start + n;
+}
+
+Delay UntilPastDeadline(Program& program, std::int32_t start, std::int32_t n) {
+  constexpr double kJustPast = 0.01;
+  return SecondsToDelay(start + n + kJustPast - Unwrapped(start, SecondsNow(program)));
+}
+
 void WaitSeconds(Program& program, std::int16_t n) {
   const std::int32_t start = TimeoutStart(program, n);
   std::int32_t reading = 0;
@@ -73,9 +82,9 @@ void WaitSeconds(Program& program, std::int16_t n) {
 
 void ShowScreen(Program& program) { program.platform.display.Show(program.screen.Frame()); }
 
-void Idle(Program& program, Delay maxDelay) {
+void Idle(Program& program, Delay maxDelay, WakeOn wakeOn) {
   ShowScreen(program);
-  program.platform.waiter.Wait(maxDelay);
+  program.platform.waiter.Wait(maxDelay, wakeOn);
 }
 
 void SleepFor(Program& program, Delay delay) {

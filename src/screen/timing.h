@@ -33,13 +33,19 @@ std::int32_t TimeoutStart(Program& program, std::int16_t n);
 // full n seconds instead of ending at once.
 bool TimeoutRunning(std::int32_t start, std::int32_t n, double reading);
 
+// Whether the clock reading has gone past start + n, on the same terms.
+bool PastDeadline(std::int32_t start, std::int32_t n, double reading);
+// How long until the reading passes start + n (at least a millisecond).
+Delay UntilPastDeadline(Program& program, std::int32_t start, std::int32_t n);
+
 // Returns when the whole-second reading first reaches start + n.
 void WaitSeconds(Program& program, std::int16_t n);
 
 // Hands the screen as it stands to the display.
 void ShowScreen(Program& program);
-// Shows the screen, then sleeps until input or the delay has passed.
-void Idle(Program& program, Delay maxDelay);
+// Shows the screen, then sleeps until a key (or, when asked, a received
+// character) or the delay has passed.
+void Idle(Program& program, Delay maxDelay, WakeOn wakeOn = WakeOn::Keys);
 // Shows the screen, then sleeps for the delay whatever input arrives.
 void SleepFor(Program& program, Delay delay);
 // Waits for one key and returns it.

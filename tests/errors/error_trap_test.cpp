@@ -158,3 +158,46 @@ TEST_F(ErrorTrapTest, BeforeInstallingEveryFailureEndsTheRun) {
 
 }  // namespace
 }  // namespace horodial
+
+namespace horodial {
+namespace {
+
+class LineRulesTest : public ErrorTrapTest {
+ protected:
+  LineRulesTest() { program.serialLine.portSpec = "COM2:" + std::string(kPortOptions); }
+  sim::ScriptedSerialPort& line() { return world.scriptedSerial; }
+};
+
+TEST_F(LineRulesTest, ReceiveErrorResetsTheModemAndGoesOn) {
+  line().Open(2);
+  EXPECT_EQ(Answer(57, 4000).action, TrapAction::GoOnAfter);
+  EXPECT_EQ(line().Sent(), "ATZ\r");
+}
+
+TEST_F(LineRulesTest, ReceiveErrorOnAClosedLineEndsThroughTheFatalReport) {
+  EXPECT_EQ(EndStatus(57, 4000), 1);
+  EXPECT_TRUE(testing::ScreenShows(program.screen.Frame(), "Bad file name or number in line 4000 "));
+}
+
+TEST_F(LineRulesTest, ClosedLineIsReopenedWithTheLastSpecification) {
+  line().Open(1);
+  EXPECT_EQ(Answer(52, 150).action, TrapAction::Retry);
+  EXPECT_EQ(line().OpenPort(), 2);
+  EXPECT_EQ(line().OpenCount(), 2);
+}
+
+TEST_F(LineRulesTest, ReopeningAnAbsentPortEndsThroughTheFatalReport) {
+  line().SetPresent(2, false);
+  EXPECT_EQ(EndStatus(52, 150), 1);
+  EXPECT_TRUE(testing::ScreenShows(program.screen.Frame(), "Device unavailable in line 150 "));
+  EXPECT_EQ(program.trap.deviceErrorCount, 0);
+}
+
+TEST_F(LineRulesTest, DeviceFailureClosesTheLine) {
+  line().Open(2);
+  EXPECT_EQ(Answer(25, 150).action, TrapAction::Retry);
+  EXPECT_FALSE(line().IsOpen());
+}
+
+}  // namespace
+}  // namespace horodial

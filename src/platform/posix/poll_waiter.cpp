@@ -21,7 +21,7 @@ bool Endless(Delay delay) { return delay >= std::chrono::hours(24 * 365); }
 
 }  // namespace
 
-void PollWaiter::Wait(Delay maxDelay) {
+void PollWaiter::Wait(Delay maxDelay, WakeOn /*wakeOn*/) {
   EndIfSignalled(signals_);
   if (terminal_.KeyPending()) return;
   const InputState input = WaitForInput(terminal_.InputFd(), signals_.WakeFd(), maxDelay);

@@ -10,9 +10,10 @@ namespace horodial::posix {
 
 class PollWaiter final : public Waiter {
  public:
-  PollWaiter(CursesTerminal& terminal, const SignalGuard& signals) : terminal_(terminal), signals_(signals) {}
+  PollWaiter(CursesTerminal& terminal, const SignalGuard& signals)
+      : terminal_(terminal), signals_(signals) {}
   // Throws EndRequested once an ending signal has arrived.
-  void Wait(Delay maxDelay) override;
+  void Wait(Delay maxDelay, WakeOn wakeOn) override;
   // Polls only the signal wake-up descriptor.
   void Sleep(Delay delay) override;
 

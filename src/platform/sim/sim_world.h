@@ -5,6 +5,7 @@
 #include "platform/platform.h"
 #include "platform/sim/captured_display.h"
 #include "platform/sim/memory_files.h"
+#include "platform/sim/scripted_serial_port.h"
 #include "platform/sim/scripted_keyboard.h"
 #include "platform/sim/sim_clock.h"
 #include "platform/sim/virtual_time.h"
@@ -12,18 +13,23 @@
 
 namespace horodial::sim {
 
-struct SimWorld {
+struct SimWorld final : SerialSource {
   explicit SimWorld(const LocalDateTime& clockStart = {})
-      : clock(time, clockStart), keyboard(time), waiter(time, keyboard) {}
+      : clock(time, clockStart), keyboard(time), scriptedSerial(time), waiter(time, keyboard, *this) {}
 
-  Platform platform() { return Platform{display, keyboard, clock, waiter, files}; }
+  SerialPort& Serial() override { return *serial; }
+
+  Platform platform() { return Platform{display, keyboard, clock, waiter, files, *serial}; }
 
   VirtualTime time;
   SimClock clock;
   ScriptedKeyboard keyboard;
   CapturedDisplay display;
-  VirtualWaiter waiter;
   MemoryFiles files;
+  ScriptedSerialPort scriptedSerial;
+  // The line the program talks on; a test may put another in its place.
+  SerialPort* serial = &scriptedSerial;
+  VirtualWaiter waiter;
 };
 
 }  // namespace horodial::sim

@@ -4,12 +4,17 @@
 
 namespace horodial::sim {
 
-void VirtualWaiter::Wait(Delay maxDelay) {
+// The time until the next thing the wait is woken by.
+Delay VirtualWaiter::NextEvent(Delay maxDelay, WakeOn wakeOn) {
+  const Delay line = wakeOn == WakeOn::KeysAndLine ? serial_.Serial().NextArrivalIn() : kNoDeadline;
+  return std::min({maxDelay, keyboard_.NextKeyIn(), line});
+}
+
+void VirtualWaiter::Wait(Delay maxDelay, WakeOn wakeOn) {
   for (;;) {
-    const Delay next = std::min(maxDelay, keyboard_.NextKeyIn());
-    if (observer_ != nullptr) observer_->OnWait(next == kNoDeadline);
+    if (observer_ != nullptr) observer_->OnWait(NextEvent(maxDelay, wakeOn) == kNoDeadline);
     if (keyboard_.KeyReady()) return;
-    const Delay step = std::min(maxDelay, keyboard_.NextKeyIn());
+    const Delay step = NextEvent(maxDelay, wakeOn);
     if (step != kNoDeadline) {
       time_.Advance(step);
       return;

@@ -3,6 +3,7 @@
 // happen (a scheduled key or the wait's own deadline).
 
 #include "platform/platform.h"
+#include "platform/serial_port.h"
 #include "platform/sim/scripted_keyboard.h"
 #include "platform/sim/virtual_time.h"
 
@@ -17,19 +18,30 @@ class WaitObserver {
   virtual void OnWait(bool idle) = 0;
 };
 
+// Where the waiter finds the serial line in use (a test may swap it).
+class SerialSource {
+ public:
+  virtual ~SerialSource() = default;
+  virtual SerialPort& Serial() = 0;
+};
+
 // Thrown when a simulated run is stopped from outside.
 struct SimulationStopped {};
 
 class VirtualWaiter final : public Waiter {
  public:
-  VirtualWaiter(VirtualTime& time, const ScriptedKeyboard& keyboard) : time_(time), keyboard_(keyboard) {}
+  VirtualWaiter(VirtualTime& time, const ScriptedKeyboard& keyboard, SerialSource& serial)
+      : time_(time), keyboard_(keyboard), serial_(serial) {}
   void SetObserver(WaitObserver* observer) { observer_ = observer; }
-  void Wait(Delay maxDelay) override;
+  void Wait(Delay maxDelay, WakeOn wakeOn) override;
   void Sleep(Delay delay) override;
 
  private:
+  Delay NextEvent(Delay maxDelay, WakeOn wakeOn);
+
   VirtualTime& time_;
   const ScriptedKeyboard& keyboard_;
+  SerialSource& serial_;
   WaitObserver* observer_ = nullptr;
 };
 

@@ -1,0 +1,18 @@
+#pragma once
+// What goes out on the line for text sent in ASCII mode: CR ends a line and
+// swallows the LF after it, tabs expand to multiples of 8, backspace moves
+// the output column back.
+
+#include <string>
+#include <string_view>
+
+namespace horodial {
+
+struct AsciiSendState {
+  int column = 0;
+  bool afterCarriageReturn = false;
+};
+
+std::string AsciiModeBytes(std::string_view text, AsciiSendState& state);
+
+}  // namespace horodial

@@ -1,0 +1,81 @@
+#include "modem/reply_reader.h"
+
+#include "app/program.h"
+#include "errors/step_scope.h"
+#include "modem/serial_line.h"
+#include "screen/timing.h"
+
+namespace horodial {
+
+namespace {
+
+constexpr char kEsc = '\x1B';
+constexpr std::int16_t kAwaitSeconds = 15;
+constexpr std::int16_t kSettleSeconds = 2;
+
+enum class ReadEnd { Characters, Esc, TimeOut };
+
+// Polls the line, the keyboard and the clock in that order until one says
+// something; sleeps between passes.
+ReadEnd AwaitCharacterOrEsc(Program& program, std::int16_t timeoutSeconds) {
+  const std::int32_t start = TimeoutStart(program, timeoutSeconds);
+  for (;;) {
+    if (CharsWaiting(program) >= 1) return ReadEnd::Characters;
+    if (program.platform.keyboard.PollKey() == std::string(1, kEsc)) return ReadEnd::Esc;
+    if (PastDeadline(start, timeoutSeconds, SecondsNow(program))) return ReadEnd::TimeOut;
+    Idle(program, UntilPastDeadline(program, start, timeoutSeconds), WakeOn::KeysAndLine);
+  }
+}
+
+// Takes what is waiting; true when a carriage return ended the line.
+bool TakeWaiting(Program& program, std::string& reply) {
+  while (CharsWaiting(program) != 0) {
+    const char c = ReadChar(program);
+    if (c == '\n') continue;
+    reply += c;
+    if (c == '\r') return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void ReadModemReply(Program& program, std::string& reply, std::int16_t timeoutSeconds,
+                    std::int16_t& redials, Flag& automatic, Flag& lineFlag) {
+  StepScope scope(program.step, 4000);
+  reply.clear();
+  for (;;) {
+    const ReadEnd end = AwaitCharacterOrEsc(program, timeoutSeconds);
+    if (end == ReadEnd::Esc) {
+      redials = 0;
+      automatic = kFalse;
+      reply.clear();
+      lineFlag = kFalse;
+      return;
+    }
+    if (end == ReadEnd::TimeOut) break;
+    if (TakeWaiting(program, reply)) {
+      lineFlag = kTrue;
+      break;
+    }
+  }
+  if (reply == "\r") reply.clear();
+}
+
+void AwaitModemData(Program& program) {
+  StepScope scope(program.step, 700);
+  const std::int32_t start = TimeoutStart(program, kAwaitSeconds);
+  for (;;) {
+    if (CharsWaiting(program) >= 1) {
+      WaitSeconds(program, kSettleSeconds);
+      while (CharsWaiting(program) != 0) ReadChar(program);
+      return;
+    }
+    if (PastDeadline(start, kAwaitSeconds, SecondsNow(program))) return;
+    program.state.lastKey = program.platform.keyboard.PollKey();
+    if (program.state.lastKey == std::string(1, kEsc)) return;
+    Idle(program, UntilPastDeadline(program, start, kAwaitSeconds), WakeOn::KeysAndLine);
+  }
+}
+
+}  // namespace horodial

@@ -1,0 +1,25 @@
+#pragma once
+// Reading what the modem and the service say: one reply line, or the rest
+// of an answer dropped.
+
+#include <cstdint>
+#include <string>
+
+#include "app/program_state.h"
+
+namespace horodial {
+
+struct Program;
+
+// Collects received characters until a carriage return ends the line, the
+// line stays silent for timeoutSeconds, or Esc is pressed (which also clears
+// redials and automatic). A line feed is never part of the reply; a reply
+// that is a carriage return alone comes back empty.
+void ReadModemReply(Program& program, std::string& reply, std::int16_t timeoutSeconds,
+                    std::int16_t& redials, Flag& automatic, Flag& lineFlag);
+
+// Waits up to 15 seconds for the modem to say something, then, two seconds
+// later, drops all it has said. Esc ends the wait and stays in lastKey.
+void AwaitModemData(Program& program);
+
+}  // namespace horodial

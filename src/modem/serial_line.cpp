@@ -1,0 +1,70 @@
+#include "modem/serial_line.h"
+
+#include "app/program.h"
+#include "errors/failable_unit.h"
+#include "platform/serial_port.h"
+
+namespace horodial {
+
+namespace {
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i) {
+    const char c = text[i] >= 'a' && text[i] <= 'z' ? static_cast<char>(text[i] - 32) : text[i];
+    if (c != prefix[i]) return false;
+  }
+  return true;
+}
+
+void Send(Program& program, std::string_view text) {
+  RunFailable(program, [&] {
+    SerialLineState& line = program.serialLine;
+    AsciiSendState state = line.sending;
+    const std::string wire = AsciiModeBytes(text, state);
+    program.platform.serial.Write(wire);
+    line.sending = state;
+  });
+}
+
+}  // namespace
+
+int PortNumberOf(std::string_view spec) {
+  if (StartsWithNoCase(spec, "COM1:")) return 1;
+  if (StartsWithNoCase(spec, "COM2:")) return 2;
+  return 0;
+}
+
+void OpenLine(Program& program, const std::string& portSpec) {
+  RunFailable(program, [&] {
+    const int port = PortNumberOf(portSpec);
+    if (port == 0) RaiseFailure(failure::kDeviceUnavailable);
+    program.platform.serial.Open(port);
+    program.serialLine.sending = AsciiSendState{};
+  });
+}
+
+void SendLine(Program& program, std::string_view text) { Send(program, std::string(text) + "\r\n"); }
+
+void SendChars(Program& program, std::string_view text) { Send(program, text); }
+
+std::int32_t CharsWaiting(Program& program) {
+  std::int32_t waiting = 0;
+  RunFailable(program,
+              [&] { waiting = static_cast<std::int32_t>(program.platform.serial.CharsWaiting()); });
+  return waiting;
+}
+
+char ReadChar(Program& program) {
+  char c = 0;
+  RunFailable(program, [&] { c = static_cast<char>(program.platform.serial.ReadChar()); });
+  return c;
+}
+
+bool CarrierDetected(Program& program) { return program.platform.serial.CarrierDetected(); }
+
+void CloseLine(Program& program) { program.platform.serial.Close(); }
+
+void SetReceiveHandling(Program& program, bool on) { program.serialLine.receiveHandling = on; }
+
+}  // namespace horodial

@@ -1,0 +1,82 @@
+#include "platform/sim/scripted_serial_port.h"
+
+#include <algorithm>
+
+#include "errors/failure.h"
+
+namespace horodial::sim {
+
+namespace {
+
+constexpr Delay kCharacterTime = std::chrono::microseconds(1'000'000 / 120);
+
+}  // namespace
+
+void ScriptedSerialPort::Open(int port) {
+  if (IsOpen()) RaiseFailure(failure::kFileAlreadyOpen);
+  if (port < 1 || port > 2 || !present_[port]) RaiseFailure(failure::kDeviceUnavailable);
+  openPort_ = port;
+  ++opens_;
+}
+
+void ScriptedSerialPort::Write(std::string_view bytes) {
+  if (!IsOpen()) RaiseFailure(failure::kBadFileNumber);
+  sent_ += bytes;
+}
+
+void ScriptedSerialPort::TakeArrived() {
+  while (!scheduled_.empty() && scheduled_.front().at <= time_.Now()) {
+    if (IsOpen()) waiting_.push_back(scheduled_.front().byte);
+    scheduled_.pop_front();
+  }
+}
+
+std::size_t ScriptedSerialPort::CharsWaiting() {
+  if (!IsOpen()) RaiseFailure(failure::kBadFileNumber);
+  TakeArrived();
+  return waiting_.size();
+}
+
+std::uint8_t ScriptedSerialPort::ReadChar() {
+  if (!IsOpen()) RaiseFailure(failure::kBadFileNumber);
+  TakeArrived();
+  if (waiting_.empty()) RaiseFailure(failure::kDeviceIoError);
+  const char c = waiting_.front();
+  waiting_.pop_front();
+  return static_cast<std::uint8_t>(c) & 0x7F;
+}
+
+void ScriptedSerialPort::Close() {
+  openPort_ = 0;
+  waiting_.clear();
+}
+
+Delay ScriptedSerialPort::NextArrivalIn() {
+  if (!IsOpen()) return kNoDeadline;
+  TakeArrived();
+  if (!waiting_.empty()) return Delay{0};
+  if (scheduled_.empty()) return kNoDeadline;
+  return scheduled_.front().at - time_.Now();
+}
+
+void ScriptedSerialPort::Arrive(std::string_view bytes, Delay at) {
+  for (char c : bytes) {
+    const auto later = std::upper_bound(scheduled_.begin(), scheduled_.end(), at,
+                                        [](Delay t, const Arrival& a) { return t < a.at; });
+    scheduled_.insert(later, Arrival{at, c});
+  }
+}
+
+void ScriptedSerialPort::ArriveAtLineSpeed(std::string_view bytes, Delay start) {
+  Delay at = start;
+  for (char c : bytes) {
+    at += kCharacterTime;
+    Arrive(std::string_view(&c, 1), at);
+  }
+}
+
+void ScriptedSerialPort::SetPresent(int port, bool present) {
+  if (port >= 1 && port <= 2) present_[port] = present;
+}
+
+}  // namespace horodial::sim

@@ -1,0 +1,56 @@
+#pragma once
+// A serial line whose far end follows a script: bytes that arrive at given
+// times, and a record of everything sent. For tests of the program's own
+// reading and sending rules.
+
+#include <deque>
+#include <string>
+#include <string_view>
+
+#include "platform/serial_port.h"
+#include "platform/sim/time_source.h"
+
+namespace horodial::sim {
+
+class ScriptedSerialPort final : public SerialPort {
+ public:
+  explicit ScriptedSerialPort(const TimeSource& time) : time_(time) {}
+
+  void Open(int port) override;
+  bool IsOpen() const override { return openPort_ != 0; }
+  void Write(std::string_view bytes) override;
+  std::size_t CharsWaiting() override;
+  std::uint8_t ReadChar() override;
+  bool CarrierDetected() override { return IsOpen() && carrier_; }
+  void Close() override;
+  Delay NextArrivalIn() override;
+
+  // The bytes arrive at this time (time since the world began).
+  void Arrive(std::string_view bytes, Delay at);
+  // Each byte at its own time from the start, spaced as on a 1200 bit/s line.
+  void ArriveAtLineSpeed(std::string_view bytes, Delay start);
+  void SetCarrier(bool on) { carrier_ = on; }
+  void SetPresent(int port, bool present);
+
+  const std::string& Sent() const { return sent_; }
+  int OpenPort() const { return openPort_; }
+  int OpenCount() const { return opens_; }
+
+ private:
+  struct Arrival {
+    Delay at;
+    char byte;
+  };
+  void TakeArrived();
+
+  const TimeSource& time_;
+  std::deque<Arrival> scheduled_;
+  std::deque<char> waiting_;
+  std::string sent_;
+  bool present_[3] = {false, true, true};
+  bool carrier_ = false;
+  int openPort_ = 0;
+  int opens_ = 0;
+};
+
+}  // namespace horodial::sim

@@ -1,0 +1,158 @@
+// Reading replies from the line in virtual time: the three outcomes of a
+// reply read, the silence time-out, and dropping the rest of an answer.
+
+#include "modem/reply_reader.h"
+
+#include <gtest/gtest.h>
+
+#include "app/program.h"
+#include "platform/sim/sim_world.h"
+
+namespace horodial {
+namespace {
+
+using std::chrono::milliseconds;
+using std::chrono::seconds;
+
+class ReplyReaderTest : public ::testing::Test {
+ protected:
+  ReplyReaderTest() : platform(world.platform()), program(platform) {
+    program.trap.installed = true;
+    program.colours = ColourDisplayScheme();
+    program.serialLine.portSpec = "COM1:" + std::string(kPortOptions);
+    line().Open(1);
+    world.time.Advance(seconds(36000));  // 22:00 on the simulated clock
+  }
+
+  sim::ScriptedSerialPort& line() { return world.scriptedSerial; }
+  Delay Now() const { return world.time.Now(); }
+  double Elapsed(Delay from) const { return std::chrono::duration<double>(world.time.Now() - from).count(); }
+
+  void Read(std::int16_t timeout = 3) {
+    ReadModemReply(program, reply, timeout, redials, automatic, lineFlag);
+  }
+
+  sim::SimWorld world;
+  Platform platform;
+  Program program;
+  std::string reply = "old";
+  std::int16_t redials = 7;
+  Flag automatic = kTrue;
+  Flag lineFlag = kFalse;
+};
+
+TEST_F(ReplyReaderTest, EchoLineEndsAtItsReturnAndLeavesTheRestWaiting) {
+  line().ArriveAtLineSpeed("ATZ\r\nOK\r\n", Now());
+  Read();
+  EXPECT_EQ(reply, "ATZ\r");
+  EXPECT_EQ(lineFlag, kTrue);
+  EXPECT_EQ(redials, 7);
+  EXPECT_EQ(automatic, kTrue);
+  world.time.Advance(seconds(1));
+  EXPECT_EQ(line().CharsWaiting(), 5U);  // "\nOK\r\n"
+}
+
+TEST_F(ReplyReaderTest, ReturnAloneIsAnEmptyLineAndLineFeedsNeverCount) {
+  line().ArriveAtLineSpeed("\n\r", Now());
+  Read();
+  EXPECT_EQ(reply, "");
+  EXPECT_EQ(lineFlag, kTrue);
+  line().ArriveAtLineSpeed("A\nB\n\x01" "C\r", Now());
+  Read();
+  EXPECT_EQ(reply, "AB\x01" "C\r");
+}
+
+TEST_F(ReplyReaderTest, SilenceLimitRestartsWithEveryCharacter) {
+  const Delay start = Now();
+  line().Arrive("A", start + seconds(2));
+  line().Arrive("B", start + seconds(4));
+  line().Arrive("C", start + seconds(6));
+  line().Arrive("\r", start + milliseconds(8500));
+  Read();
+  EXPECT_EQ(reply, "ABC\r");
+  EXPECT_NEAR(Elapsed(start), 8.5, 0.01);
+}
+
+TEST_F(ReplyReaderTest, TimeOutKeepsThePartialLineAndTheOldFlag) {
+  lineFlag = kTrue;
+  const Delay start = Now();
+  line().Arrive("AB", start + seconds(1));
+  Read();
+  EXPECT_EQ(reply, "AB");
+  EXPECT_EQ(lineFlag, kTrue);
+  // Three seconds of silence after the last character, to the half second.
+  EXPECT_GE(Elapsed(start), 1 + 2.5);
+  EXPECT_LE(Elapsed(start), 1 + 3.6);
+}
+
+TEST_F(ReplyReaderTest, SilentLineGivesAnEmptyReplyAfterTheTimeOut) {
+  struct Case {
+    std::int16_t timeout;
+  };
+  for (std::int16_t timeout : {3, 30}) {
+    const Delay start = Now();
+    Read(timeout);
+    EXPECT_EQ(reply, "") << timeout;
+    EXPECT_EQ(lineFlag, kFalse);
+    EXPECT_GE(Elapsed(start), timeout - 0.5);
+    EXPECT_LE(Elapsed(start), timeout + 0.6);
+  }
+}
+
+TEST_F(ReplyReaderTest, EscStopsTheReadAndTheUnattendedRun) {
+  lineFlag = kTrue;
+  world.keyboard.Press("x", Now() + milliseconds(100));
+  world.keyboard.Press("\x1B", Now() + seconds(1));
+  program.state.lastKey = "A";
+  Read();
+  EXPECT_EQ(reply, "");
+  EXPECT_EQ(lineFlag, kFalse);
+  EXPECT_EQ(redials, 0);
+  EXPECT_EQ(automatic, kFalse);
+  EXPECT_EQ(program.state.lastKey, "A");  // keys read here never reach lastKey
+  EXPECT_FALSE(world.keyboard.KeyReady());
+}
+
+TEST_F(ReplyReaderTest, EscWaitsUntilTheReaderHasCaughtUp) {
+  world.keyboard.Press("\x1B");
+  line().Arrive("OK\r", Now());
+  Read();
+  EXPECT_EQ(reply, "OK\r");
+  EXPECT_EQ(automatic, kTrue);
+  EXPECT_TRUE(world.keyboard.KeyReady());
+}
+
+TEST_F(ReplyReaderTest, ClosedLineIsReopenedAndTheReadGoesOn) {
+  line().Close();
+  line().Arrive("OK\r", Now() + seconds(1));
+  Read();
+  EXPECT_EQ(reply, "OK\r");
+  EXPECT_EQ(line().OpenCount(), 2);
+  EXPECT_EQ(program.step, 0);  // the reader's own step is not left in force
+}
+
+TEST_F(ReplyReaderTest, AwaitModemDataDropsEverythingAfterAPause) {
+  const Delay start = Now();
+  line().ArriveAtLineSpeed("\r\nOK\r\n", start + seconds(3));
+  line().Arrive("late", start + seconds(4));
+  AwaitModemData(program);
+  EXPECT_EQ(line().CharsWaiting(), 0U);
+  EXPECT_GE(Elapsed(start), 3 + 1.5);
+  EXPECT_LE(Elapsed(start), 3 + 2.6);
+}
+
+TEST_F(ReplyReaderTest, AwaitModemDataGivesUpAfterFifteenSecondsOrOnEsc) {
+  Delay start = Now();
+  AwaitModemData(program);
+  EXPECT_GE(Elapsed(start), 14.5);
+  EXPECT_LE(Elapsed(start), 15.6);
+  EXPECT_EQ(program.state.lastKey, "");
+  start = Now();
+  world.keyboard.Press("\x1B", start + seconds(4));
+  AwaitModemData(program);
+  EXPECT_NEAR(Elapsed(start), 4, 0.01);
+  EXPECT_EQ(program.state.lastKey, "\x1B");
+}
+
+}  // namespace
+}  // namespace horodial
