@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <set>
 #include <sstream>
@@ -309,6 +310,52 @@ TEST(CursesTerminalDisplay, ResizeIsFollowedDuringASleep) {
   EXPECT_EQ(child.NextReport(), "woke");
 }
 
+TEST(CursesTerminalDisplay, RingsEachNewBellOnce) {
+  ScreenFrame twoBells = FrameWithText("BELLS");
+  twoBells.bellCount = 2;
+  ScreenFrame noMore = twoBells;
+  noMore.At(1, 1).ch = 'x';
+  ScreenFrame third = noMore;
+  third.bellCount = 3;
+  PtyChild child(ChildOptions{}, [&](const Reporter& out) {
+    ShowInTurn(out, {twoBells, noMore, third});
+  });
+  const auto bells = [](const std::string& text) {
+    return std::count(text.begin(), text.end(), '\a');
+  };
+  ASSERT_EQ(child.NextReport(), "shown 0");
+  EXPECT_EQ(bells(child.TakeOutput()), 2);
+  child.Type("n");
+  ASSERT_EQ(child.NextReport(), "shown 1");
+  EXPECT_EQ(bells(child.TakeOutput()), 0);
+  child.Type("n");
+  ASSERT_EQ(child.NextReport(), "shown 2");
+  EXPECT_EQ(bells(child.TakeOutput()), 1);
+}
+
+TEST(CursesTerminal, DiscardingTypeAheadForgetsReadAndUnreadKeys) {
+  PtyChild child(ChildOptions{}, [](const Reporter& out) {
+    SignalGuard signals;
+    CursesTerminal terminal;
+    PollWaiter waiter(terminal, signals);
+    out.Line("ready");
+    waiter.Wait(kNoDeadline, WakeOn::Keys);
+    const std::string first = terminal.PollKey();
+    waiter.Sleep(Millis(200));  // the rest arrives meanwhile
+    terminal.DiscardTypeAhead();
+    const bool pending = terminal.KeyPending();
+    const std::string after = terminal.PollKey();
+    out.Line(Codes(first) + (pending ? " pending" : " none") + " [" + Codes(after) + "]");
+    while (terminal.PollKey() != "d") waiter.Wait(kNoDeadline, WakeOn::Keys);
+    out.Line("d");
+  });
+  ASSERT_EQ(child.NextReport(), "ready");
+  child.Type("\x1b.abc");
+  EXPECT_EQ(child.NextReport(), "27 none []");
+  child.Type("d");
+  EXPECT_EQ(child.NextReport(), "d");
+}
+
 TEST(CursesTerminal, RefusesWhatIsNotATerminalBeforeTouchingIt) {
   PtyChild child(ChildOptions{}, [](const Reporter& out) {
     dup2(open("/dev/null", O_RDONLY), STDIN_FILENO);
@@ -360,7 +407,7 @@ TEST(PollWaiter, SleepsTheWholeDelayWithoutInput) {
   EXPECT_EQ(child.NextReport(), "full");
 }
 
-TEST(PollWaiter, SleepIgnoresKeysButNotSignals) {
+TEST(PollWaiter, SleepKeepsKeysForLater) {
   PtyChild child(ChildOptions{}, [](const Reporter& out) {
     SignalGuard signals;
     CursesTerminal terminal;
@@ -369,18 +416,44 @@ TEST(PollWaiter, SleepIgnoresKeysButNotSignals) {
     const auto start = Clock::now();
     waiter.Sleep(Millis(300));
     out.Line(Clock::now() - start >= Millis(300) ? "slept" : "woken");
-    out.Line(Codes(terminal.PollKey()));
+    const std::string first = terminal.PollKey();
+    const std::string second = terminal.PollKey();
+    out.Line(Codes(first) + " " + Codes(second) + " [" + Codes(terminal.PollKey()) + "]");
+  });
+  ASSERT_EQ(child.NextReport(), "ready");
+  child.Type("a\x1bOP");
+  EXPECT_EQ(child.NextReport(), "slept");
+  EXPECT_EQ(child.NextReport(), "97 0 59 []") << "the keys wait for their reader";
+}
+
+struct SleepEndCase {
+  std::string what;
+  std::function<void(PtyChild&)> act;
+  std::string report;
+};
+
+class SleepEndTest : public ::testing::TestWithParam<SleepEndCase> {};
+
+TEST_P(SleepEndTest, EndsTheSleepAtOnce) {
+  PtyChild child(ChildOptions{}, [](const Reporter& out) {
+    SignalGuard signals;
+    CursesTerminal terminal;
+    PollWaiter waiter(terminal, signals);
+    out.Line("ready");
     waiter.Sleep(std::chrono::seconds(30));
   });
   ASSERT_EQ(child.NextReport(), "ready");
-  child.Type("a");
-  EXPECT_EQ(child.NextReport(), "slept");
-  EXPECT_EQ(child.NextReport(), "97") << "the key waits for its reader";
-  const auto signalled = Clock::now();
-  child.Signal(SIGTERM);
-  EXPECT_EQ(child.NextReport(), "end 15");
-  EXPECT_LT(Clock::now() - signalled, Millis(500));
+  const auto acted = Clock::now();
+  GetParam().act(child);
+  EXPECT_EQ(child.NextReport(), GetParam().report);
+  EXPECT_LT(Clock::now() - acted, Millis(500));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Requests, SleepEndTest,
+    ::testing::Values(SleepEndCase{"ctrl-c", [](PtyChild& c) { c.Type("x\x03"); }, "end 2"},
+                      SleepEndCase{"sigterm", [](PtyChild& c) { c.Signal(SIGTERM); }, "end 15"},
+                      SleepEndCase{"sighup", [](PtyChild& c) { c.Signal(SIGHUP); }, "end 1"}));
 
 }  // namespace
 }  // namespace horodial::posix

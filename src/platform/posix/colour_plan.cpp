@@ -50,7 +50,8 @@ std::vector<PairColours> PairsToDefine(ColourDepth depth) {
   const int foregrounds = depth == ColourDepth::kSixteen ? kPcColours : kBackgrounds;
   for (int bg = 0; bg < kBackgrounds; ++bg) {
     for (int fg = 0; fg < foregrounds; ++fg) {
-      const int pair = LookOf(depth, static_cast<std::uint8_t>(fg), static_cast<std::uint8_t>(bg)).pair;
+      const int pair =
+          LookOf(depth, static_cast<std::uint8_t>(fg), static_cast<std::uint8_t>(bg)).pair;
       if (pair != 0) pairs.push_back({pair, TerminalColour(fg), TerminalColour(bg)});
     }
   }

@@ -1,6 +1,7 @@
 #include "platform/posix/curses_session.h"
 
 #include <langinfo.h>
+#include <pthread.h>
 #include <unistd.h>
 
 #include <clocale>
@@ -64,6 +65,18 @@ ColourDepth StartColours() {
   return depth;
 }
 
+// Curses notes a resize in its SIGWINCH handler. Held back outside the
+// waits, which let it in, it cannot slip in just before a sleep and be
+// missed until the next key.
+sigset_t HoldBackResizes() {
+  sigset_t resize;
+  sigemptyset(&resize);
+  sigaddset(&resize, SIGWINCH);
+  sigset_t before;
+  pthread_sigmask(SIG_BLOCK, &resize, &before);
+  return before;
+}
+
 }  // namespace
 
 CursesSession::CursesSession() {
@@ -78,6 +91,7 @@ CursesSession::CursesSession() {
     throw std::runtime_error("cannot drive a terminal of type \"" + TerminalName() + "\"");
   }
   KeepEndingHandlers();
+  maskBefore_ = HoldBackResizes();
   SetInputModes();
   depth_ = StartColours();
 }
@@ -92,6 +106,7 @@ void CursesSession::End() {
   if (ended_) return;
   ended_ = true;
   endwin();
+  pthread_sigmask(SIG_SETMASK, &maskBefore_, nullptr);
 }
 
 }  // namespace horodial::posix

@@ -2,6 +2,8 @@
 // Curses started on standard input and output in the modes the program
 // needs, and ended again.
 
+#include <csignal>
+
 #include "platform/posix/colour_plan.h"
 #include "platform/posix/curses_api.h"
 
@@ -25,6 +27,7 @@ class CursesSession {
   SCREEN* screen_ = nullptr;
   ColourDepth depth_ = ColourDepth::kMonochrome;
   bool ended_ = false;
+  sigset_t maskBefore_{};
 };
 
 }  // namespace horodial::posix

@@ -34,6 +34,7 @@ struct CursesTerminal::Parts {
   CursesSession session;
   FramePainter painter{session.Depth()};
   CursesKeyInput keys{painter.Pad()};
+  std::deque<std::string> takenIn;  // decoded keys not yet returned
 };
 
 CursesTerminal::CursesTerminal() : parts_(std::make_unique<Parts>()) {}
@@ -54,12 +55,19 @@ void CursesTerminal::Show(const ScreenFrame& frame) { parts_->painter.Show(frame
 
 int CursesTerminal::ReadVideoMode() {
   return parts_->session.Depth() == ColourDepth::kMonochrome ? kMonochromeVideoMode
-                                                              : kColourVideoMode;
+                                                             : kColourVideoMode;
 }
 
 std::string CursesTerminal::PollKey() {
-  // Events that make no key are passed over, so "" means curses holds no
-  // more input and a wait on the descriptor will not sleep through any.
+  if (parts_->takenIn.empty()) return ReadKey();
+  std::string key = std::move(parts_->takenIn.front());
+  parts_->takenIn.pop_front();
+  return key;
+}
+
+// Events that make no key are passed over, so "" means curses holds no more
+// input and a wait on the descriptor will not sleep through any.
+std::string CursesTerminal::ReadKey() {
   while (std::optional<InputEvent> event = parts_->keys.ReadNow()) {
     if (event->kind == InputEvent::Kind::kSpecialKey && event->keyName == "KEY_RESIZE") {
       parts_->painter.Redraw();
@@ -73,10 +81,21 @@ std::string CursesTerminal::PollKey() {
 
 void CursesTerminal::FollowSize() { parts_->painter.FollowSize(); }
 
-void CursesTerminal::DiscardTypeAhead() { parts_->keys.Discard(); }
+void CursesTerminal::TakeInKeys() {
+  for (std::string key = ReadKey(); !key.empty(); key = ReadKey()) {
+    parts_->takenIn.push_back(std::move(key));
+  }
+}
+
+void CursesTerminal::DiscardTypeAhead() {
+  parts_->takenIn.clear();
+  parts_->keys.Discard();
+}
 
 int CursesTerminal::InputFd() const { return STDIN_FILENO; }
 
-bool CursesTerminal::KeyPending() const { return parts_->keys.Pending(); }
+bool CursesTerminal::KeyPending() const {
+  return !parts_->takenIn.empty() || parts_->keys.Pending();
+}
 
 }  // namespace horodial::posix

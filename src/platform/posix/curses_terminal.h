@@ -3,6 +3,7 @@
 // on a UTF-8 terminal, keys returned in the DOS forms.
 
 #include <deque>
+#include <memory>
 #include <string>
 
 #include "platform/platform.h"
@@ -27,6 +28,21 @@ class CursesTerminal final : public Display, public Keyboard {
   int InputFd() const;
   // Keys already read from the terminal and not yet taken.
   bool KeyPending() const;
+
+ private:
+  friend class PollWaiter;
+  // Redraws at once if the terminal has changed size, for waits that read
+  // no keys and so would not see curses' resize event.
+  void FollowSize();
+  // Reads and keeps every key typed so far, for waits that read no keys:
+  // Ctrl-C still ends the run at once (EndRequested) and the other keys
+  // wait for PollKey.
+  void TakeInKeys();
+  // The next key from the terminal itself, "" when it holds none.
+  std::string ReadKey();
+
+  struct Parts;
+  std::unique_ptr<Parts> parts_;
 };
 
 }  // namespace horodial::posix

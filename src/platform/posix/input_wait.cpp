@@ -1,9 +1,11 @@
 #include "platform/posix/input_wait.h"
 
 #include <poll.h>
+#include <pthread.h>
 
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <system_error>
 
 namespace horodial::posix {
@@ -17,9 +19,21 @@ int PollTimeoutMs(Delay delay) {
 
 namespace {
 
+// SIGWINCH is held back while the program works and let through only here,
+// so a resize that came just before the sleep still cuts it short.
+sigset_t MaskWhileSleeping() {
+  sigset_t mask;
+  pthread_sigmask(SIG_SETMASK, nullptr, &mask);
+  sigdelset(&mask, SIGWINCH);
+  return mask;
+}
+
 // False when a signal cut the sleep short, which counts as a wake-up.
 bool PollFor(pollfd* fds, nfds_t count, Delay maxDelay) {
-  if (poll(fds, count, PollTimeoutMs(maxDelay)) >= 0) return true;
+  const int ms = PollTimeoutMs(maxDelay);
+  const timespec timeout{ms / 1000, (ms % 1000) * 1'000'000L};
+  const sigset_t mask = MaskWhileSleeping();
+  if (ppoll(fds, count, ms < 0 ? nullptr : &timeout, &mask) >= 0) return true;
   if (errno == EINTR) return false;
   throw std::system_error(errno, std::generic_category(), "poll");
 }
@@ -31,15 +45,6 @@ InputState WaitForInput(int inputFd, int wakeFd, Delay maxDelay) {
   if (!PollFor(fds, 2, maxDelay)) return InputState::kOpen;
   const bool closed = (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
   return closed ? InputState::kClosed : InputState::kOpen;
-}
-
-}  // namespace horodial::posix
-
-namespace horodial::posix {
-
-bool WaitForWake(int wakeFd, Delay maxDelay) {
-  pollfd fd{wakeFd, POLLIN, 0};
-  return PollFor(&fd, 1, maxDelay);
 }
 
 }  // namespace horodial::posix

@@ -1,6 +1,8 @@
 #pragma once
 // One sleep in poll(2): until the input or the wake-up descriptor is
-// readable, a signal interrupts, or the time is up.
+// readable, a signal interrupts, or the time is up. SIGWINCH, which the
+// terminal keeps blocked while the program works, is let in for the sleep,
+// so a resize just before it still wakes it.
 
 #include "platform/platform.h"
 
@@ -16,9 +18,5 @@ enum class InputState {
 };
 
 InputState WaitForInput(int inputFd, int wakeFd, Delay maxDelay);
-
-// The same with the wake-up descriptor alone. False when a signal cut the
-// sleep short.
-bool WaitForWake(int wakeFd, Delay maxDelay);
 
 }  // namespace horodial::posix

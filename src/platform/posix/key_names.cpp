@@ -16,10 +16,17 @@ enum class Modifier { kNone, kAlt, kCtrl, kOther };
 
 Modifier ModifierOf(int xtermNumber) {
   switch (xtermNumber) {
-    case 1: case 2: return Modifier::kNone;
-    case 3: case 4: return Modifier::kAlt;
-    case 5: case 6: return Modifier::kCtrl;
-    default: return Modifier::kOther;
+    case 1:
+    case 2:
+      return Modifier::kNone;
+    case 3:
+    case 4:
+      return Modifier::kAlt;
+    case 5:
+    case 6:
+      return Modifier::kCtrl;
+    default:
+      return Modifier::kOther;
   }
 }
 
@@ -28,10 +35,10 @@ struct PadKey {
   int plain, ctrl, alt;   // scan codes
 };
 
-constexpr PadKey kPad[] = {
-    {"kUP", 72, 141, 152},  {"kDN", 80, 145, 160},  {"kLFT", 75, 115, 155}, {"kRIT", 77, 116, 157},
-    {"kHOM", 71, 119, 151}, {"kEND", 79, 117, 159}, {"kPRV", 73, 132, 153}, {"kNXT", 81, 118, 161},
-    {"kIC", 82, 146, 162},  {"kDC", 83, 147, 163}};
+constexpr PadKey kPad[] = {{"kUP", 72, 141, 152},  {"kDN", 80, 145, 160},  {"kLFT", 75, 115, 155},
+                           {"kRIT", 77, 116, 157}, {"kHOM", 71, 119, 151}, {"kEND", 79, 117, 159},
+                           {"kPRV", 73, 132, 153}, {"kNXT", 81, 118, 161}, {"kIC", 82, 146, 162},
+                           {"kDC", 83, 147, 163}};
 
 const PadKey* FindPad(std::string_view base) {
   for (const PadKey& key : kPad) {
@@ -43,10 +50,14 @@ const PadKey* FindPad(std::string_view base) {
 std::string Pad(const PadKey* key, int xtermModifier) {
   if (key == nullptr) return {};
   switch (ModifierOf(xtermModifier)) {
-    case Modifier::kNone: return Extended(key->plain);
-    case Modifier::kAlt: return Extended(key->alt);
-    case Modifier::kCtrl: return Extended(key->ctrl);
-    case Modifier::kOther: break;
+    case Modifier::kNone:
+      return Extended(key->plain);
+    case Modifier::kAlt:
+      return Extended(key->alt);
+    case Modifier::kCtrl:
+      return Extended(key->ctrl);
+    case Modifier::kOther:
+      break;
   }
   return {};
 }
@@ -55,11 +66,16 @@ std::string Pad(const PadKey* key, int xtermModifier) {
 std::string Function(int n, int xtermModifier) {
   if (n < 1 || n > 12) return {};
   switch (xtermModifier) {
-    case 1: return n <= 10 ? Extended(58 + n) : Extended(n == 11 ? 133 : 134);
-    case 2: return n <= 10 ? Extended(83 + n) : Extended(n == 11 ? 135 : 136);
-    case 5: return n <= 10 ? Extended(93 + n) : Extended(n == 11 ? 137 : 138);
-    case 3: return n <= 10 ? Extended(103 + n) : Extended(n == 11 ? 139 : 140);
-    default: return {};
+    case 1:
+      return n <= 10 ? Extended(58 + n) : Extended(n == 11 ? 133 : 134);
+    case 2:
+      return n <= 10 ? Extended(83 + n) : Extended(n == 11 ? 135 : 136);
+    case 5:
+      return n <= 10 ? Extended(93 + n) : Extended(n == 11 ? 137 : 138);
+    case 3:
+      return n <= 10 ? Extended(103 + n) : Extended(n == 11 ? 139 : 140);
+    default:
+      return {};
   }
 }
 
@@ -84,18 +100,26 @@ struct Named {
   char character;
 };
 
-constexpr Named kNamed[] = {
-    {"KEY_HOME", 71, 0},     {"KEY_UP", 72, 0},       {"KEY_PPAGE", 73, 0},  {"KEY_LEFT", 75, 0},
-    {"KEY_RIGHT", 77, 0},    {"KEY_END", 79, 0},      {"KEY_DOWN", 80, 0},   {"KEY_NPAGE", 81, 0},
-    {"KEY_IC", 82, 0},       {"KEY_DC", 83, 0},       {"KEY_BTAB", 15, 0},   {"KEY_B2", 76, 0},
-    {"KEY_A1", 71, 0},       {"ka2", 72, 0},          {"KEY_A3", 73, 0},     {"kb1", 75, 0},
-    {"kb3", 77, 0},          {"KEY_C1", 79, 0},       {"kc2", 80, 0},        {"KEY_C3", 81, 0},
-    {"KEY_SHOME", 71, 0},    {"KEY_SR", 72, 0},       {"KEY_SPREVIOUS", 73, 0},
-    {"KEY_SLEFT", 75, 0},    {"KEY_SRIGHT", 77, 0},   {"KEY_SEND", 79, 0},   {"KEY_SF", 80, 0},
-    {"KEY_SNEXT", 81, 0},    {"KEY_SIC", 82, 0},      {"KEY_SDC", 83, 0},
-    {"KEY_ENTER", 0, '\r'},  {"KEY_BACKSPACE", 0, '\b'}, {"kpADD", 0, '+'}, {"kpSUB", 0, '-'},
-    {"kpMUL", 0, '*'},       {"kpDIV", 0, '/'},       {"kpDOT", 0, '.'},     {"kpCMA", 0, ','},
-    {"kpZRO", 0, '0'}};
+constexpr Named kNamed[] = {{"KEY_HOME", 71, 0},      {"KEY_UP", 72, 0},
+                            {"KEY_PPAGE", 73, 0},     {"KEY_LEFT", 75, 0},
+                            {"KEY_RIGHT", 77, 0},     {"KEY_END", 79, 0},
+                            {"KEY_DOWN", 80, 0},      {"KEY_NPAGE", 81, 0},
+                            {"KEY_IC", 82, 0},        {"KEY_DC", 83, 0},
+                            {"KEY_BTAB", 15, 0},      {"KEY_B2", 76, 0},
+                            {"KEY_A1", 71, 0},        {"ka2", 72, 0},
+                            {"KEY_A3", 73, 0},        {"kb1", 75, 0},
+                            {"kb3", 77, 0},           {"KEY_C1", 79, 0},
+                            {"kc2", 80, 0},           {"KEY_C3", 81, 0},
+                            {"KEY_SHOME", 71, 0},     {"KEY_SR", 72, 0},
+                            {"KEY_SPREVIOUS", 73, 0}, {"KEY_SLEFT", 75, 0},
+                            {"KEY_SRIGHT", 77, 0},    {"KEY_SEND", 79, 0},
+                            {"KEY_SF", 80, 0},        {"KEY_SNEXT", 81, 0},
+                            {"KEY_SIC", 82, 0},       {"KEY_SDC", 83, 0},
+                            {"KEY_ENTER", 0, '\r'},   {"KEY_BACKSPACE", 0, '\b'},
+                            {"kpADD", 0, '+'},        {"kpSUB", 0, '-'},
+                            {"kpMUL", 0, '*'},        {"kpDIV", 0, '/'},
+                            {"kpDOT", 0, '.'},        {"kpCMA", 0, ','},
+                            {"kpZRO", 0, '0'}};
 
 std::string Listed(std::string_view name) {
   for (const Named& key : kNamed) {
@@ -116,26 +140,42 @@ std::string ModifiedPad(std::string_view name) {
 // The pad key a final byte stands for in "ESC [ 1 ; m A" and "ESC O A".
 const PadKey* PadByFinal(char final) {
   switch (final) {
-    case 'A': return FindPad("kUP");
-    case 'B': return FindPad("kDN");
-    case 'C': return FindPad("kRIT");
-    case 'D': return FindPad("kLFT");
-    case 'H': return FindPad("kHOM");
-    case 'F': return FindPad("kEND");
-    default: return nullptr;
+    case 'A':
+      return FindPad("kUP");
+    case 'B':
+      return FindPad("kDN");
+    case 'C':
+      return FindPad("kRIT");
+    case 'D':
+      return FindPad("kLFT");
+    case 'H':
+      return FindPad("kHOM");
+    case 'F':
+      return FindPad("kEND");
+    default:
+      return nullptr;
   }
 }
 
 // "ESC [ n ; m ~": the VT220 editing keys and function keys.
 std::string TildeKey(int n, int modifier) {
   switch (n) {
-    case 1: case 7: return Pad(FindPad("kHOM"), modifier);
-    case 2: return Pad(FindPad("kIC"), modifier);
-    case 3: return Pad(FindPad("kDC"), modifier);
-    case 4: case 8: return Pad(FindPad("kEND"), modifier);
-    case 5: return Pad(FindPad("kPRV"), modifier);
-    case 6: return Pad(FindPad("kNXT"), modifier);
-    default: break;
+    case 1:
+    case 7:
+      return Pad(FindPad("kHOM"), modifier);
+    case 2:
+      return Pad(FindPad("kIC"), modifier);
+    case 3:
+      return Pad(FindPad("kDC"), modifier);
+    case 4:
+    case 8:
+      return Pad(FindPad("kEND"), modifier);
+    case 5:
+      return Pad(FindPad("kPRV"), modifier);
+    case 6:
+      return Pad(FindPad("kNXT"), modifier);
+    default:
+      break;
   }
   if (n >= 11 && n <= 15) return Function(n - 10, modifier);
   if (n >= 17 && n <= 21) return Function(n - 11, modifier);
@@ -163,7 +203,8 @@ std::string CsiKey(std::string_view parameters, char final) {
 std::string KeyForName(std::string_view name) {
   constexpr std::string_view kFunction = "KEY_F(";
   if (name.starts_with(kFunction) && name.ends_with(")")) {
-    const std::optional<int> n = Number(name.substr(kFunction.size(), name.size() - kFunction.size() - 1));
+    const std::optional<int> n =
+        Number(name.substr(kFunction.size(), name.size() - kFunction.size() - 1));
     return n ? CursesFunction(*n) : std::string{};
   }
   if (std::string key = Listed(name); !key.empty()) return key;

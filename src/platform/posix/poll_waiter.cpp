@@ -16,6 +16,11 @@ void EndIfSignalled(const SignalGuard& signals) {
   }
 }
 
+// A terminal that has gone away ends the run as a hang-up would.
+void EndIfHungUp(InputState input) {
+  if (input == InputState::kClosed) throw EndRequested{SIGHUP};
+}
+
 // Delays too long to add to the clock count as no deadline.
 bool Endless(Delay delay) { return delay >= std::chrono::hours(24 * 365); }
 
@@ -26,8 +31,7 @@ void PollWaiter::Wait(Delay maxDelay, WakeOn /*wakeOn*/) {
   if (terminal_.KeyPending()) return;
   const InputState input = WaitForInput(terminal_.InputFd(), signals_.WakeFd(), maxDelay);
   EndIfSignalled(signals_);
-  // A terminal that has gone away ends the run as a hang-up would.
-  if (input == InputState::kClosed) throw EndRequested{SIGHUP};
+  EndIfHungUp(input);
 }
 
 void PollWaiter::Sleep(Delay delay) {
@@ -38,8 +42,13 @@ void PollWaiter::Sleep(Delay delay) {
     EndIfSignalled(signals_);
     const Delay left = endless ? kNoDeadline : Delay(deadline - SteadyClock::now());
     if (left <= Delay::zero()) return;
-    // A resize is the one signal that interrupts without ending the run.
-    if (!WaitForWake(signals_.WakeFd(), left)) terminal_.FollowSize();
+    const InputState input = WaitForInput(terminal_.InputFd(), signals_.WakeFd(), left);
+    EndIfSignalled(signals_);
+    EndIfHungUp(input);
+    // Taking the keys in keeps the terminal from waking the sleep again
+    // and lets a Ctrl-C among them end it.
+    terminal_.TakeInKeys();
+    terminal_.FollowSize();
   }
 }
 

@@ -14,7 +14,9 @@ class PollWaiter final : public Waiter {
       : terminal_(terminal), signals_(signals) {}
   // Throws EndRequested once an ending signal has arrived.
   void Wait(Delay maxDelay, WakeOn wakeOn) override;
-  // Polls only the signal wake-up descriptor.
+  // Sleeps the whole delay: keys typed meanwhile are read and kept for
+  // later, but Ctrl-C and ending signals end it at once, and a resize is
+  // redrawn.
   void Sleep(Delay delay) override;
 
  private:

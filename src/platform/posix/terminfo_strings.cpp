@@ -1,8 +1,9 @@
 #include "platform/posix/terminfo_strings.h"
 
 // term.h defines a macro for every capability name, so it stays in this file.
-#include "platform/posix/curses_api.h"
 #include <term.h>
+
+#include "platform/posix/curses_api.h"
 
 namespace horodial::posix {
 

@@ -1,0 +1,247 @@
+#include "platform/posix/signal_guard.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <exception>
+#include <string>
+
+#include "platform/posix/ending_handlers.h"
+
+namespace horodial::posix {
+namespace {
+
+bool Readable(int fd) {
+  pollfd p{fd, POLLIN, 0};
+  return poll(&p, 1, 0) == 1 && (p.revents & POLLIN) != 0;
+}
+
+void (*HandlerOf(int signalNumber))(int) {
+  struct sigaction current {};
+  sigaction(signalNumber, nullptr, &current);
+  return current.sa_handler;
+}
+
+class EndingSignalTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(EndingSignalTest, FirstOneIsNotedAndWakesThePoll) {
+  SignalGuard guard;
+  EXPECT_EQ(guard.PendingSignal(), 0);
+  EXPECT_FALSE(Readable(guard.WakeFd()));
+  raise(GetParam());
+  EXPECT_EQ(guard.PendingSignal(), GetParam());
+  EXPECT_TRUE(Readable(guard.WakeFd()));
+}
+
+TEST_P(EndingSignalTest, EndsWithItsStatusWhenItComesTwice) {
+  EXPECT_EXIT(
+      {
+        SignalGuard guard;
+        raise(GetParam());
+        raise(GetParam());
+      },
+      ::testing::ExitedWithCode(128 + GetParam()), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(EndingSignals, EndingSignalTest,
+                         ::testing::Values(SIGTERM, SIGHUP, SIGINT, SIGQUIT));
+
+TEST(SignalGuard, PutsBackTheHandlersItFound) {
+  signal(SIGHUP, SIG_IGN);
+  signal(SIGSEGV, SIG_IGN);
+  {
+    SignalGuard guard;
+    EXPECT_NE(HandlerOf(SIGHUP), SIG_IGN);
+    EXPECT_NE(HandlerOf(SIGSEGV), SIG_IGN);
+  }
+  EXPECT_EQ(HandlerOf(SIGHUP), SIG_IGN);
+  EXPECT_EQ(HandlerOf(SIGSEGV), SIG_IGN);
+  signal(SIGHUP, SIG_DFL);
+  signal(SIGSEGV, SIG_DFL);
+}
+
+TEST(SignalGuard, SecondGuardStartsWithNothingPending) {
+  {
+    SignalGuard first;
+    raise(SIGTERM);
+  }
+  SignalGuard second;
+  EXPECT_EQ(second.PendingSignal(), 0);
+  EXPECT_FALSE(Readable(second.WakeFd()));
+}
+
+TEST(KeepEndingHandlers, TakesTheSignalsBackFromWhoeverTookThem) {
+  SignalGuard guard;
+  signal(SIGTERM, SIG_IGN);  // as a library starting up might
+  KeepEndingHandlers();
+  raise(SIGTERM);
+  EXPECT_EQ(guard.PendingSignal(), SIGTERM);
+}
+
+// A pseudo-terminal in its usual cooked modes, standing in for the user's
+// terminal: the emergency restore must write to it and reset its modes.
+class EmergencyRestoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    master_ = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master_, 0);
+    ASSERT_EQ(grantpt(master_), 0);
+    ASSERT_EQ(unlockpt(master_), 0);
+    slave_ = open(ptsname(master_), O_RDWR | O_NOCTTY);
+    ASSERT_GE(slave_, 0);
+    ASSERT_EQ(tcgetattr(slave_, &cooked_), 0);
+    ASSERT_TRUE(cooked_.c_lflag & ECHO);
+    fcntl(master_, F_SETFL, O_NONBLOCK);
+  }
+  void TearDown() override {
+    close(slave_);
+    close(master_);
+  }
+
+  // In the dying child: restore set up, then the terminal switched to raw.
+  void ArmAndGoRaw() const {
+    rlimit noCore{0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
+    SignalGuard::SetEmergencyRestore(slave_, kRestore);
+    termios raw = cooked_;
+    cfmakeraw(&raw);
+    tcsetattr(slave_, TCSANOW, &raw);
+  }
+
+  std::string Written() const {
+    std::string text;
+    char buffer[512];
+    for (ssize_t got; (got = read(master_, buffer, sizeof buffer)) > 0;) {
+      text.append(buffer, static_cast<std::size_t>(got));
+    }
+    return text;
+  }
+
+  bool BackToCooked() const {
+    termios now{};
+    tcgetattr(slave_, &now);
+    return now.c_lflag == cooked_.c_lflag && now.c_iflag == cooked_.c_iflag &&
+           now.c_oflag == cooked_.c_oflag;
+  }
+
+  static std::size_t Count(const std::string& text, const std::string& part) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+      ++n;
+    return n;
+  }
+
+  const std::string kRestore = "<restore>";
+  int master_ = -1;
+  int slave_ = -1;
+  termios cooked_{};
+};
+
+TEST_F(EmergencyRestoreTest, SecondEndingSignalRestoresBeforeItEnds) {
+  EXPECT_EXIT(
+      {
+        SignalGuard guard;
+        ArmAndGoRaw();
+        raise(SIGHUP);
+        raise(SIGTERM);
+      },
+      ::testing::ExitedWithCode(128 + SIGTERM), "");
+  EXPECT_EQ(Written(), kRestore);
+  EXPECT_TRUE(BackToCooked());
+}
+
+TEST_F(EmergencyRestoreTest, FirstEndingSignalLeavesTheTerminalToTheUnwind) {
+  SignalGuard guard;
+  SignalGuard::SetEmergencyRestore(slave_, kRestore);
+  raise(SIGTERM);
+  SignalGuard::ClearEmergencyRestore();
+  EXPECT_EQ(Written(), "");
+}
+
+TEST_F(EmergencyRestoreTest, NothingIsWrittenOnceCleared) {
+  EXPECT_EXIT(
+      {
+        SignalGuard guard;
+        ArmAndGoRaw();
+        SignalGuard::ClearEmergencyRestore();
+        raise(SIGINT);
+        raise(SIGINT);
+      },
+      ::testing::ExitedWithCode(128 + SIGINT), "");
+  EXPECT_EQ(Written(), "");
+}
+
+class FatalSignalTest : public EmergencyRestoreTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(FatalSignalTest, RestoresAndDiesOfTheSignal) {
+  EXPECT_EXIT(
+      {
+        SignalGuard guard;
+        ArmAndGoRaw();
+        raise(GetParam());
+      },
+      ::testing::KilledBySignal(GetParam()), "");
+  EXPECT_EQ(Written(), kRestore);
+  EXPECT_TRUE(BackToCooked());
+}
+
+INSTANTIATE_TEST_SUITE_P(FatalSignals, FatalSignalTest,
+                         ::testing::Values(SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT));
+
+volatile int gDepthLimit = -1;
+
+// Recurses until the stack runs out (the limit is never reached).
+int Deeper(int depth) {
+  volatile char frame[512];
+  frame[0] = static_cast<char>(depth);
+  if (depth == gDepthLimit) return 0;
+  return Deeper(depth + 1) + frame[0];
+}
+
+TEST_F(EmergencyRestoreTest, StackOverflowStillRestores) {
+  EXPECT_EXIT(
+      {
+        SignalGuard guard;
+        ArmAndGoRaw();
+        std::exit(Deeper(0));
+      },
+      ::testing::KilledBySignal(SIGSEGV), "");
+  EXPECT_EQ(Written(), kRestore);
+}
+
+TEST_F(EmergencyRestoreTest, TerminateRestoresOnceAndAborts) {
+  EXPECT_EXIT(
+      {
+        SignalGuard guard;
+        ArmAndGoRaw();
+        std::terminate();
+      },
+      ::testing::KilledBySignal(SIGABRT), "");
+  const std::string written = Written();
+  EXPECT_EQ(Count(written, kRestore), 1U) << written;
+  EXPECT_TRUE(BackToCooked());
+}
+
+TEST_F(EmergencyRestoreTest, RestoreBytesAreCutToTheBufferNotOverrun) {
+  const std::string huge(10000, 'x');
+  EXPECT_EXIT(
+      {
+        SignalGuard guard;
+        SignalGuard::SetEmergencyRestore(slave_, huge);
+        raise(SIGQUIT);
+        raise(SIGQUIT);
+      },
+      ::testing::ExitedWithCode(128 + SIGQUIT), "");
+  const std::string written = Written();
+  EXPECT_GT(written.size(), 0U);
+  EXPECT_LT(written.size(), huge.size());
+}
+
+}  // namespace
+}  // namespace horodial::posix
