@@ -14,6 +14,7 @@
 #include "platform/posix/poll_waiter.h"
 #include "platform/posix/signal_guard.h"
 #include "platform/posix/system_clock.h"
+#include "platform/sim/recording_speaker.h"
 #include "platform/sim/scripted_serial_port.h"
 
 namespace {
@@ -31,7 +32,8 @@ int RunOnTerminal(const horodial::CommandLine& line) {
   // the device backends are wired.
   sim::RealTimeSource lineTime;
   sim::ScriptedSerialPort serial(lineTime);
-  Platform platform{terminal, terminal, clock, waiter, files, serial};
+  sim::RecordingSpeaker speaker(lineTime);
+  Platform platform{terminal, terminal, clock, waiter, files, serial, speaker};
   Program program(platform);
   program.commandTail = line.tail;
   if (line.showKeys) {

@@ -2,7 +2,9 @@
 
 #include "app/main_sequence.h"
 #include "app/program.h"
+#include "app/main_menu.h"
 #include "errors/failable_unit.h"
+#include "modem/link_opening.h"
 #include "screen/timing.h"
 #include "settings/settings_file.h"
 
@@ -33,7 +35,7 @@ EntryPoint ReopenLink(Program& program) {
   program.step = 101;
   program.state.captureOn = kFalse;
   program.state.captureLines = 0;
-  return EntryPoint::NotYetAvailable;  // the link opening
+  return OpenLink(program);
 }
 
 EntryPoint AfterCall(Program& program) {
@@ -51,7 +53,8 @@ EntryPoint MenuEntry(Program& program) {
   program.step = 150;
   const auto redials = program.state.redialsLeft;
   if (redials > 0 && redials < 10) return EntryPoint::DialService;
-  return EntryPoint::NotYetAvailable;  // the main menu
+  MainMenu(program);
+  return DispatchMenuKey(program);
 }
 
 EntryPoint DispatchMenuKey(Program& program) {

@@ -75,6 +75,7 @@ class Waiter {
 
 class Files;
 class SerialPort;
+class Speaker;
 
 struct Platform {
   Display& display;
@@ -83,6 +84,7 @@ struct Platform {
   Waiter& waiter;
   Files& files;
   SerialPort& serial;
+  Speaker& speaker;
 };
 
 // Thrown by a backend when the user or the system asks the program to end at

@@ -3,6 +3,7 @@
 namespace horodial::sim {
 
 void CapturedDisplay::Show(const ScreenFrame& frame) {
+  if (recording_ && (recorded_.empty() || !(recorded_.back() == frame))) recorded_.push_back(frame);
   last_ = frame;
   ++framesShown_;
 }

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "errors/failure.h"
 #include "platform/platform.h"
@@ -19,6 +20,11 @@ class CapturedDisplay final : public Display {
   std::uint32_t BellsRung() const { return last_.bellCount; }
   int FramesShown() const { return framesShown_; }
 
+  // Keeps every frame that differs from the one before, for tests that look
+  // at screens shown on the way.
+  void RecordFrames() { recording_ = true; }
+  const std::vector<ScreenFrame>& Recorded() const { return recorded_; }
+
   void SetVideoMode(int mode) { videoMode_ = mode; }
   // Makes the video-mode read fail with this number.
   void FailVideoModeWith(FailureNumber number) { videoModeFailure_ = number; }
@@ -26,6 +32,8 @@ class CapturedDisplay final : public Display {
  private:
   ScreenFrame last_;
   int framesShown_ = 0;
+  bool recording_ = false;
+  std::vector<ScreenFrame> recorded_;
   int videoMode_ = 0x5003;  // mode 3, 80 columns
   std::optional<FailureNumber> videoModeFailure_;
 };

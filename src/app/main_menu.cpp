@@ -1,0 +1,122 @@
+#include "app/main_menu.h"
+
+#include "app/main_menu_screen.h"
+#include "app/program.h"
+#include "clock/dos_clock_texts.h"
+#include "clock/tone_generator.h"
+#include "errors/step_scope.h"
+#include "screen/drawing.h"
+#include "screen/timing.h"
+
+namespace horodial {
+
+namespace {
+
+constexpr char kThickBar = '\x16';
+constexpr char kUpArrow = '\x18';
+constexpr char kEsc = '\x1B';
+constexpr int kScaleOrigin = 10;
+
+struct MenuState {
+  Flag soundOn = kTrue;
+  int lastSecond = 0;
+};
+
+std::string RaisedKey(std::string key) {
+  if (key.size() == 1 && key[0] >= 'a' && key[0] <= 'z') key[0] = static_cast<char>(key[0] - 32);
+  return key;
+}
+
+bool IsCommandKey(const std::string& key) {
+  return key == "A" || key == "G" || key == "M" || key == "R" || key == std::string(1, kEsc);
+}
+
+// The marker for a new second, with its tick.
+void DrawSecondMarker(Program& program, MenuState& menu, int second) {
+  menu.lastSecond = second;
+  program.SetColour(program.colours.inverseColour);
+  program.screen.MoveTo(6, kScaleOrigin + second);
+  const bool sound = menu.soundOn != kFalse;
+  if (second == 0) {
+    PrintAt(program.screen, 6, 70, std::string(1, kUpArrow));
+    if (sound) PlayTone(program, 2);
+    DrawTickRow(program);
+  } else if (second % 15 == 0) {
+    program.screen.Print(std::string(1, kUpArrow));
+    if (sound) PlayTone(program, 1);
+  } else {
+    program.screen.Print(std::string(1, second % 5 == 0 ? kUpArrow : kThickBar));
+    if (sound) PlayTone(program, 0);
+  }
+}
+
+// One pass of the clock: both time texts, the date after midnight and the
+// marker when the second has changed.
+void ClockPass(Program& program, MenuState& menu) {
+  program.SetColour(program.colours.clockColour);
+  std::int32_t now = RoundHalfEven(SecondsNow(program));
+  if (now >= kSecondsPerDay) now = 0;
+  const int second = static_cast<int>(now % 60);
+  if (now == 1 || now == 2) {
+    DrawDateLine(program);
+    program.SetColour(program.colours.clockColour);
+  }
+  PrintAt(program.screen, 3, 25, Clock24Text(now));
+  PrintAt(program.screen, 3, 62, Clock12Text(now));
+  if (second != menu.lastSecond) DrawSecondMarker(program, menu, second);
+}
+
+// Until the whole-second reading next changes, a half second after a
+// second of the clock begins.
+Delay UntilNextSecond(Program& program) {
+  const double now = SecondsNow(program);
+  const double next = static_cast<double>(RoundHalfEven(static_cast<float>(now))) + 0.5;
+  constexpr double kJustAfter = 0.005;
+  const double wait = next - now + kJustAfter;
+  return std::chrono::duration_cast<Delay>(std::chrono::duration<double>(wait < 0.001 ? 0.001 : wait));
+}
+
+}  // namespace
+
+std::string Clock24Text(std::int32_t seconds) {
+  const int h = static_cast<int>(seconds / 3600);
+  const int m = static_cast<int>(seconds % 3600 / 60);
+  const int s = static_cast<int>(seconds % 60);
+  return TwoDigitText(h) + ":" + TwoDigitText(m) + ":" + TwoDigitText(s);
+}
+
+std::string Clock12Text(std::int32_t seconds) {
+  const int h = static_cast<int>(seconds / 3600);
+  const std::string text24 = Clock24Text(seconds);
+  const std::string minutesAndSeconds = text24.substr(text24.size() - 6);
+  if (h >= 13) {
+    std::string text = std::to_string(h - 12) + minutesAndSeconds + " PM";
+    return text.size() < 11 ? "0" + text : text;
+  }
+  if (h == 12) return "12" + minutesAndSeconds + " PM";
+  if (h == 0) return "12" + minutesAndSeconds + " AM";
+  return text24 + " AM";
+}
+
+void MainMenu(Program& program) {
+  StepScope scope(program.step, 4000);
+  MenuState menu;
+  DrawMenuScreen(program, menu.soundOn);
+  for (;;) {
+    ClockPass(program, menu);
+    program.state.lastKey = RaisedKey(program.platform.keyboard.PollKey());
+    const std::string& key = program.state.lastKey;
+    if (key.empty()) {
+      Idle(program, UntilNextSecond(program));
+    } else if (IsCommandKey(key)) {
+      return;
+    } else if (key == "S") {
+      menu.soundOn = menu.soundOn != kFalse ? kFalse : kTrue;
+      DrawConfigPanel(program, menu.soundOn, kTrue, program.settings.countdownDelay);
+    } else {
+      program.screen.Beep();
+    }
+  }
+}
+
+}  // namespace horodial

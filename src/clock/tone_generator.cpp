@@ -1,0 +1,17 @@
+#include "clock/tone_generator.h"
+
+#include "app/program.h"
+#include "clock/tone_table.h"
+#include "platform/speaker.h"
+#include "screen/timing.h"
+
+namespace horodial {
+
+void PlayTone(Program& program, std::int16_t number) {
+  const Tone tone = ToneFor(number);
+  program.platform.speaker.StartTone(tone.FrequencyHz(), tone.Length());
+  SleepFor(program, tone.Length());
+  program.platform.speaker.StopTone();
+}
+
+}  // namespace horodial

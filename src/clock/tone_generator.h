@@ -1,0 +1,13 @@
+#pragma once
+
+#include <cstdint>
+
+namespace horodial {
+
+struct Program;
+
+// Sounds tone 1, 2 or any other number (the low tone) and returns when it
+// has ended.
+void PlayTone(Program& program, std::int16_t number);
+
+}  // namespace horodial

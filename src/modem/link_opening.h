@@ -1,0 +1,13 @@
+#pragma once
+
+#include "app/entry_point.h"
+
+namespace horodial {
+
+struct Program;
+
+// Opens the serial line, wakes and sets up the modem, then the sequence goes
+// on at AfterCall. On the first pass nothing is drawn, so the title stays.
+EntryPoint OpenLink(Program& program);
+
+}  // namespace horodial
