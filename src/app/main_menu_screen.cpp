@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app/program.h"
-#include "clock/dos_clock_texts.h"
+#include "clock/dos_clock_services.h"
 #include "screen/drawing.h"
 
 namespace horodial {
@@ -81,7 +81,7 @@ void DrawConfigPanel(Program& program, Flag soundOn, Flag partial, std::int16_t 
 }
 
 void DrawDateLine(Program& program) {
-  const DosDateTexts date = DateTexts(program.platform.clock.ReadDate());
+  const DosDateTexts date = ReadDosDate(program);
   program.SetColour(program.colours.clockColour);
   PrintAt(program.screen, 8, 38,
           date.weekdayName + " " + date.month + "-" + date.day + "-" + date.year + Rep(5, ' '));

@@ -47,12 +47,22 @@ struct DosDate {
   bool operator==(const DosDate&) const = default;
 };
 
+enum class ClockSetResult {
+  Accepted,
+  Refused,       // a value the clock does not take
+  NotPermitted,  // the system would not let this process set its clock
+};
+
 // The computer's local time of day and date.
 class DosClock {
  public:
   virtual ~DosClock() = default;
   virtual DosTime ReadTime() = 0;
   virtual DosDate ReadDate() = 0;
+  // Values already checked by the caller; the date keeps the time of day
+  // and the time keeps the date.
+  virtual ClockSetResult SetTime(const DosTime& time) = 0;
+  virtual ClockSetResult SetDate(int year, int month, int day) = 0;
 };
 
 // What a wait is woken by besides its deadline. A wait must not be woken by

@@ -32,4 +32,24 @@ DosDate SimClock::ReadDate() {
                  static_cast<int>(chr::weekday{days}.c_encoding())};
 }
 
+void SimClock::SetCurrent(chr::sys_time<chr::milliseconds> wanted) {
+  start_ += wanted - Current();
+}
+
+ClockSetResult SimClock::SetTime(const DosTime& time) {
+  const auto day = chr::floor<chr::days>(Current());
+  SetCurrent(day + chr::hours{time.hour} + chr::minutes{time.minute} + chr::seconds{time.second} +
+             chr::milliseconds{time.hundredths * 10});
+  return ClockSetResult::Accepted;
+}
+
+ClockSetResult SimClock::SetDate(int year, int month, int day) {
+  const auto now = Current();
+  const auto timeOfDay = now - chr::floor<chr::days>(now);
+  const chr::year_month_day date{chr::year{year}, chr::month{static_cast<unsigned>(month)},
+                                 chr::day{static_cast<unsigned>(day)}};
+  SetCurrent(chr::sys_days{date} + timeOfDay);
+  return ClockSetResult::Accepted;
+}
+
 }  // namespace horodial::sim

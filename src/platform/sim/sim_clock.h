@@ -1,6 +1,6 @@
 #pragma once
-// The simulated computer clock: a local date and time that runs with
-// virtual time from a chosen start.
+// A computer clock of its own: a local date and time that runs with its time
+// source from a chosen start, and can be set (it keeps an offset).
 
 #include <chrono>
 
@@ -24,9 +24,12 @@ class SimClock final : public DosClock {
   SimClock(const TimeSource& time, const LocalDateTime& start);
   DosTime ReadTime() override;
   DosDate ReadDate() override;
+  ClockSetResult SetTime(const DosTime& time) override;
+  ClockSetResult SetDate(int year, int month, int day) override;
 
  private:
   std::chrono::sys_time<std::chrono::milliseconds> Current() const;
+  void SetCurrent(std::chrono::sys_time<std::chrono::milliseconds> wanted);
 
   const TimeSource& time_;
   std::chrono::sys_time<std::chrono::milliseconds> start_;

@@ -1,0 +1,77 @@
+#include "clock/dos_clock_services.h"
+
+#include <gtest/gtest.h>
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "app/program.h"
+#include "platform/posix/system_clock.h"
+#include "platform/sim/sim_world.h"
+
+namespace horodial {
+namespace {
+
+class DosClockServicesTest : public ::testing::Test {
+ protected:
+  DosClockServicesTest() : world({1989, 7, 4, 22, 29, 58, 0}), platform(world.platform()), program(platform) {}
+  sim::SimWorld world;
+  Platform platform;
+  Program program;
+};
+
+TEST_F(DosClockServicesTest, SetTimeAndDateMoveTheClockAndRunOn) {
+  EXPECT_EQ(SetDosTime(program, 22, 30, 45, 0), ClockSetResult::Accepted);
+  EXPECT_EQ(SetDosDate(program, 1989, 7, 3), ClockSetResult::Accepted);
+  EXPECT_EQ(TimeOfDayText(program), "22:30:45");
+  EXPECT_EQ(DateText(program), "07-03-1989");
+  world.time.Advance(std::chrono::seconds(3600));
+  EXPECT_EQ(TimeOfDayText(program), "23:30:45");
+  const DosDateTexts date = ReadDosDate(program);
+  EXPECT_EQ(date.weekdayName, "Monday");
+  EXPECT_EQ(date.day, "03");
+}
+
+TEST_F(DosClockServicesTest, RefusedValuesLeaveTheClockAlone) {
+  const std::tuple<int, int, int, int> times[] = {{24, 0, 0, 0}, {12, 60, 0, 0}, {12, 0, 60, 0}, {-1, 0, 0, 0}};
+  for (const auto& [h, m, s, c] : times) {
+    EXPECT_EQ(SetDosTime(program, h, m, s, c), ClockSetResult::Refused) << h << ":" << m << ":" << s;
+  }
+  EXPECT_EQ(SetDosDate(program, 1989, 2, 29), ClockSetResult::Refused);
+  EXPECT_EQ(SetDosDate(program, 2100, 1, 1), ClockSetResult::Refused);
+  EXPECT_EQ(TimeOfDayText(program), "22:29:58");
+  EXPECT_EQ(DateText(program), "07-04-1989");
+}
+
+// Drops CAP_SYS_TIME from this process, so asking to set the clock can
+// only be refused: the machine's clock is never changed by the test.
+bool DropSetTimePrivilege() {
+  __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct data[2]{};
+  if (syscall(SYS_capget, &header, data) != 0) return false;
+  data[0].effective &= ~(1U << CAP_SYS_TIME);
+  data[0].permitted &= ~(1U << CAP_SYS_TIME);
+  return syscall(SYS_capset, &header, data) == 0;
+}
+
+TEST(SystemClockSetting, WithoutThePrivilegeItSaysSo) {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (!DropSetTimePrivilege()) _exit(10);
+    posix::SystemClock clock;
+    const DosTime now = clock.ReadTime();
+    const bool time = clock.SetTime(now) == ClockSetResult::NotPermitted;
+    const DosDate today = clock.ReadDate();
+    const bool date = clock.SetDate(today.year, today.month, today.day) == ClockSetResult::NotPermitted;
+    _exit(time && date ? 0 : 11);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+}  // namespace
+}  // namespace horodial
