@@ -1,0 +1,16 @@
+#pragma once
+// Tones from the sound card through ALSA: square-wave samples written to a
+// non-blocking playback stream.
+
+#include <memory>
+
+#include "platform/posix/tone_device.h"
+
+namespace horodial::posix {
+
+// The named PCM opened for playback, or null when it cannot be opened or
+// set up. ALSA's own error messages are switched off first: the terminal
+// belongs to the program.
+std::unique_ptr<ToneDevice> OpenAlsaTone(const char* pcmName = "default");
+
+}  // namespace horodial::posix
