@@ -1,0 +1,46 @@
+#pragma once
+// The settings of the emulated modem that commands change: the one-digit
+// options and the S registers. A default-built profile is the factory one,
+// which is also the stored profile that Z restores.
+
+#include <array>
+#include <cstdint>
+
+namespace horodial::sim {
+
+inline constexpr int kRegisterCount = 28;  // S0 to S27
+using HayesRegisters = std::array<std::uint8_t, kRegisterCount>;
+
+constexpr HayesRegisters FactoryRegisters() {
+  HayesRegisters s{};
+  s[0] = 0;    // rings before answering (0: never)
+  s[2] = 43;   // escape character '+'
+  s[3] = 13;   // carriage return: ends a command line and results
+  s[4] = 10;   // line feed in results
+  s[5] = 8;    // backspace: edits the command line
+  s[6] = 2;    // seconds to wait for a dial tone
+  s[7] = 30;   // seconds to wait for a carrier
+  s[8] = 2;    // seconds of a comma in a dial string
+  s[9] = 6;    // tenths of a second of carrier before it counts
+  s[10] = 14;  // tenths of a second of lost carrier before hanging up
+  s[11] = 95;  // milliseconds of a touch tone
+  s[12] = 50;  // fiftieths of a second of escape guard time
+  return s;
+}
+
+struct HayesProfile {
+  bool echo = true;      // E1
+  bool verbose = true;   // V1
+  bool quiet = false;    // Q0
+  int duplex = 1;        // F1
+  int speakerMode = 1;   // M1
+  int speakerLevel = 2;  // L2
+  HayesRegisters registers = FactoryRegisters();
+  int selectedRegister = 0;  // the register of an S without a number
+
+  char carriageReturn() const { return static_cast<char>(registers[3]); }
+  char lineFeed() const { return static_cast<char>(registers[4]); }
+  char backspace() const { return static_cast<char>(registers[5]); }
+};
+
+}  // namespace horodial::sim
