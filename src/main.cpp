@@ -14,7 +14,7 @@
 #include "platform/posix/poll_waiter.h"
 #include "platform/posix/signal_guard.h"
 #include "platform/posix/system_clock.h"
-#include "platform/sim/recording_speaker.h"
+#include "platform/posix/tone_speaker.h"
 #include "platform/sim/scripted_serial_port.h"
 
 namespace {
@@ -32,7 +32,7 @@ int RunOnTerminal(const horodial::CommandLine& line) {
   // the device backends are wired.
   sim::RealTimeSource lineTime;
   sim::ScriptedSerialPort serial(lineTime);
-  sim::RecordingSpeaker speaker(lineTime);
+  posix::ToneSpeaker speaker;  // after the terminal: silent before it is restored
   Platform platform{terminal, terminal, clock, waiter, files, serial, speaker};
   Program program(platform);
   program.commandTail = line.tail;
