@@ -1,6 +1,7 @@
-// Idle cost of the title screen: the program in an 80x25 pseudo-terminal,
-// held on its title after the first pause. Reports the CPU time the child
-// used and the bytes it wrote to the terminal while nothing changed.
+// Idle cost of the program: started in an 80x25 pseudo-terminal, watched
+// for ten seconds from the end of the title's first pause. Reports the CPU
+// time the child used and the bytes it wrote to the terminal, in total and
+// second by second with what the screen showed.
 
 #include <signal.h>
 #include <unistd.h>
@@ -27,6 +28,7 @@ using Clock = std::chrono::steady_clock;
 constexpr Millis kTitleTimeout{10000};
 constexpr Millis kFirstPause{3500};
 constexpr Millis kHold{10000};
+constexpr Millis kStep{1000};
 constexpr double kCpuGoalPercent = 1.0;
 
 // User plus system CPU time of a process, from /proc/<pid>/stat.
@@ -55,6 +57,48 @@ std::optional<double> ScheduledMillis(pid_t pid) {
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
+// The first row with text, to say what the screen shows.
+std::string Headline(const PtyScreen& pty) {
+  for (int row = 1; row <= pty.Terminal().Rows(); ++row) {
+    std::string text = horodial::e2e::TrimRight(pty.RowText(row));
+    const std::size_t start = text.find_first_not_of(' ');
+    if (start != std::string::npos) return text.substr(start);
+  }
+  return "(blank)";
+}
+
+// One line a second, so a burst of output shows where it falls.
+void HoldSecondBySecond(PtyScreen& pty) {
+  for (int second = 1; second <= kHold / kStep; ++second) {
+    const auto cpu = CpuMillis(pty.Pid());
+    const std::size_t bytes = pty.BytesRead();
+    pty.ReadFor(kStep);
+    const auto cpuAfter = CpuMillis(pty.Pid());
+    const double used = cpu && cpuAfter ? *cpuAfter - *cpu : -1;
+    std::printf("  second %2d: %5zu bytes, %4.0f ms CPU, screen: %s\n", second,
+                pty.BytesRead() - bytes, used, Headline(pty).c_str());
+  }
+}
+
+void ReportCpu(const char* source, std::optional<double> before, std::optional<double> after,
+               double held) {
+  if (!before || !after) {
+    std::printf("child CPU (%s): not readable (did the program end?)\n", source);
+    return;
+  }
+  const double used = *after - *before;
+  std::printf("child CPU (%s): %.3f ms, %.4f%% of one core (goal under %.0f%%)\n", source, used,
+              used / (held * 10.0), kCpuGoalPercent);
+}
+
+void EndProgram(PtyScreen& pty) {
+  pty.Signal(SIGTERM);
+  const auto status = pty.WaitForExit(Millis{3000});
+  if (status && status->exited) std::printf("ended on SIGTERM with status %d\n", status->code);
+  if (status && status->signalled) std::printf("killed by signal %d\n", status->signal);
+  if (!status) std::printf("still running 3 s after SIGTERM\n");
+}
+
 int Run() {
   const auto start = Clock::now();
   horodial::e2e::ProgramRun run;
@@ -72,31 +116,15 @@ int Run() {
   const auto schedBefore = ScheduledMillis(pty.Pid());
   const std::size_t bytesBefore = pty.BytesRead();
   const auto holdStart = Clock::now();
-  pty.ReadFor(kHold);
+  HoldSecondBySecond(pty);
   const double held = Seconds(Clock::now() - holdStart);
-  const auto cpuAfter = CpuMillis(pty.Pid());
-  const auto schedAfter = ScheduledMillis(pty.Pid());
-  const std::size_t bytes = pty.BytesRead() - bytesBefore;
 
-  std::printf("held on the title for %.1f s\n", held);
-  if (cpuBefore && cpuAfter) {
-    const double used = *cpuAfter - *cpuBefore;
-    std::printf("child CPU (utime+stime): %.0f ms, %.2f%% of one core (goal under %.0f%%)\n", used,
-                used / (held * 10.0), kCpuGoalPercent);
-  } else {
-    std::printf("child CPU: /proc/%d/stat not readable (did the program end?)\n", pty.Pid());
-  }
-  if (schedBefore && schedAfter) {
-    const double used = *schedAfter - *schedBefore;
-    std::printf("child CPU (schedstat): %.3f ms, %.4f%% of one core\n", used, used / (held * 10.0));
-  }
-  std::printf("bytes written to the terminal: %zu (goal 0)\n", bytes);
-
-  pty.Signal(SIGTERM);
-  const auto status = pty.WaitForExit(Millis{3000});
-  if (status && status->exited) std::printf("ended on SIGTERM with status %d\n", status->code);
-  if (status && status->signalled) std::printf("killed by signal %d\n", status->signal);
-  if (!status) std::printf("still running 3 s after SIGTERM\n");
+  std::printf("held %.1f s, from %.1f s after the title\n", held, Seconds(kFirstPause));
+  ReportCpu("utime+stime", cpuBefore, CpuMillis(pty.Pid()), held);
+  ReportCpu("schedstat", schedBefore, ScheduledMillis(pty.Pid()), held);
+  std::printf("bytes written to the terminal: %zu (goal 0 while nothing changes)\n",
+              pty.BytesRead() - bytesBefore);
+  EndProgram(pty);
   return 0;
 }
 

@@ -21,6 +21,8 @@ namespace {
 using ::testing::IsEmpty;
 
 constexpr char kShowKeysHeading[] = "Key codes as received, one key a line. Ctrl-C ends.";
+constexpr char kNoModemLine[] = "MODEM NOT RESPONDING";
+constexpr char kHitAnyKeyLine[] = "Hit any key to return to system";
 
 enum class StartScreen { kTitle, kShowKeys };
 
@@ -72,22 +74,31 @@ INSTANTIATE_TEST_SUITE_P(
                       EndingCase{"KeysSighup", StartScreen::kShowKeys, "", SIGHUP, 128 + SIGHUP}),
     [](const auto& info) { return info.param.name; });
 
-// After its pause the title waits for any key; the key ends the run on a
-// blank screen with status 0.
-TEST(NormalEndTest, TitleWaitsForAKeyThenEndsOnABlankScreen) {
+// Past the title's pause the start-up wakes the modem; when none answers,
+// the program reports it, throws away keys typed during the report's first
+// second, and ends on the next key with a failure status, the report left
+// readable on the normal screen.
+TEST(NoModemTest, ReportsTheSilentModemAndEndsOnAKey) {
   ProgramRun run;
   PtyScreen& pty = run.pty;
   ASSERT_TRUE(pty.WaitForText(kTitleTagLine, kStartTimeout)) << pty.ScreenText();
-  EXPECT_FALSE(pty.WaitForExit(Millis{4000}).has_value()) << "ended without a key";
+  EXPECT_FALSE(pty.WaitForText(kNoModemLine, Millis{2400})) << "the title's pause was cut short";
   EXPECT_THAT(TitleDifferences(pty, CheckColours::kYes), IsEmpty());
+  ASSERT_TRUE(pty.WaitUntil(
+      [&] { return pty.ScreenContains(kNoModemLine) && pty.ScreenContains(kHitAnyKeyLine); },
+      Millis{8000}))
+      << pty.ScreenText();
 
+  pty.Type("a");
+  EXPECT_FALSE(pty.WaitForExit(Millis{1500}).has_value()) << "a key typed too early ended it";
   pty.Type("x");
   const auto status = pty.WaitForExit(kReactTimeout);
   ASSERT_TRUE(status.has_value()) << "still running; screen:\n" << pty.ScreenText();
   EXPECT_TRUE(status->exited);
-  EXPECT_EQ(status->code, 0);
+  EXPECT_NE(status->code, 0);
   ExpectTerminalRestored(pty);
-  ExpectBlankScreen(pty);
+  EXPECT_TRUE(pty.ScreenContains(kNoModemLine)) << pty.ScreenText();
+  EXPECT_TRUE(pty.ScreenContains(kHitAnyKeyLine)) << pty.ScreenText();
 }
 
 }  // namespace
