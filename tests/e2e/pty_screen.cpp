@@ -105,6 +105,22 @@ void PtyScreen::ReadFor(Millis period) {
   }
 }
 
+bool PtyScreen::WaitForQuiet(Millis quiet, Millis timeout) {
+  const auto deadline = Clock::now() + timeout;
+  auto quietUntil = Clock::now() + quiet;
+  for (;;) {
+    const std::size_t before = output_.size();
+    const bool waited = PollOnce(std::min(quietUntil, deadline), false);
+    if (output_.size() != before) {
+      quietUntil = Clock::now() + quiet;
+    } else if (Clock::now() >= quietUntil || (!waited && closed_)) {
+      return true;
+    } else if (Clock::now() >= deadline) {
+      return false;
+    }
+  }
+}
+
 std::optional<ExitStatus> PtyScreen::WaitForExit(Millis timeout) {
   const auto deadline = Clock::now() + timeout;
   while (!(child_.TryReap() && closed_)) {

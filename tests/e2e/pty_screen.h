@@ -42,6 +42,9 @@ class PtyScreen {
   bool WaitForText(std::string_view text, Millis timeout);
   // Reads output for the whole period, or until the terminal closes.
   void ReadFor(Millis period);
+  // Reads output until none has come for the quiet period; false if output
+  // still flows at the deadline.
+  bool WaitForQuiet(Millis quiet, Millis timeout);
   // Reads output until the child has ended and its terminal closed; the
   // status, or nothing if the child still runs at the deadline.
   std::optional<ExitStatus> WaitForExit(Millis timeout);

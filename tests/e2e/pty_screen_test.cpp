@@ -154,6 +154,15 @@ TEST(PtyScreenTest, WaitsGiveUpAtTheirDeadline) {
   EXPECT_LT(elapsed, Millis{1500});
 }
 
+TEST(PtyScreenTest, QuietMeansNoOutputForTheWholePeriod) {
+  PtyScreen bursts(Shell("printf a; sleep 0.2; printf b; exec sleep 5"), 25, 80);
+  EXPECT_TRUE(bursts.WaitForQuiet(Millis{400}, kWait));
+  EXPECT_EQ(TrimRight(bursts.RowText(1)), "ab");
+
+  PtyScreen steady(Shell("while :; do printf x; sleep 0.05; done"), 25, 80);
+  EXPECT_FALSE(steady.WaitForQuiet(Millis{300}, Millis{800}));
+}
+
 TEST(PtyScreenTest, StartsTheChildInTheGivenDirectory) {
   PtyScreen pty(Shell("pwd"), 25, 80, "/usr/share");
   ASSERT_TRUE(pty.WaitForExit(kWait).has_value());

@@ -12,13 +12,15 @@ namespace {
 
 using ::testing::IsEmpty;
 
+// Well inside the title's pause of about three seconds.
+constexpr Millis kSettled{300};
+
 class TitleScreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(pty_.WaitForText(kTitleTagLine, kStartTimeout)) << pty_.ScreenText();
-    // The frame may arrive in more than one write; wait for the last cell.
-    pty_.WaitUntil([&] { return TitleDifferences(pty_, CheckColours::kYes).empty(); },
-                   kReactTimeout);
+    // The frame may arrive in more than one piece; look at it once it is all there.
+    pty_.WaitForQuiet(kSettled, kReactTimeout);
   }
 
   ProgramRun run_;
