@@ -1,0 +1,32 @@
+#pragma once
+// What went wrong with the serial device: the failure number the program
+// sees and a sentence for the user, printed once the terminal is restored.
+
+#include <string>
+
+#include "errors/failure.h"
+
+namespace horodial::posix {
+
+struct SerialProblem {
+  FailureNumber number;
+  std::string text;
+};
+
+// The device could not be opened, claimed or set up (errno of the call).
+SerialProblem OpenProblem(const std::string& path, int error);
+// Another program holds the device.
+SerialProblem InUseProblem(const std::string& path);
+// DTR and RTS did not follow.
+SerialProblem StuckLinesProblem(const std::string& path);
+
+// A read or a write on the open line failed (errno of the call).
+SerialProblem LineProblem(const std::string& path, int error);
+// The line hung up or the adapter went away.
+SerialProblem GoneProblem(const std::string& path);
+// Output stood still for longer than a write waits.
+SerialProblem StalledProblem(const std::string& path);
+// More arrived than the program keeps unread.
+SerialProblem OverflowProblem(const std::string& path);
+
+}  // namespace horodial::posix
