@@ -18,7 +18,7 @@ using testing::RowText;
 TEST(EndOfRun, EscLeavesABlankGreyScreenWithTheCursorHome) {
   ProgramRunner runner;
   runner.PutDefaultSettingsFile();
-  ASSERT_TRUE(runner.RunUntilText("3.41"));
+  ASSERT_TRUE(runner.RunUntilText(" to exit program"));
   runner.Press("\x1B");
   EXPECT_EQ(runner.RunToEnd(), 0);
   const ScreenFrame& frame = runner.Screen();
@@ -72,10 +72,19 @@ TEST_F(SequenceTest, MenuKeysStartTheirCalls) {
 }
 
 TEST_F(SequenceTest, MenuEntryRedialsOnlyBetweenOneAndNine) {
-  const std::pair<std::int16_t, bool> cases[] = {{0, false}, {1, true}, {9, true}, {10, false}};
-  for (const auto& [redials, dials] : cases) {
+  // From the menu, M leads to the terminal; a redial skips the menu.
+  const std::pair<std::int16_t, EntryPoint> cases[] = {{0, EntryPoint::ManualTerminal},
+                                                       {1, EntryPoint::DialService},
+                                                       {9, EntryPoint::DialService},
+                                                       {10, EntryPoint::ManualTerminal}};
+  for (const auto& [redials, next] : cases) {
+    world.keyboard.DiscardTypeAhead();
+    world.keyboard.Press("m", world.time.Now() + std::chrono::seconds(1));
     program.state.redialsLeft = redials;
-    EXPECT_EQ(MenuEntry(program) == EntryPoint::DialService, dials) << redials;
+    program.screen.SetWindowWhole();
+    const auto before = world.time.Now();
+    EXPECT_EQ(MenuEntry(program), next) << redials;
+    EXPECT_EQ(world.time.Now() > before, next == EntryPoint::ManualTerminal) << redials;
   }
 }
 
@@ -131,6 +140,56 @@ TEST(EditCharSet, HoldsTheNinetySevenCharacters) {
   EXPECT_EQ(set.size(), 97U);
   for (char c : std::string("\"|~`")) EXPECT_EQ(set.find(c), std::string::npos) << c;
   for (char c : std::string("Az/\\09!*? \r\n\a\x1C\x1D")) EXPECT_NE(set.find(c), std::string::npos) << c;
+}
+
+}  // namespace
+}  // namespace horodial
+
+namespace horodial {
+namespace {
+
+TEST(StartToMenu, TitleStaysUpUntilTheModemHasAnsweredThenTheMenu) {
+  ProgramRunner runner("", {1989, 7, 4, 12, 0, 0, 0});
+  runner.PutDefaultSettingsFile();
+  runner.World().display.RecordFrames();
+  ASSERT_TRUE(runner.RunUntilText(" to exit program"));
+  const auto& shown = runner.World().display.Recorded();
+  // Every frame before the menu is the title screen: no status screens on
+  // the first pass.
+  std::size_t titleFrames = 0;
+  for (const ScreenFrame& frame : shown) {
+    if (testing::ScreenShows(frame, " to exit program")) break;
+    EXPECT_TRUE(testing::ScreenShows(frame, "3.41"));
+    ++titleFrames;
+  }
+  EXPECT_GT(titleFrames, 0U);
+  // The settings were read and both modem commands went out.
+  EXPECT_EQ(runner.TheProgram().settings.zoneName, "Eastern Daylight");
+  EXPECT_EQ(runner.TheProgram().state.firstPass, kFalse);
+  EXPECT_TRUE(runner.TheProgram().platform.serial.IsOpen());
+  // 3 s of pause plus the two commands and their answers.
+  const double took = std::chrono::duration<double>(runner.World().time.Now()).count();
+  EXPECT_GT(took, 2.5 + 2 * 2);
+  EXPECT_LT(took, 3 + 2 * 3.5);
+}
+
+TEST(StartToMenu, SilentModemEndsOnModemNotResponding) {
+  ProgramRunner runner;
+  runner.PutDefaultSettingsFile();
+  runner.World().UseEmulatedModems(sim::FaultSet{sim::SimFault::kSilentModem});
+  ASSERT_TRUE(runner.RunUntilText("Hit any key to return to system"));
+  EXPECT_TRUE(testing::ScreenShows(runner.Screen(), "MODEM NOT RESPONDING"));
+  EXPECT_TRUE(testing::ScreenShows(runner.Screen(), "Check Modem, Then Re-start HORODIAL"));
+  EXPECT_EQ(runner.TheProgram().trap.deviceErrorCount, 4);
+  runner.Press("x", std::chrono::seconds(2));
+  EXPECT_EQ(runner.RunToEnd(), 1);
+}
+
+TEST(StartToMenu, RedialPendingSkipsTheMenu) {
+  ProgramRunner runner("r");
+  runner.PutDefaultSettingsFile();
+  ASSERT_TRUE(runner.RunUntilText(" to exit program"));  // 10: the first call is from the menu
+  EXPECT_EQ(runner.TheProgram().state.redialsLeft, 10);
 }
 
 }  // namespace

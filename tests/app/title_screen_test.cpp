@@ -90,18 +90,5 @@ TEST(TitleScreenMonochrome, IsGreyOnBlack) {
   EXPECT_EQ(runner.Screen().At(25, 80), (Cell{' ', 7, 0}));
 }
 
-TEST(TitleScreenTiming, StaysUpThroughTheThreeSecondPause) {
-  ProgramRunner runner;
-  runner.PutDefaultSettingsFile();
-  ASSERT_TRUE(runner.RunUntilText("3.41"));
-  const auto shown = runner.World().time.Now();
-  // Runs on until it waits for a key, the title still up, about 3 s later.
-  EXPECT_FALSE(runner.RunUntil([](const ScreenFrame&) { return false; }, std::chrono::seconds(10)));
-  EXPECT_TRUE(testing::ScreenShows(runner.Screen(), "3.41"));
-  const double paused = std::chrono::duration<double>(runner.World().time.Now() - shown).count();
-  EXPECT_GE(paused, 2.5);
-  EXPECT_LE(paused, 3.5);
-}
-
 }  // namespace
 }  // namespace horodial

@@ -6,9 +6,14 @@
 namespace horodial::testing {
 
 ProgramRunner::ProgramRunner(std::string commandTail, const sim::LocalDateTime& clockStart)
-    : world_(clockStart), platform_(world_.platform()), program_(platform_) {
+    : world_(clockStart), platform_(PlatformWithModems()), program_(platform_) {
   program_.commandTail = std::move(commandTail);
   world_.waiter.SetObserver(this);
+}
+
+Platform ProgramRunner::PlatformWithModems() {
+  world_.UseEmulatedModems();
+  return world_.platform();
 }
 
 ProgramRunner::~ProgramRunner() {

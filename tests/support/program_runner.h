@@ -1,5 +1,6 @@
 #pragma once
-// Runs the whole program on the simulated world in a thread of its own and
+// Runs the whole program on the simulated world, with emulated modems on
+// both ports, in a thread of its own and
 // hands control back and forth with the test: the program runs until the
 // screen matches what the test waits for, the program can do nothing more
 // without input, its virtual-time budget is spent, or it ends. Only one side
@@ -50,6 +51,7 @@ class ProgramRunner : private sim::WaitObserver {
 
  private:
   void OnWait(bool idle) override;
+  Platform PlatformWithModems();
   void Resume(const Condition& condition, Delay budget);
   void ProgramThread();
 

@@ -3,10 +3,14 @@
 // and a captured display.
 
 #include "platform/platform.h"
+#include <memory>
+
 #include "platform/sim/captured_display.h"
+#include "platform/sim/emulated_serial_ports.h"
 #include "platform/sim/memory_files.h"
 #include "platform/sim/recording_speaker.h"
 #include "platform/sim/scripted_serial_port.h"
+#include "platform/sim/serial_switch.h"
 #include "platform/sim/scripted_keyboard.h"
 #include "platform/sim/sim_clock.h"
 #include "platform/sim/virtual_time.h"
@@ -19,12 +23,21 @@ struct SimWorld final : SerialSource {
       : clock(time, clockStart),
         keyboard(time),
         scriptedSerial(time),
+        serial(scriptedSerial),
         speaker(time),
         waiter(time, keyboard, *this) {}
 
-  SerialPort& Serial() override { return *serial; }
+  SerialPort& Serial() override { return serial; }
 
-  Platform platform() { return Platform{display, keyboard, clock, waiter, files, *serial, speaker}; }
+  // Puts an emulated modem on COM1 (and COM2) in place of the scripted line.
+  void UseEmulatedModems(FaultSet faults = {}) {
+    auto modems = std::make_unique<EmulatedSerialPorts>(time, EmulatedPortSetup::Modem(faults),
+                                                        EmulatedPortSetup::Modem(faults));
+    serial.PlugIn(*modems);
+    emulated = std::move(modems);
+  }
+
+  Platform platform() { return Platform{display, keyboard, clock, waiter, files, serial, speaker}; }
 
   VirtualTime time;
   SimClock clock;
@@ -32,8 +45,9 @@ struct SimWorld final : SerialSource {
   CapturedDisplay display;
   MemoryFiles files;
   ScriptedSerialPort scriptedSerial;
-  // The line the program talks on; a test may put another in its place.
-  SerialPort* serial = &scriptedSerial;
+  std::unique_ptr<EmulatedSerialPorts> emulated;
+  // The line the program talks on; a test may plug in another.
+  SerialSwitch serial;
   RecordingSpeaker speaker;
   VirtualWaiter waiter;
 };
