@@ -1,7 +1,10 @@
 // Picks the backends from the long options and runs the program.
 
+#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <exception>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,26 +17,70 @@
 #include "platform/posix/poll_waiter.h"
 #include "platform/posix/signal_guard.h"
 #include "platform/posix/system_clock.h"
+#include "platform/posix/termios_serial_port.h"
 #include "platform/posix/tone_speaker.h"
-#include "platform/sim/scripted_serial_port.h"
+#include "platform/sim/emulated_serial_ports.h"
+#include "platform/sim/sim_clock.h"
+#include "platform/sim/time_source.h"
 
 namespace {
 
+using namespace horodial;
+
 constexpr int kUsageError = 2;
 
-int RunOnTerminal(const horodial::CommandLine& line) {
-  using namespace horodial;
+// The devices outside the terminal, chosen by the options.
+struct Machine {
+  sim::RealTimeSource worldTime;
+  std::unique_ptr<SerialPort> serial;
+  std::unique_ptr<DosClock> clock;
+};
+
+sim::LocalDateTime LocalNow() {
+  const auto now = std::chrono::system_clock::now();
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+  std::tm parts{};
+  localtime_r(&seconds, &parts);
+  const auto sinceSecond = now - std::chrono::system_clock::from_time_t(seconds);
+  const auto hundredths = std::chrono::duration_cast<std::chrono::milliseconds>(sinceSecond).count() / 10;
+  return sim::LocalDateTime{parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday, parts.tm_hour,
+                            parts.tm_min,         parts.tm_sec,     static_cast<int>(hundredths)};
+}
+
+// Faults by name; false (with a message) for an unknown one.
+bool FaultsFrom(const CommandLine& line, sim::FaultSet& faults) {
+  for (const std::string& name : line.simFaults) {
+    const auto fault = sim::SimFaultNamed(name);
+    if (!fault) {
+      std::fprintf(stderr, "horodial: unknown --sim-fault '%s' (try --help)\n", name.c_str());
+      return false;
+    }
+    faults.Add(*fault);
+  }
+  return true;
+}
+
+void Equip(const CommandLine& line, const sim::FaultSet& faults, Machine& machine) {
+  if (line.simulate) {
+    machine.serial = std::make_unique<sim::EmulatedSerialPorts>(
+        machine.worldTime, sim::EmulatedPortSetup::Modem(faults), sim::EmulatedPortSetup::Modem(faults));
+  } else {
+    machine.serial = std::make_unique<posix::TermiosSerialPort>(line.com1, line.com2);
+  }
+  if (UsesSystemClock(line)) {
+    machine.clock = std::make_unique<posix::SystemClock>();
+  } else {
+    machine.clock = std::make_unique<sim::SimClock>(machine.worldTime, LocalNow());
+  }
+}
+
+int RunOnTerminal(const CommandLine& line, Machine& machine) {
   posix::SignalGuard signals;
-  posix::CursesTerminal terminal;
-  posix::SystemClock clock;
-  posix::PollWaiter waiter(terminal, signals);
   posix::CurrentDirFiles files;
-  // The sequence does not reach the line yet; a silent one stands in until
-  // the device backends are wired.
-  sim::RealTimeSource lineTime;
-  sim::ScriptedSerialPort serial(lineTime);
+  posix::CursesTerminal terminal;
   posix::ToneSpeaker speaker;  // after the terminal: silent before it is restored
-  Platform platform{terminal, terminal, clock, waiter, files, serial, speaker};
+  posix::PollWaiter waiter(terminal, signals, *machine.serial);
+  Platform platform{terminal, terminal, *machine.clock, waiter, files, *machine.serial, speaker};
   Program program(platform);
   program.commandTail = line.tail;
   if (line.showKeys) {
@@ -43,28 +90,20 @@ int RunOnTerminal(const horodial::CommandLine& line) {
   return RunProgram(program);
 }
 
-}  // namespace
+// What the serial device had to say, once the terminal is the user's again.
+void ReportLineProblem(const Machine& machine) {
+  const auto* port = dynamic_cast<const posix::TermiosSerialPort*>(machine.serial.get());
+  if (port != nullptr && !port->LastProblem().empty()) {
+    std::fprintf(stderr, "horodial: %s\n", port->LastProblem().c_str());
+  }
+}
 
-int main(int argc, char** argv) {
-  const std::vector<std::string> arguments(argv + 1, argv + argc);
-  const horodial::CommandLine line = horodial::ParseCommandLine(arguments);
-  if (!line.error.empty()) {
-    std::fprintf(stderr, "horodial: %s\n", line.error.c_str());
-    return kUsageError;
-  }
-  if (line.help) {
-    std::fputs(horodial::UsageText().c_str(), stdout);
-    return 0;
-  }
-  if (line.version) {
-    std::printf("HORODIAL %s\n", horodial::kVersion);
-    return 0;
-  }
+int Run(const CommandLine& line, Machine& machine) {
   try {
-    return RunOnTerminal(line);
-  } catch (const horodial::EndRequested& end) {
+    return RunOnTerminal(line, machine);
+  } catch (const EndRequested& end) {
     return 128 + end.signalNumber;
-  } catch (const horodial::Failure& failure) {
+  } catch (const Failure& failure) {
     std::fprintf(stderr, "horodial: unhandled failure %d\n", failure.number);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "horodial: %s\n", error.what());
@@ -72,4 +111,31 @@ int main(int argc, char** argv) {
     std::fputs("horodial: unexpected error\n", stderr);
   }
   return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  const CommandLine line = ParseCommandLine(arguments);
+  if (!line.error.empty()) {
+    std::fprintf(stderr, "horodial: %s\n", line.error.c_str());
+    return kUsageError;
+  }
+  if (line.help) {
+    std::fputs(UsageText().c_str(), stdout);
+    return 0;
+  }
+  if (line.version) {
+    std::printf("HORODIAL %s\n", kVersion);
+    return 0;
+  }
+  sim::FaultSet faults;
+  if (!FaultsFrom(line, faults)) return kUsageError;
+  Machine machine;
+  Equip(line, faults, machine);
+  const int status = Run(line, machine);
+  machine.serial->Close();  // hang up before saying anything more
+  ReportLineProblem(machine);
+  return status;
 }

@@ -12,6 +12,27 @@ bool TakeFlag(CommandLine& line, const std::string& option) {
   return false;
 }
 
+// --name=value options; an empty error means it was taken.
+bool TakeValue(CommandLine& line, const std::string& name, const std::string& value) {
+  if (name == "--com1" && !value.empty()) return line.com1 = value, true;
+  if (name == "--com2" && !value.empty()) return line.com2 = value, true;
+  if (name == "--clock" && (value == "system" || value == "virtual")) {
+    line.clock = value == "system" ? ClockChoice::System : ClockChoice::Virtual;
+    return true;
+  }
+  if (name == "--sim-fault" && !value.empty()) {
+    line.simFaults.push_back(value);
+    return true;
+  }
+  return false;
+}
+
+bool TakeOption(CommandLine& line, const std::string& option) {
+  const auto equals = option.find('=');
+  if (equals == std::string::npos) return TakeFlag(line, option);
+  return TakeValue(line, option.substr(0, equals), option.substr(equals + 1));
+}
+
 }  // namespace
 
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
@@ -23,15 +44,23 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       continue;
     }
     if (!optionsEnded && argument.starts_with("--")) {
-      if (!TakeFlag(line, argument) && line.error.empty()) {
-        line.error = "unknown option '" + argument + "' (try --help)";
+      if (!TakeOption(line, argument) && line.error.empty()) {
+        line.error = "unknown or malformed option '" + argument + "' (try --help)";
       }
       continue;
     }
     if (!line.tail.empty()) line.tail += ' ';
     line.tail += argument;
   }
+  if (line.error.empty() && !line.simFaults.empty() && !line.simulate) {
+    line.error = "--sim-fault needs --simulate";
+  }
   return line;
+}
+
+bool UsesSystemClock(const CommandLine& line) {
+  if (line.clock != ClockChoice::Default) return line.clock == ClockChoice::System;
+  return !line.simulate;
 }
 
 std::string UsageText() {
@@ -44,6 +73,13 @@ std::string UsageText() {
          "  (the letters count anywhere and in either case: /a /r, AR, ...)\n"
          "\n"
          "  --simulate   run against the built-in simulated modem and time service\n"
+         "  --com1=DEVICE, --com2=DEVICE\n"
+         "               the serial devices of COM1: and COM2: (/dev/ttyS0, /dev/ttyS1)\n"
+         "  --clock=system|virtual\n"
+         "               set the system clock (needs the CAP_SYS_TIME privilege), or a\n"
+         "               clock of the program's own; virtual is the default with\n"
+         "               --simulate, system otherwise\n"
+         "  --sim-fault=NAME  with --simulate: silent-modem, no-echo, absent-port\n"
          "  --show-keys  show the codes of each key as the program receives it\n"
          "  --help       show this text and end\n"
          "  --version    show the version and end\n"

@@ -7,16 +7,26 @@
 
 namespace horodial {
 
+enum class ClockChoice { Default, System, Virtual };
+
 struct CommandLine {
   bool help = false;
   bool version = false;
   bool simulate = false;
   bool showKeys = false;
+  std::string com1 = "/dev/ttyS0";
+  std::string com2 = "/dev/ttyS1";
+  ClockChoice clock = ClockChoice::Default;
+  std::vector<std::string> simFaults;  // names, checked by the simulated world
   std::string tail;   // the other arguments joined by blanks
   std::string error;  // non-empty: a one-line message for an unusable option
 };
 
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
+
+// Whether the computer clock is the system's own: --clock decides, else it
+// is virtual exactly when the world is simulated.
+bool UsesSystemClock(const CommandLine& line);
 
 std::string UsageText();
 inline constexpr const char* kVersion = "3.41";

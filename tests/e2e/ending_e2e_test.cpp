@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
 // second, and ends on the next key with a failure status, the report left
 // readable on the normal screen.
 TEST(NoModemTest, ReportsTheSilentModemAndEndsOnAKey) {
-  ProgramRun run;
+  ProgramRun run({"--sim-fault=silent-modem"});
   PtyScreen& pty = run.pty;
   ASSERT_TRUE(pty.WaitForText(kTitleTagLine, kStartTimeout)) << pty.ScreenText();
   EXPECT_FALSE(pty.WaitForText(kNoModemLine, Millis{2400})) << "the title's pause was cut short";

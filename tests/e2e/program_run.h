@@ -37,11 +37,21 @@ inline ScratchDir::Files FilesFor(SettingsFile settings) {
   return {{kSettingsFileName, kSettingsFileText}};
 }
 
+// On the simulated modem, so a run never depends on the machine's serial
+// ports, unless the test names a device itself.
+inline std::vector<std::string> Simulated(std::vector<std::string> arguments) {
+  for (const std::string& argument : arguments) {
+    if (argument.starts_with("--com")) return arguments;
+  }
+  arguments.insert(arguments.begin(), "--simulate");
+  return arguments;
+}
+
 struct ProgramRun {
   explicit ProgramRun(std::vector<std::string> arguments = {}, int rows = 25, int cols = 80,
                       SettingsFile settings = SettingsFile::kPresent)
       : dir(FilesFor(settings)),
-        pty(HorodialCommand(std::move(arguments)), rows, cols, dir.Path()) {}
+        pty(HorodialCommand(Simulated(std::move(arguments))), rows, cols, dir.Path()) {}
 
   ScratchDir dir;
   PtyScreen pty;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/posix/poll_waiter.h"
+#include "platform/posix/termios_serial_port.h"
 #include "platform/posix/signal_guard.h"
 #include "pty_child.h"
 
@@ -45,7 +46,8 @@ ScreenFrame FrameWithText(const std::string& text, int row = 5, int column = 10)
 void EchoKeys(const Reporter& out) {
   SignalGuard signals;
   CursesTerminal terminal;
-  PollWaiter waiter(terminal, signals);
+  TermiosSerialPort noLine;  // never opened: no line to wake on
+  PollWaiter waiter(terminal, signals, noLine);
   terminal.Show(FrameWithText("KEYS READY"));
   out.Line("ready");
   for (;;) {
@@ -171,7 +173,8 @@ INSTANTIATE_TEST_SUITE_P(
 void ShowInTurn(const Reporter& out, const std::vector<ScreenFrame>& frames) {
   SignalGuard signals;
   CursesTerminal terminal;
-  PollWaiter waiter(terminal, signals);
+  TermiosSerialPort noLine;  // never opened: no line to wake on
+  PollWaiter waiter(terminal, signals, noLine);
   for (std::size_t i = 0; i < frames.size(); ++i) {
     if (i > 0) {
       while (terminal.PollKey().empty()) waiter.Wait(kNoDeadline, WakeOn::Keys);
@@ -295,7 +298,8 @@ TEST(CursesTerminalDisplay, ResizeIsFollowedDuringASleep) {
   PtyChild child(options, [](const Reporter& out) {
     SignalGuard signals;
     CursesTerminal terminal;
-    PollWaiter waiter(terminal, signals);
+    TermiosSerialPort noLine;  // never opened: no line to wake on
+    PollWaiter waiter(terminal, signals, noLine);
     terminal.Show(FrameWithText("AFTER RESIZE"));
     out.Line("sleeping");
     waiter.Sleep(std::chrono::seconds(3));
@@ -337,7 +341,8 @@ TEST(CursesTerminal, DiscardingTypeAheadForgetsReadAndUnreadKeys) {
   PtyChild child(ChildOptions{}, [](const Reporter& out) {
     SignalGuard signals;
     CursesTerminal terminal;
-    PollWaiter waiter(terminal, signals);
+    TermiosSerialPort noLine;  // never opened: no line to wake on
+    PollWaiter waiter(terminal, signals, noLine);
     out.Line("ready");
     waiter.Wait(kNoDeadline, WakeOn::Keys);
     const std::string first = terminal.PollKey();
@@ -376,7 +381,8 @@ TEST(PollWaiter, KeysAlreadyReadEndTheWaitAtOnce) {
   PtyChild child(ChildOptions{}, [](const Reporter& out) {
     SignalGuard signals;
     CursesTerminal terminal;
-    PollWaiter waiter(terminal, signals);
+    TermiosSerialPort noLine;  // never opened: no line to wake on
+    PollWaiter waiter(terminal, signals, noLine);
     out.Line("ready");
     waiter.Wait(kNoDeadline, WakeOn::Keys);
     const std::string first = terminal.PollKey();
@@ -396,7 +402,8 @@ TEST(PollWaiter, SleepsTheWholeDelayWithoutInput) {
   PtyChild child(ChildOptions{}, [](const Reporter& out) {
     SignalGuard signals;
     CursesTerminal terminal;
-    PollWaiter waiter(terminal, signals);
+    TermiosSerialPort noLine;  // never opened: no line to wake on
+    PollWaiter waiter(terminal, signals, noLine);
     for (const Delay delay : {Delay(Millis(40)), Delay(std::chrono::microseconds(300))}) {
       const auto start = Clock::now();
       waiter.Wait(delay, WakeOn::Keys);
@@ -411,7 +418,8 @@ TEST(PollWaiter, SleepKeepsKeysForLater) {
   PtyChild child(ChildOptions{}, [](const Reporter& out) {
     SignalGuard signals;
     CursesTerminal terminal;
-    PollWaiter waiter(terminal, signals);
+    TermiosSerialPort noLine;  // never opened: no line to wake on
+    PollWaiter waiter(terminal, signals, noLine);
     out.Line("ready");
     const auto start = Clock::now();
     waiter.Sleep(Millis(300));
@@ -438,7 +446,8 @@ TEST_P(SleepEndTest, EndsTheSleepAtOnce) {
   PtyChild child(ChildOptions{}, [](const Reporter& out) {
     SignalGuard signals;
     CursesTerminal terminal;
-    PollWaiter waiter(terminal, signals);
+    TermiosSerialPort noLine;  // never opened: no line to wake on
+    PollWaiter waiter(terminal, signals, noLine);
     out.Line("ready");
     waiter.Sleep(std::chrono::seconds(30));
   });

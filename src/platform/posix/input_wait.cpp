@@ -40,9 +40,9 @@ bool PollFor(pollfd* fds, nfds_t count, Delay maxDelay) {
 
 }  // namespace
 
-InputState WaitForInput(int inputFd, int wakeFd, Delay maxDelay) {
-  pollfd fds[2] = {{inputFd, POLLIN, 0}, {wakeFd, POLLIN, 0}};
-  if (!PollFor(fds, 2, maxDelay)) return InputState::kOpen;
+InputState WaitForInput(int inputFd, int wakeFd, Delay maxDelay, int lineFd) {
+  pollfd fds[3] = {{inputFd, POLLIN, 0}, {wakeFd, POLLIN, 0}, {lineFd, POLLIN, 0}};
+  if (!PollFor(fds, lineFd < 0 ? 2 : 3, maxDelay)) return InputState::kOpen;
   const bool closed = (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
   return closed ? InputState::kClosed : InputState::kOpen;
 }

@@ -17,6 +17,8 @@ enum class InputState {
   kClosed,  // hung up or failed: waiting on it again would not sleep
 };
 
-InputState WaitForInput(int inputFd, int wakeFd, Delay maxDelay);
+// lineFd: the serial line to wake on as well, or -1. Its hang-ups are left
+// for the line's own reads to report.
+InputState WaitForInput(int inputFd, int wakeFd, Delay maxDelay, int lineFd = -1);
 
 }  // namespace horodial::posix

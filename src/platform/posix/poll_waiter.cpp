@@ -1,5 +1,6 @@
 #include "platform/posix/poll_waiter.h"
 
+#include <algorithm>
 #include <csignal>
 
 #include "platform/posix/input_wait.h"
@@ -26,10 +27,19 @@ bool Endless(Delay delay) { return delay >= std::chrono::hours(24 * 365); }
 
 }  // namespace
 
-void PollWaiter::Wait(Delay maxDelay, WakeOn /*wakeOn*/) {
+void PollWaiter::Wait(Delay maxDelay, WakeOn wakeOn) {
   EndIfSignalled(signals_);
   if (terminal_.KeyPending()) return;
-  const InputState input = WaitForInput(terminal_.InputFd(), signals_.WakeFd(), maxDelay);
+  int lineFd = -1;
+  if (wakeOn == WakeOn::KeysAndLine) {
+    // A simulated line says when its next character comes; a real one is
+    // polled.
+    const Delay arrival = line_.NextArrivalIn();
+    if (arrival <= Delay::zero()) return;
+    maxDelay = std::min(maxDelay, arrival);
+    lineFd = line_.PollFd();
+  }
+  const InputState input = WaitForInput(terminal_.InputFd(), signals_.WakeFd(), maxDelay, lineFd);
   EndIfSignalled(signals_);
   EndIfHungUp(input);
 }

@@ -3,6 +3,7 @@
 // with the wait's time-out.
 
 #include "platform/platform.h"
+#include "platform/serial_port.h"
 #include "platform/posix/curses_terminal.h"
 #include "platform/posix/signal_guard.h"
 
@@ -10,8 +11,8 @@ namespace horodial::posix {
 
 class PollWaiter final : public Waiter {
  public:
-  PollWaiter(CursesTerminal& terminal, const SignalGuard& signals)
-      : terminal_(terminal), signals_(signals) {}
+  PollWaiter(CursesTerminal& terminal, const SignalGuard& signals, SerialPort& line)
+      : terminal_(terminal), signals_(signals), line_(line) {}
   // Throws EndRequested once an ending signal has arrived.
   void Wait(Delay maxDelay, WakeOn wakeOn) override;
   // Sleeps the whole delay: keys typed meanwhile are read and kept for
@@ -22,6 +23,7 @@ class PollWaiter final : public Waiter {
  private:
   CursesTerminal& terminal_;
   const SignalGuard& signals_;
+  SerialPort& line_;
 };
 
 }  // namespace horodial::posix

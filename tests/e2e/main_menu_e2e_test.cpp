@@ -1,0 +1,52 @@
+// From start to the main menu on the simulated modem, and out with Esc.
+
+#include <gtest/gtest.h>
+
+#include "program_run.h"
+#include "pty_screen.h"
+#include "terminal_checks.h"
+#include "title_picture.h"
+
+namespace horodial::e2e {
+namespace {
+
+constexpr char kMenuTitle[] = " HORODIAL - Time from the U.S. Naval Observatory ";
+constexpr char kMenuLastOption[] = "Esc to exit program";
+
+// The 24-hour clock that follows its label on row 3.
+std::string Clock24(const PtyScreen& pty) {
+  const std::string row = pty.RowText(3);
+  const std::string label = "24 Hour Format ";
+  const auto at = row.find(label);
+  return at == std::string::npos ? "" : row.substr(at + label.size(), 8);
+}
+
+TEST(MainMenuTest, TitleThenMenuWithARunningClockThenEsc) {
+  ProgramRun run;
+  PtyScreen& pty = run.pty;
+  ASSERT_TRUE(pty.WaitForText(kTitleTagLine, kStartTimeout)) << pty.ScreenText();
+  // The pause, then the modem set-up on the emulated line (about 7 s).
+  ASSERT_TRUE(pty.WaitUntil(
+      [&] { return pty.ScreenContains(kMenuTitle) && pty.ScreenContains(kMenuLastOption); },
+      Millis{12000}))
+      << pty.ScreenText();
+  EXPECT_TRUE(pty.ScreenContains("Eastern Daylight Time")) << pty.ScreenText();
+  EXPECT_TRUE(pty.ScreenContains("Modem Port COM1:")) << pty.ScreenText();
+  // The clock moves on.
+  const std::string before = Clock24(pty);
+  EXPECT_EQ(before.substr(2, 1), ":") << pty.ScreenText();
+  ASSERT_TRUE(pty.WaitUntil([&] { return Clock24(pty) != before; }, Millis{2500})) << pty.ScreenText();
+
+  pty.Type("\x1b");
+  const auto status = pty.WaitForExit(kReactTimeout);
+  ASSERT_TRUE(status.has_value()) << "still running; screen:\n" << pty.ScreenText();
+  EXPECT_TRUE(status->exited);
+  EXPECT_EQ(status->code, 0);
+  ExpectTerminalRestored(pty);
+  ExpectBlankScreen(pty);
+  EXPECT_EQ(pty.Cursor().row, 1);
+  EXPECT_EQ(pty.Cursor().column, 1);
+}
+
+}  // namespace
+}  // namespace horodial::e2e
