@@ -17,8 +17,15 @@ build: deps
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=g++
 	cmake --build $(BUILD) -j $(JOBS)
 
+# The demo runs in a folder of its own, with a settings file of the start-up
+# values the first time (delete it to see the screen for a missing file).
+DEMO_DIR ?= $(BUILD)/demo
+DEMO_SETTINGS = '"COM1:"\r\n" "\r\n"PLS IDENTIFY"\r\n"ATZ"\r\n"ATE1F1M1Q0V1S0=0"\r\n"ATDT1555"\r\n"CONNECT"\r\n"NO CARRIER"\r\n2\r\n0\r\n'
+
 demo: build
-	./$(BUILD)/horodial --simulate
+	mkdir -p $(DEMO_DIR)
+	test -f $(DEMO_DIR)/HD340.DAT || printf $(DEMO_SETTINGS) > $(DEMO_DIR)/HD340.DAT
+	cd $(DEMO_DIR) && $(CURDIR)/$(BUILD)/horodial --simulate
 
 test: test-plain test-sanitize
 
