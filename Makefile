@@ -39,7 +39,7 @@ test-sanitize: deps
 	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(JOBS)
 
 bench: build
-	./$(BUILD)/bench/bench_title_hold
+	for screen in title missing menu; do ./$(BUILD)/bench/bench_title_hold $$screen; done
 
 format:
 	find src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i

@@ -1,7 +1,13 @@
-// Idle cost of the program: started in an 80x25 pseudo-terminal, watched
-// for ten seconds from the end of the title's first pause. Reports the CPU
+// Idle cost of the program: started in an 80x25 pseudo-terminal on the
+// simulated modem and watched while it holds one screen. Reports the CPU
 // time the child used and the bytes it wrote to the terminal, in total and
-// second by second with what the screen showed.
+// second by second with what the screen showed; for the menu, also how soon
+// each new second shows.
+//
+//   bench_title_hold [title|missing|menu]
+//     title    the title, from its first frame to the end of the pause
+//     missing  the screen for a missing settings file, held 10 s
+//     menu     the main menu, held 10 s
 
 #include <signal.h>
 #include <unistd.h>
@@ -15,6 +21,11 @@
 #include <string>
 #include <vector>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
 #include "program_run.h"
 #include "pty_screen.h"
 #include "title_picture.h"
@@ -26,7 +37,8 @@ using horodial::e2e::PtyScreen;
 using Clock = std::chrono::steady_clock;
 
 constexpr Millis kTitleTimeout{10000};
-constexpr Millis kFirstPause{3500};
+constexpr Millis kTitlePause{2400};
+constexpr Millis kMenuTimeout{15000};
 constexpr Millis kHold{10000};
 constexpr Millis kStep{1000};
 constexpr double kCpuGoalPercent = 1.0;
@@ -68,8 +80,8 @@ std::string Headline(const PtyScreen& pty) {
 }
 
 // One line a second, so a burst of output shows where it falls.
-void HoldSecondBySecond(PtyScreen& pty) {
-  for (int second = 1; second <= kHold / kStep; ++second) {
+void HoldSecondBySecond(PtyScreen& pty, Millis hold) {
+  for (int second = 1; second <= hold / kStep; ++second) {
     const auto cpu = CpuMillis(pty.Pid());
     const std::size_t bytes = pty.BytesRead();
     pty.ReadFor(kStep);
@@ -78,6 +90,41 @@ void HoldSecondBySecond(PtyScreen& pty) {
     std::printf("  second %2d: %5zu bytes, %4.0f ms CPU, screen: %s\n", second,
                 pty.BytesRead() - bytes, used, Headline(pty).c_str());
   }
+}
+
+// The menu's 24-hour clock, after its label on row 3.
+std::string MenuClock(const PtyScreen& pty) {
+  const std::string row = pty.RowText(3);
+  const std::string label = "24 Hour Format ";
+  const auto at = row.find(label);
+  return at == std::string::npos ? "" : row.substr(at + label.size(), 8);
+}
+
+// The shown second is the clock's reading in hundredths rounded to the
+// nearest second, a half going to the even neighbour: an even second shows
+// from .50 into the second before it, an odd one from .51. How long after
+// that moment each change reaches the terminal, over some changes.
+void MeasureSecondChanges(PtyScreen& pty, int changes) {
+  std::vector<double> lags;
+  for (int i = 0; i < changes; ++i) {
+    const std::string shown = MenuClock(pty);
+    if (!pty.WaitUntil([&] { return MenuClock(pty) != shown; }, Millis{2000})) break;
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    const double intoSecond = static_cast<double>(now.tv_nsec) / 1e9;
+    const std::string text = MenuClock(pty);
+    const int second = text.size() == 8 ? std::atoi(text.c_str() + 6) : 0;
+    const double changesAt = second % 2 == 0 ? 0.50 : 0.51;
+    lags.push_back(std::fmod(intoSecond - changesAt + 1.0, 1.0) * 1000.0);
+  }
+  if (lags.empty()) {
+    std::printf("the menu clock did not change\n");
+    return;
+  }
+  std::sort(lags.begin(), lags.end());
+  std::printf("new second shown %.1f ms (median) / %.1f ms (worst) after the rounded reading "
+              "changes, over %zu changes (goal under 20 ms)\n",
+              lags[lags.size() / 2], lags.back(), lags.size());
 }
 
 void ReportCpu(const char* source, std::optional<double> before, std::optional<double> after,
@@ -99,35 +146,55 @@ void EndProgram(PtyScreen& pty) {
   if (!status) std::printf("still running 3 s after SIGTERM\n");
 }
 
-int Run() {
-  const auto start = Clock::now();
-  horodial::e2e::ProgramRun run;
-  PtyScreen& pty = run.pty;
-  if (!pty.WaitForText(horodial::e2e::kTitleTagLine, kTitleTimeout)) {
-    std::printf("title did not show within %.0f s; screen:\n%s", Seconds(kTitleTimeout),
-                pty.ScreenText().c_str());
-    return 1;
-  }
-  std::printf("title shown after %.0f ms, %zu bytes\n", Seconds(Clock::now() - start) * 1000,
-              pty.BytesRead());
-  pty.ReadFor(kFirstPause);
-
+void ReportHold(PtyScreen& pty, Millis hold) {
   const auto cpuBefore = CpuMillis(pty.Pid());
   const auto schedBefore = ScheduledMillis(pty.Pid());
   const std::size_t bytesBefore = pty.BytesRead();
   const auto holdStart = Clock::now();
-  HoldSecondBySecond(pty);
+  HoldSecondBySecond(pty, hold);
   const double held = Seconds(Clock::now() - holdStart);
-
-  std::printf("held %.1f s, from %.1f s after the title\n", held, Seconds(kFirstPause));
+  const std::size_t bytes = pty.BytesRead() - bytesBefore;
+  std::printf("held %.1f s\n", held);
   ReportCpu("utime+stime", cpuBefore, CpuMillis(pty.Pid()), held);
   ReportCpu("schedstat", schedBefore, ScheduledMillis(pty.Pid()), held);
-  std::printf("bytes written to the terminal: %zu (goal 0 while nothing changes)\n",
-              pty.BytesRead() - bytesBefore);
+  std::printf("bytes written to the terminal: %zu, %.0f a second\n", bytes, bytes / held);
+}
+
+bool Wait(PtyScreen& pty, const char* text, Millis timeout) {
+  if (pty.WaitForText(text, timeout)) return true;
+  std::printf("'%s' did not show; screen:\n%s", text, pty.ScreenText().c_str());
+  return false;
+}
+
+int Run(const std::string& screen) {
+  using horodial::e2e::ProgramRun;
+  using horodial::e2e::SettingsFile;
+  const bool missing = screen == "missing";
+  ProgramRun run({"--clock=system"}, 25, 80, missing ? SettingsFile::kAbsent : SettingsFile::kPresent);
+  PtyScreen& pty = run.pty;
+  if (screen == "title") {
+    if (!Wait(pty, horodial::e2e::kTitleTagLine, kTitleTimeout)) return 1;
+    ReportHold(pty, kTitlePause);
+  } else if (missing) {
+    if (!Wait(pty, "Esc to exit HORODIAL", kTitleTimeout)) return 1;
+    ReportHold(pty, kHold);
+  } else {
+    if (!Wait(pty, "Esc to exit program", kMenuTimeout)) return 1;
+    pty.ReadFor(kStep);
+    ReportHold(pty, kHold);
+    MeasureSecondChanges(pty, 20);
+  }
   EndProgram(pty);
   return 0;
 }
 
 }  // namespace
 
-int main() { return Run(); }
+int main(int argc, char** argv) {
+  const std::string screen = argc > 1 ? argv[1] : "menu";
+  if (screen != "title" && screen != "missing" && screen != "menu") {
+    std::fprintf(stderr, "usage: bench_title_hold [title|missing|menu]\n");
+    return 2;
+  }
+  return Run(screen);
+}

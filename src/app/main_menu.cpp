@@ -66,12 +66,14 @@ void ClockPass(Program& program, MenuState& menu) {
   if (second != menu.lastSecond) DrawSecondMarker(program, menu, second);
 }
 
-// Until the whole-second reading next changes, a half second after a
-// second of the clock begins.
+// Until the whole-second reading next changes: at the half second when the
+// next second is even, a hundredth later when it is odd (a half goes to the
+// even neighbour).
 Delay UntilNextSecond(Program& program) {
   const double now = SecondsNow(program);
-  const double next = static_cast<double>(RoundHalfEven(static_cast<float>(now))) + 0.5;
-  constexpr double kJustAfter = 0.005;
+  const std::int32_t shown = RoundHalfEven(static_cast<float>(now));
+  const double next = shown + ((shown + 1) % 2 == 0 ? 0.5 : 0.51);
+  constexpr double kJustAfter = 0.001;
   const double wait = next - now + kJustAfter;
   return std::chrono::duration_cast<Delay>(std::chrono::duration<double>(wait < 0.001 ? 0.001 : wait));
 }
