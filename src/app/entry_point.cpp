@@ -22,6 +22,8 @@ std::string_view EntryPointName(EntryPoint point) {
       return "ReviseSettings";
     case EntryPoint::SettingsEditorHeadings:
       return "SettingsEditorHeadings";
+    case EntryPoint::SelectTimeStandard:
+      return "SelectTimeStandard";
     case EntryPoint::ManualTerminal:
       return "ManualTerminal";
     case EntryPoint::NotYetAvailable:

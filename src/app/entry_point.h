@@ -15,6 +15,7 @@ enum class EntryPoint {
   DialService,
   ReviseSettings,
   SettingsEditorHeadings,  // the editor from its first heading, values as in memory
+  SelectTimeStandard,
   ManualTerminal,
   // Stands for the parts of the program still to be built: holds the screen
   // until a key, then ends as Esc in the menu does.

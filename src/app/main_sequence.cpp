@@ -4,6 +4,7 @@
 #include "errors/error_trap.h"
 #include "errors/fatal_report.h"
 #include "settings/settings_file.h"
+#include "settings/time_standard_screen.h"
 
 namespace horodial {
 
@@ -23,6 +24,8 @@ EntryPoint RunEntry(Program& program, EntryPoint point) {
       return MenuEntry(program);
     case EntryPoint::MissingSettingsScreen:
       return MissingSettingsScreen(program);
+    case EntryPoint::SelectTimeStandard:
+      return SelectTimeStandard(program);
     case EntryPoint::DialService:
     case EntryPoint::ReviseSettings:
     case EntryPoint::SettingsEditorHeadings:

@@ -1,0 +1,47 @@
+#include "settings/time_standard_screen.h"
+
+#include <string>
+
+#include "app/program.h"
+#include "screen/drawing.h"
+#include "screen/timing.h"
+#include "settings/settings_file.h"
+
+namespace horodial {
+
+namespace {
+
+// A number as text with the blank where a minus sign would stand: " 2".
+std::string SignedText(long n) { return (n < 0 ? "" : " ") + std::to_string(n); }
+
+void DrawTimeStandardScreen(Program& program) {
+  TextScreen& screen = program.screen;
+  screen.Clear();
+  DrawFrameBox(screen, 15);
+  PrintAt(screen, 6, 8, "Press Number of Time-Standard you Desire");
+  PrintAt(screen, 7, 2, std::string(49, '_'));
+  PrintAt(screen, 9, 8, "STANDARD              DAYLIGHT");
+  PrintAt(screen, 11, 5, "1) Eastern             2) Eastern");
+  PrintAt(screen, 13, 5, "3) Central             4) Central");
+  PrintAt(screen, 15, 5, "5) Mountain            6) Mountain");
+  PrintAt(screen, 17, 5, "7) Pacific             8) Pacific");
+  PrintAt(screen, 19, 5, "   0) - Zulu - Universal Time");
+  const SettingsRecord& settings = program.settings;
+  PrintAt(screen, 3, 6, "Current: " + SignedText(settings.timeStandard) + ") " + settings.zoneName);
+}
+
+}  // namespace
+
+EntryPoint SelectTimeStandard(Program& program) {
+  program.step = 700;
+  DrawTimeStandardScreen(program);
+  for (;;) {
+    program.state.lastKey = program.platform.keyboard.PollKey();
+    const std::string& key = program.state.lastKey;
+    if (key.size() == 1 && key[0] >= '0' && key[0] <= '8') return SaveSettings(program, key);
+    if (key == "\r") return SaveSettings(program, SignedText(program.settings.timeStandard));
+    if (key.empty()) Idle(program, kNoDeadline);
+  }
+}
+
+}  // namespace horodial
