@@ -1,6 +1,9 @@
 // Picks the backends from the long options and runs the program.
 
+#include <unistd.h>
+
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <ctime>
 #include <exception>
@@ -12,14 +15,17 @@
 #include "app/key_viewer.h"
 #include "app/main_sequence.h"
 #include "app/program.h"
+#include "screen/timing.h"
 #include "platform/posix/current_dir_files.h"
 #include "platform/posix/curses_terminal.h"
+#include "platform/posix/headless_terminal.h"
 #include "platform/posix/poll_waiter.h"
 #include "platform/posix/signal_guard.h"
 #include "platform/posix/system_clock.h"
 #include "platform/posix/termios_serial_port.h"
 #include "platform/posix/tone_speaker.h"
 #include "platform/sim/emulated_serial_ports.h"
+#include "platform/sim/recording_speaker.h"
 #include "platform/sim/sim_clock.h"
 #include "platform/sim/time_source.h"
 
@@ -90,6 +96,34 @@ int RunOnTerminal(const CommandLine& line, Machine& machine) {
   return RunProgram(program);
 }
 
+// Without a terminal: rows go to standard output as lines, and a wait for
+// a key, which can never come, ends the run with a message.
+int RunWithoutTerminal(const CommandLine& line, Machine& machine) {
+  if (line.showKeys) {
+    std::fputs("horodial: --show-keys needs a terminal\n", stderr);
+    return kUsageError;
+  }
+  std::signal(SIGPIPE, SIG_IGN);  // a log reader that goes away must not end the call
+  posix::SignalGuard signals;
+  posix::CurrentDirFiles files;
+  posix::HeadlessTerminal terminal(STDOUT_FILENO);
+  posix::HeadlessWaiter waiter(signals, *machine.serial);
+  sim::RecordingSpeaker silence(machine.worldTime);
+  Platform platform{terminal, terminal, *machine.clock, waiter, files, *machine.serial, silence};
+  Program program(platform);
+  program.commandTail = line.tail;
+  try {
+    return RunProgram(program);
+  } catch (const NoKeyCanCome&) {
+    ShowScreen(program);
+    std::fprintf(stderr,
+                 "horodial: stopped: waiting for a key, which cannot come without a terminal "
+                 "(screen: %s)\n",
+                 terminal.ScreenSummary().c_str());
+    return 1;
+  }
+}
+
 // What the serial device had to say, once the terminal is the user's again.
 void ReportLineProblem(const Machine& machine) {
   const auto* port = dynamic_cast<const posix::TermiosSerialPort*>(machine.serial.get());
@@ -100,7 +134,7 @@ void ReportLineProblem(const Machine& machine) {
 
 int Run(const CommandLine& line, Machine& machine) {
   try {
-    return RunOnTerminal(line, machine);
+    return posix::HaveTerminal() ? RunOnTerminal(line, machine) : RunWithoutTerminal(line, machine);
   } catch (const EndRequested& end) {
     return 128 + end.signalNumber;
   } catch (const Failure& failure) {

@@ -3,6 +3,7 @@
 #include "app/program.h"
 #include "errors/error_trap.h"
 #include "errors/fatal_report.h"
+#include "modem/dialling.h"
 #include "settings/settings_file.h"
 #include "settings/time_standard_screen.h"
 
@@ -27,6 +28,7 @@ EntryPoint RunEntry(Program& program, EntryPoint point) {
     case EntryPoint::SelectTimeStandard:
       return SelectTimeStandard(program);
     case EntryPoint::DialService:
+      return DialService(program);
     case EntryPoint::ReviseSettings:
     case EntryPoint::SettingsEditorHeadings:
     case EntryPoint::ManualTerminal:
@@ -61,7 +63,7 @@ int RunProgram(Program& program) {
       }
     }
     EndProgram(program);
-    return 0;
+    return program.exitStatus;
   } catch (const ProgramEnd& end) {
     return end.exitStatus;
   }

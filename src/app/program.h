@@ -7,6 +7,7 @@
 
 #include "app/colour_scheme.h"
 #include "app/program_state.h"
+#include "clock/decoded_signal.h"
 #include "errors/error_trap.h"
 #include "errors/failure.h"
 #include "modem/serial_line.h"
@@ -32,6 +33,11 @@ struct Program {
   SerialLineState serialLine;
   std::string replyText;
   Flag lineReceived = kFalse;
+  DecodedSignal signal;
+  // The status the run ends with at EndProgram: an unattended run that
+  // ends without having set the clock says so.
+  int exitStatus = 0;
+  bool clockSetThisCall = false;
   // Open only while the settings are being read.
   std::unique_ptr<ByteSource> settingsFile;
 

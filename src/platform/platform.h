@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 #include "screen/screen_frame.h"
 
@@ -17,6 +18,9 @@ class Display {
  public:
   virtual ~Display() = default;
   virtual void Show(const ScreenFrame& frame) = 0;
+  // Rows of text the program has completed since the last call, for a
+  // display that writes lines instead of showing a screen.
+  virtual void WriteCompletedRows(const std::vector<std::string>& /*rows*/) {}
   // The video mode word: mode number in the low byte, text columns in the
   // high byte. A display without colours reports mode 7 (monochrome text).
   virtual int ReadVideoMode() = 0;
@@ -103,5 +107,9 @@ struct Platform {
 struct EndRequested {
   int signalNumber;
 };
+
+// Thrown by a backend that can never deliver a key when the program waits
+// for one (no terminal): the run ends with a message instead of hanging.
+struct NoKeyCanCome {};
 
 }  // namespace horodial

@@ -112,6 +112,12 @@ void TextScreen::PutChar(std::uint8_t ch) {
 // instead; a cursor outside the window moves down without scrolling and
 // stays on row 25 when it is already there.
 void TextScreen::NewLine() {
+  if (row_ >= top_ && row_ <= bottom_) {
+    std::string text;
+    for (int column = 1; column <= kScreenColumns; ++column) text += static_cast<char>(frame_.At(row_, column).ch);
+    text.erase(text.find_last_not_of(' ') + 1);
+    completedRows_.push_back(std::move(text));
+  }
   column_ = 1;
   if (row_ == bottom_) {
     ScrollWindow();
@@ -127,6 +133,12 @@ void TextScreen::ScrollWindow() {
     }
   }
   for (int column = 1; column <= kScreenColumns; ++column) frame_.At(bottom_, column) = Blank();
+}
+
+std::vector<std::string> TextScreen::TakeCompletedRows() {
+  std::vector<std::string> rows;
+  rows.swap(completedRows_);
+  return rows;
 }
 
 const ScreenFrame& TextScreen::Frame() {

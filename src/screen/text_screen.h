@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "screen/screen_frame.h"
 
@@ -42,6 +43,11 @@ class TextScreen {
   // The grid as it stands, with the cursor, ready for a display.
   const ScreenFrame& Frame();
 
+  // The rows of the text window that a line end or a wrap has completed
+  // since the last call, oldest first, blanks at their ends dropped: what a
+  // display without a screen writes out as lines.
+  std::vector<std::string> TakeCompletedRows();
+
  private:
   void PutChar(std::uint8_t ch);
   void NewLine();
@@ -49,6 +55,7 @@ class TextScreen {
   Cell Blank() const;
 
   ScreenFrame frame_;
+  std::vector<std::string> completedRows_;
   int fg_ = 7;
   int bg_ = 0;
   int top_ = 1;

@@ -64,6 +64,10 @@ bool PastDeadline(std::int32_t start, std::int32_t n, double reading) {
   return Unwrapped(start, reading) > start + n;
 }
 
+double SecondsLeft(Program& program, std::int32_t start, std::int32_t n) {
+  return start + n - Unwrapped(start, SecondsNow(program));
+}
+
 Delay UntilPastDeadline(Program& program, std::int32_t start, std::int32_t n) {
   constexpr double kJustPast = 0.01;
   return SecondsToDelay(start + n + kJustPast - Unwrapped(start, SecondsNow(program)));
@@ -80,7 +84,11 @@ void WaitSeconds(Program& program, std::int16_t n) {
   }
 }
 
-void ShowScreen(Program& program) { program.platform.display.Show(program.screen.Frame()); }
+void ShowScreen(Program& program) {
+  const std::vector<std::string> rows = program.screen.TakeCompletedRows();
+  if (!rows.empty()) program.platform.display.WriteCompletedRows(rows);
+  program.platform.display.Show(program.screen.Frame());
+}
 
 void Idle(Program& program, Delay maxDelay, WakeOn wakeOn) {
   ShowScreen(program);

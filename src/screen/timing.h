@@ -35,6 +35,8 @@ bool TimeoutRunning(std::int32_t start, std::int32_t n, double reading);
 
 // Whether the clock reading has gone past start + n, on the same terms.
 bool PastDeadline(std::int32_t start, std::int32_t n, double reading);
+// start + n less the clock reading, on the same terms.
+double SecondsLeft(Program& program, std::int32_t start, std::int32_t n);
 // How long until the reading passes start + n (at least a millisecond).
 Delay UntilPastDeadline(Program& program, std::int32_t start, std::int32_t n);
 

@@ -37,6 +37,8 @@ void SimClock::SetCurrent(chr::sys_time<chr::milliseconds> wanted) {
 }
 
 ClockSetResult SimClock::SetTime(const DosTime& time) {
+  if (denied_) return ClockSetResult::NotPermitted;
+  timesSet_.push_back(TimeSet{time_.Now(), time});
   const auto day = chr::floor<chr::days>(Current());
   SetCurrent(day + chr::hours{time.hour} + chr::minutes{time.minute} + chr::seconds{time.second} +
              chr::milliseconds{time.hundredths * 10});
@@ -44,6 +46,7 @@ ClockSetResult SimClock::SetTime(const DosTime& time) {
 }
 
 ClockSetResult SimClock::SetDate(int year, int month, int day) {
+  if (denied_) return ClockSetResult::NotPermitted;
   const auto now = Current();
   const auto timeOfDay = now - chr::floor<chr::days>(now);
   const chr::year_month_day date{chr::year{year}, chr::month{static_cast<unsigned>(month)},

@@ -1,0 +1,85 @@
+#include "clock/call_ends.h"
+
+#include <string>
+
+#include "app/program.h"
+#include "modem/reply_reader.h"
+#include "modem/serial_line.h"
+#include "screen/drawing.h"
+#include "screen/timing.h"
+
+namespace horodial {
+
+namespace {
+
+constexpr char kEndOfTransmission = '\x04';
+constexpr std::int16_t kRepeatPause = 2;
+
+// Text in inverse on the row, the rest of the row ended in normal colours.
+void InverseBar(Program& program, std::string_view text) {
+  program.SetColour(program.colours.inverseColour);
+  program.screen.Print(text);
+  program.SetColour(program.colours.normalColour);
+  program.screen.PrintLine("");
+}
+
+std::string AwaitKey(Program& program) {
+  program.state.lastKey.clear();
+  program.state.lastKey = WaitForAnyKey(program);
+  return program.state.lastKey;
+}
+
+}  // namespace
+
+EntryPoint FinishTimeCall(Program& program) {
+  program.step = 110;
+  CloseLine(program);
+  ProgramState& state = program.state;
+  if (state.autoMode != kFalse) {
+    program.screen.SetWindowWhole();
+    if (state.redialsLeft <= 0) {
+      program.CloseAllFiles();
+      program.exitStatus = program.clockSetThisCall ? 0 : 1;
+      return EntryPoint::EndProgram;
+    }
+    --state.redialsLeft;
+    WaitSeconds(program, kRepeatPause);
+    program.screen.Clear();
+    return EntryPoint::ReopenLink;
+  }
+  program.screen.PrintLine("");
+  if (state.redialsLeft > 0) {
+    --state.redialsLeft;
+    program.screen.Clear();
+    return EntryPoint::ReopenLink;
+  }
+  InverseBar(program, "       Disconnected        ");
+  InverseBar(program, "Press any key to continue..");
+  AwaitKey(program);
+  program.screen.SetWindowWhole();
+  program.screen.Clear();
+  CentreText(program.screen, 12, "Housecleaning - Hang in There!!");
+  return EntryPoint::RestartFromSettings;
+}
+
+EntryPoint FinishFailedCall(Program& program, std::string_view message) {
+  program.step = 110;
+  program.SetColour(program.colours.highlightColour);
+  program.screen.PrintLine(message);
+  program.SetColour(program.colours.normalColour);
+  if (CharsWaiting(program) >= 1) AwaitModemData(program);
+  SendLine(program, std::string(1, kEndOfTransmission));
+  program.screen.PrintLine("");
+  ProgramState& state = program.state;
+  if (state.redialsLeft > 0) {
+    --state.redialsLeft;
+    program.screen.Clear();
+    return EntryPoint::DialService;
+  }
+  program.screen.PrintLine("Disconnected - Press any key to Continue");
+  AwaitKey(program);
+  program.screen.SetWindowWhole();
+  return EntryPoint::AfterCall;
+}
+
+}  // namespace horodial

@@ -1,0 +1,16 @@
+#pragma once
+// The common ends of a call: after the clock was set (or its data was
+// wrong), and after a service dialogue that failed.
+
+#include <string_view>
+
+#include "app/entry_point.h"
+
+namespace horodial {
+
+struct Program;
+
+EntryPoint FinishTimeCall(Program& program);
+EntryPoint FinishFailedCall(Program& program, std::string_view message);
+
+}  // namespace horodial

@@ -1,0 +1,66 @@
+#include "clock/countdown.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "app/program.h"
+#include "clock/time_signal.h"
+#include "errors/step_scope.h"
+#include "modem/reply_reader.h"
+#include "modem/serial_line.h"
+#include "screen/drawing.h"
+#include "screen/timing.h"
+
+namespace horodial {
+
+namespace {
+
+constexpr std::int16_t kMarkSilence = 30;
+// The count is rewritten about as often as the clock of the original
+// machine ticked, so the tenths run smoothly.
+constexpr Delay kRedraw = std::chrono::milliseconds(50);
+
+void PadToTwo(std::string& text) {
+  if (text.size() < 2) text = "0" + text;
+}
+
+Delay NextRedraw(double left) {
+  const auto untilEnd = std::chrono::duration_cast<Delay>(std::chrono::duration<double>(left));
+  return std::max(std::min(kRedraw, untilEnd), Delay(std::chrono::microseconds(100)));
+}
+
+}  // namespace
+
+std::string CountdownText(double seconds) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%4.1f", std::round(seconds * 10.0) / 10.0);
+  return text;
+}
+
+void CountdownToMinute(Program& program, DecodedSignal& signal) {
+  StepScope scope(program.step, 4000);
+  std::string mark;
+  ProgramState& state = program.state;
+  ReadModemReply(program, mark, kMarkSilence, state.redialsLeft, state.autoMode, program.lineReceived);
+  program.screen.PrintLine(mark);
+  CloseLine(program);
+  const std::int16_t length = CountdownLength(signal);
+  const std::int32_t start = TimeoutStart(program, length);
+  TextScreen& screen = program.screen;
+  const int row = screen.CursorRow();
+  const int column = screen.CursorColumn();
+  PrintAt(screen, row, column, "Communications Line Disconnected");
+  PrintAt(screen, row + 1, column, "Seconds to TIME-SET ");
+  const int countRow = screen.CursorRow();
+  const int countColumn = screen.CursorColumn();
+  while (TimeoutRunning(start, length, SecondsNow(program))) {
+    screen.MoveTo(countRow, countColumn);
+    screen.Print(CountdownText(SecondsLeft(program, start, length)));
+    SleepFor(program, NextRedraw(SecondsLeft(program, start, length)));
+  }
+  signal.secondText = "00";
+  PadToTwo(signal.hourText);
+  PadToTwo(signal.minuteText);
+}
+
+}  // namespace horodial

@@ -1,0 +1,112 @@
+#include "modem/dialling.h"
+
+#include <string>
+
+#include "app/program.h"
+#include "errors/failable_unit.h"
+#include "modem/reply_reader.h"
+#include "modem/serial_line.h"
+#include "modem/time_call_dialogue.h"
+#include "screen/drawing.h"
+#include "screen/timing.h"
+#include "settings/zone_table.h"
+
+namespace horodial {
+
+namespace {
+
+constexpr std::int16_t kCarrierWaitSeconds = 60;
+constexpr std::int16_t kFailedCallPause = 5;
+constexpr char kEsc = '\x1B';
+
+enum class CarrierOutcome { Connected, TimedOut, Stopped };
+
+void DrawDialScreen(Program& program) {
+  DrawFrameBox(program.screen, 9);
+  program.SetColour(program.colours.highlightColour);
+  PrintAt(program.screen, 7, 5, "Dialing U.S. Naval Observatory");
+  const std::int16_t redials = program.state.redialsLeft;
+  if (redials > 0 && redials < 10) {
+    program.SetColour(program.colours.highlightColour);
+    PrintAt(program.screen, 9, 5, "Redial Try # " + std::string(" ") + std::to_string(10 - redials));
+  }
+}
+
+// The tests of each pass in their order; the Esc test looks at the key
+// read in the pass before.
+CarrierOutcome CarrierWait(Program& program) {
+  const std::int32_t start = TimeoutStart(program, kCarrierWaitSeconds);
+  for (;;) {
+    if (!TimeoutRunning(start, kCarrierWaitSeconds, SecondsNow(program))) return CarrierOutcome::TimedOut;
+    if (CharsWaiting(program) >= 1) AwaitModemData(program);
+    if (CarrierDetected(program)) return CarrierOutcome::Connected;
+    if (program.state.lastKey == std::string(1, kEsc)) return CarrierOutcome::Stopped;
+    program.state.lastKey = program.platform.keyboard.PollKey();
+    if (program.state.lastKey.empty()) {
+      Idle(program, std::min<Delay>(std::chrono::milliseconds(100), UntilPastDeadline(program, start, kCarrierWaitSeconds)),
+           WakeOn::KeysAndLine);
+    }
+  }
+}
+
+EntryPoint UnableToComplete(Program& program) {
+  program.screen.Beep();
+  program.SetColour(program.colours.highlightColour);
+  PrintAt(program.screen, 9, 5, "Unable to Complete Call");
+  WaitSeconds(program, kFailedCallPause);
+  program.screen.Clear();
+  if (program.state.redialsLeft > 0) {
+    --program.state.redialsLeft;
+    return EntryPoint::DialService;
+  }
+  return EntryPoint::AfterCall;
+}
+
+EntryPoint StoppedByUser(Program& program) {
+  program.screen.Beep();
+  program.CloseAllFiles();
+  program.state.redialsLeft = 0;
+  program.state.autoMode = kFalse;
+  program.SetColour(program.colours.highlightColour);
+  PrintAt(program.screen, 9, 5, "Stopped by User");
+  WaitSeconds(program, kFailedCallPause);
+  program.screen.Clear();
+  return EntryPoint::AfterCall;
+}
+
+}  // namespace
+
+EntryPoint DialService(Program& program) {
+  program.step = 150;
+  DrawDialScreen(program);
+  RunFailable(program, [&] { program.settings.zoneOffset = ZoneOffset(program.settings.timeStandard); });
+  SetReceiveHandling(program, false);
+  SendLine(program, program.settings.dialString + program.state.numberToDial);
+  ProgramState& state = program.state;
+  ReadModemReply(program, program.replyText, 3, state.redialsLeft, state.autoMode, program.lineReceived);
+  RunFailable(program, [&] {
+    if (program.replyText.empty()) RaiseFailure(failure::kModemSilentAtDial);
+  });
+  switch (CarrierWait(program)) {
+    case CarrierOutcome::Connected:
+      return ServiceConnected(program);
+    case CarrierOutcome::TimedOut:
+      return UnableToComplete(program);
+    case CarrierOutcome::Stopped:
+      break;
+  }
+  return StoppedByUser(program);
+}
+
+EntryPoint ServiceConnected(Program& program) {
+  TextScreen& screen = program.screen;
+  screen.Clear();
+  PrintAt(screen, 1, 1,
+          std::string(18, '*') + "  Connected to US Naval Observatory " + std::string(17, '*'));
+  screen.SetWindow(2, 24);
+  program.SetColour(program.colours.normalColour);
+  if (program.state.timeSetCall != kFalse) return TimeCallDialogue(program);
+  return EntryPoint::NotYetAvailable;  // the information-call dialogue
+}
+
+}  // namespace horodial

@@ -1,0 +1,18 @@
+#pragma once
+// Placing a call: the dial screen, the dial command, the wait for carrier,
+// and the ends of a call that never connected.
+
+#include "app/entry_point.h"
+
+namespace horodial {
+
+struct Program;
+
+// Dials numberToDial; goes on into the service dialogue once the carrier
+// comes, or ends the call as unable to complete or stopped by the user.
+EntryPoint DialService(Program& program);
+
+// The banner and the call's text window; then the dialogue for the call.
+EntryPoint ServiceConnected(Program& program);
+
+}  // namespace horodial

@@ -1,0 +1,54 @@
+#include "modem/time_call_dialogue.h"
+
+#include "app/program.h"
+#include "clock/call_ends.h"
+#include "clock/clock_setting.h"
+#include "clock/dos_clock_services.h"
+#include "modem/reply_reader.h"
+#include "screen/timing.h"
+
+namespace horodial {
+
+namespace {
+
+constexpr std::int16_t kDialogueSeconds = 20;
+constexpr std::int16_t kLineSilence = 30;
+constexpr std::size_t kShortestLine = 20;
+
+}  // namespace
+
+// Twenty characters before the closing return: a line cut short by one
+// digit (19 and its return) is not taken, a whole one that lost its return
+// to the silence limit is.
+bool LongEnoughWithUtc(std::string_view reply) {
+  const std::size_t length = reply.ends_with('\r') ? reply.size() - 1 : reply.size();
+  return length >= kShortestLine && reply.find("UTC") != std::string_view::npos;
+}
+
+bool OnlyTimeSignalChars(std::string_view line) {
+  return line.find_first_not_of(kTimeSignalChars) == std::string_view::npos;
+}
+
+EntryPoint TimeCallDialogue(Program& program) {
+  program.step = 150;
+  ProgramState& state = program.state;
+  const std::int32_t start = TimeoutStart(program, kDialogueSeconds);
+  for (;;) {
+    if (!TimeoutRunning(start, kDialogueSeconds, SecondsNow(program))) {
+      return FinishFailedCall(program, "Time Signal NOT Received");
+    }
+    ReadModemReply(program, program.replyText, kLineSilence, state.redialsLeft, state.autoMode,
+                   program.lineReceived);
+    program.screen.Print(program.replyText);
+    if (!LongEnoughWithUtc(program.replyText)) continue;
+    program.signal.computerTimeBefore = TimeOfDayText(program);
+    program.signal.timeSignalLine = program.replyText;
+    if (!OnlyTimeSignalChars(program.signal.timeSignalLine)) {
+      program.signal.timeSignalLine.clear();
+      continue;
+    }
+    return SetClockFromSignal(program);
+  }
+}
+
+}  // namespace horodial

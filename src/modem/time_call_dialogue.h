@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string_view>
+
+#include "app/entry_point.h"
+
+namespace horodial {
+
+struct Program;
+
+// The 16 characters a time-signal line may hold.
+inline constexpr std::string_view kTimeSignalChars = "0123456789UTC \r\n";
+
+// At least 20 characters besides the closing return and "UTC" in them;
+// and nothing outside the time-signal characters.
+bool LongEnoughWithUtc(std::string_view reply);
+bool OnlyTimeSignalChars(std::string_view line);
+
+// Shows every line from the time line until one is a clean time-signal
+// line, then sets the clock from it; gives up after 20 seconds.
+EntryPoint TimeCallDialogue(Program& program);
+
+}  // namespace horodial

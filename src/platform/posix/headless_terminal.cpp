@@ -1,0 +1,88 @@
+#include "platform/posix/headless_terminal.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "platform/posix/frame_replay.h"
+#include "platform/posix/input_wait.h"
+#include "screen/cp437_glyphs.h"
+
+namespace horodial::posix {
+
+namespace {
+
+void EndIfSignalled(const SignalGuard& signals) {
+  if (const int signalNumber = signals.PendingSignal(); signalNumber != 0) {
+    throw EndRequested{signalNumber};
+  }
+}
+
+// A reader that has gone away loses the rest; the run goes on.
+void WriteAll(int fd, const std::string& text) {
+  std::string_view left = text;
+  while (!left.empty()) {
+    const ssize_t put = ::write(fd, left.data(), left.size());
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return;
+    left.remove_prefix(static_cast<std::size_t>(put));
+  }
+}
+
+}  // namespace
+
+std::string RowAsUtf8Line(const std::string& row) {
+  std::string line;
+  for (char c : row) AppendUtf8(line, Cp437ToUnicode(static_cast<std::uint8_t>(c)));
+  line += '\n';
+  return line;
+}
+
+bool HaveTerminal() { return ::isatty(STDIN_FILENO) == 1 && ::isatty(STDOUT_FILENO) == 1; }
+
+HeadlessTerminal::HeadlessTerminal(int outputFd) : outputFd_(outputFd) {}
+
+std::string HeadlessTerminal::ScreenSummary() const {
+  std::string summary;
+  for (int row = 1; row <= kScreenRows; ++row) {
+    std::string text;
+    for (int column = 1; column <= kScreenColumns; ++column) {
+      const auto ch = last_.At(row, column).ch;
+      text += ch >= 32 && ch < 127 ? static_cast<char>(ch) : ' ';
+    }
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string::npos) continue;
+    text = text.substr(first, text.find_last_not_of(' ') - first + 1);
+    summary += (summary.empty() ? "" : " / ") + text;
+  }
+  return summary;
+}
+
+void HeadlessTerminal::WriteCompletedRows(const std::vector<std::string>& rows) {
+  std::string text;
+  for (const std::string& row : rows) text += RowAsUtf8Line(row);
+  WriteAll(outputFd_, text);
+}
+
+void HeadlessWaiter::Wait(Delay maxDelay, WakeOn wakeOn) {
+  EndIfSignalled(signals_);
+  if (wakeOn == WakeOn::Keys) throw NoKeyCanCome{};
+  const Delay arrival = line_.NextArrivalIn();
+  if (arrival <= Delay::zero()) return;
+  // The signal wake-up stands in for the terminal: nothing else to read.
+  WaitForInput(signals_.WakeFd(), signals_.WakeFd(), std::min(maxDelay, arrival), line_.PollFd());
+  EndIfSignalled(signals_);
+}
+
+void HeadlessWaiter::Sleep(Delay delay) {
+  const auto deadline = std::chrono::steady_clock::now() + delay;
+  for (;;) {
+    EndIfSignalled(signals_);
+    const Delay left = deadline - std::chrono::steady_clock::now();
+    if (left <= Delay::zero()) return;
+    WaitForInput(signals_.WakeFd(), signals_.WakeFd(), left);
+  }
+}
+
+}  // namespace horodial::posix

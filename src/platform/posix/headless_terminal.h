@@ -1,0 +1,50 @@
+#pragma once
+// The display and keyboard of a run without a terminal (from cron or a
+// systemd timer): every row the program completes goes to standard output
+// as a plain UTF-8 line, and no key ever arrives.
+
+#include "platform/platform.h"
+#include "platform/posix/signal_guard.h"
+#include "platform/serial_port.h"
+
+namespace horodial::posix {
+
+class HeadlessTerminal final : public Display, public Keyboard {
+ public:
+  explicit HeadlessTerminal(int outputFd);
+  void Show(const ScreenFrame& frame) override { last_ = frame; }
+  void WriteCompletedRows(const std::vector<std::string>& rows) override;
+  // Without a terminal there are no colours: a monochrome display.
+  int ReadVideoMode() override { return 0x5007; }
+  std::string PollKey() override { return ""; }
+  void DiscardTypeAhead() override {}
+
+  // The text on the last screen, row by row, without the frames and lines:
+  // for the message that says why the run stopped.
+  std::string ScreenSummary() const;
+
+ private:
+  int outputFd_;
+  ScreenFrame last_;
+};
+
+// Waits on the line and the signal wake-up only. A wait that only a key
+// could end can never end here: it throws NoKeyCanCome.
+class HeadlessWaiter final : public Waiter {
+ public:
+  HeadlessWaiter(const SignalGuard& signals, SerialPort& line) : signals_(signals), line_(line) {}
+  void Wait(Delay maxDelay, WakeOn wakeOn) override;
+  void Sleep(Delay delay) override;
+
+ private:
+  const SignalGuard& signals_;
+  SerialPort& line_;
+};
+
+// The line of a completed row: its glyphs in UTF-8, then a line feed.
+std::string RowAsUtf8Line(const std::string& row);
+
+// Whether this run has a terminal to draw on and read keys from.
+bool HaveTerminal();
+
+}  // namespace horodial::posix

@@ -1,0 +1,270 @@
+// A time call from the connected screen on: the dialogue's acceptance rule,
+// setting the clock at the on-time mark, the report, the countdown and the
+// dump, against a line whose lines are scripted in virtual time.
+
+#include "clock/clock_setting.h"
+
+#include <gtest/gtest.h>
+
+#include "app/program.h"
+#include "clock/dos_clock_services.h"
+#include "modem/dialling.h"
+#include "modem/time_call_dialogue.h"
+#include "platform/sim/sim_world.h"
+#include "screen/timing.h"
+#include "support/program_runner.h"
+
+namespace horodial {
+namespace {
+
+using std::chrono::milliseconds;
+using std::chrono::seconds;
+using testing::RowText;
+
+std::string Trimmed(const std::string& row) { return row.substr(0, row.find_last_not_of(' ') + 1); }
+
+class TimeCallTest : public ::testing::Test {
+ protected:
+  // The computer at 22:29:58 on 4 July 1989, Eastern Daylight Time.
+  TimeCallTest() : world({1989, 7, 4, 22, 29, 58, 0}), platform(world.platform()), program(platform) {
+    program.colours = ColourDisplayScheme();
+    program.settings = DefaultSettings();
+    program.settings.zoneOffset = 20;
+    program.trap.installed = true;
+    program.state.timeSetCall = kTrue;
+    program.serialLine.portSpec = "COM1:" + std::string(kPortOptions);
+    line().Open(1);
+    program.screen.SetWindowWhole();
+    program.SetColour(program.colours.highlightColour);
+  }
+
+  sim::ScriptedSerialPort& line() { return world.scriptedSerial; }
+
+  // A line, each character at 1200 bit/s, ending at the given time.
+  void LineEndingAt(const std::string& text, Delay end) {
+    line().ArriveAtLineSpeed(text, end - std::chrono::microseconds(1'000'000 / 120) * text.size());
+  }
+
+  // The on-time mark, its return arriving exactly then.
+  void MarkAt(Delay at) {
+    LineEndingAt("*\r", at);
+    line().ArriveAtLineSpeed("\n", at);
+  }
+
+  bool AnyFrameShows(std::string_view text) {
+    for (const ScreenFrame& f : world.display.Recorded()) {
+      if (testing::ScreenText(f).find(text) != std::string::npos) return true;
+    }
+    return false;
+  }
+
+  std::vector<std::string> Rows(int first, int last) {
+    std::vector<std::string> rows;
+    for (int row = first; row <= last; ++row) rows.push_back(Trimmed(RowText(program.screen.Frame(), row)));
+    return rows;
+  }
+
+  int RowOf(std::string_view text) {
+    for (int row = 1; row <= kScreenRows; ++row) {
+      if (RowText(program.screen.Frame(), row).starts_with(text)) return row;
+    }
+    return 0;
+  }
+
+  sim::SimWorld world;
+  Platform platform;
+  Program program;
+};
+
+TEST_F(TimeCallTest, WorkedExampleSetsTheClockAtTheMarkAndReports) {
+  LineEndingAt("USNO sign-on\r\n", milliseconds(500));
+  LineEndingAt("47711 185 023045 UTC\r\n", milliseconds(900));
+  MarkAt(seconds(1));  // the mark: 02:30:45 UTC exactly now
+  world.keyboard.Press("x", seconds(20));
+  EXPECT_EQ(ServiceConnected(program), EntryPoint::RestartFromSettings);
+
+  // Set at the mark to 22:30:45 on the previous day; running on since.
+  EXPECT_EQ(DateText(program), "07-03-1989");
+  EXPECT_EQ(program.signal.computerTimeBefore, "22:29:59");
+  const DosTime now = world.clock.ReadTime();
+  const double since = std::chrono::duration<double>(world.time.Now() - seconds(1)).count();
+  EXPECT_NEAR(SecondsOfDay(now) - (22 * 3600 + 30 * 60 + 45), since, 0.011);
+  EXPECT_EQ(line().Sent(), "");  // nothing is sent to the time line
+  EXPECT_FALSE(line().IsOpen());
+}
+
+TEST_F(TimeCallTest, ReportRowByRow) {
+  program.screen.SetColour(14, 4);
+  LineEndingAt("47711 185 023045 UTC\r\n", milliseconds(900));
+  MarkAt(seconds(1));
+  world.display.RecordFrames();
+  world.keyboard.Press("x", seconds(20));
+  ServiceConnected(program);
+  // The screen as it stood at the Disconnected prompt.
+  const ScreenFrame* prompt = nullptr;
+  for (const ScreenFrame& f : world.display.Recorded()) {
+    if (testing::ScreenShows(f, "Press any key to continue..")) prompt = &f;
+  }
+  ASSERT_NE(prompt, nullptr);
+  int first = 0;
+  for (int row = 1; row <= 25; ++row) {
+    if (RowText(*prompt, row).starts_with("Computer time was:")) first = row - 1;
+  }
+  ASSERT_GT(first, 1);
+  std::vector<std::string> rows;
+  for (int row = first; row <= first + 14; ++row) rows.push_back(Trimmed(RowText(*prompt, row)));
+  EXPECT_EQ(rows, (std::vector<std::string>{
+                      "",
+                      "Computer time was:       22:29:59",
+                      "Adjusted USNO time is:   22:30:45",
+                      "Computer Time set to:    22:30:45",
+                      "",
+                      "Days & Dates Adjusted to Local Time",
+                      "",
+                      "Modified Julian Date is: 47710",
+                      "Day of this year is:     184",
+                      "Computer Date was:    07-04-1989",
+                      "Adjusted USN Date is: 07-03-1989",
+                      "Computer date set to: 07-03-1989",
+                      "",
+                      "       Disconnected",
+                      "Press any key to continue..",
+                  }));
+  EXPECT_EQ(prompt->At(first + 5, 1), (Cell{'D', 14, 4}));  // the heading in highlight
+  EXPECT_EQ(prompt->At(first + 1, 1), (Cell{'C', 14, 1}));  // the rest in normal colours
+  EXPECT_EQ(prompt->At(first + 13, 1), (Cell{' ', 0, 7}));  // the inverse bar
+  EXPECT_EQ(prompt->At(first + 13, 28), (Cell{' ', 14, 4}));  // the call's highlight background
+  EXPECT_GE(prompt->bellCount, 1U);
+  // The banner stays on row 1 above the call's window.
+  EXPECT_EQ(Trimmed(RowText(*prompt, 1)),
+            std::string(18, '*') + "  Connected to US Naval Observatory " + std::string(17, '*'));
+}
+
+struct AcceptanceCase {
+  const char* name;
+  std::string line;
+  bool accepted;
+};
+
+class AcceptanceTest : public TimeCallTest, public ::testing::WithParamInterface<AcceptanceCase> {};
+
+TEST_P(AcceptanceTest, OnlyCleanLongLinesAreTaken) {
+  LineEndingAt(GetParam().line, milliseconds(900));
+  LineEndingAt("47711 185 023047 UTC\r\n", milliseconds(2900));
+  MarkAt(seconds(3));
+  world.keyboard.Press("x", seconds(60));
+  ServiceConnected(program);
+  EXPECT_EQ(program.signal.secondText, GetParam().accepted ? "45" : "47") << GetParam().name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, AcceptanceTest,
+    ::testing::Values(AcceptanceCase{"Clean", "47711 185 023045 UTC\r\n", true},
+                      AcceptanceCase{"NineteenAndReturn", "47711 185 02304 UTC\r\n", false},
+                      AcceptanceCase{"Colon", "47711 185 02:30:45 UTC\r\n", false},
+                      AcceptanceCase{"LowerCase", "47711 185 023045 utc x\r\n", false},
+                      AcceptanceCase{"NoUtc", "47711 185 023045 XYZW\r\n", false}),
+    [](const ::testing::TestParamInfo<AcceptanceCase>& info) { return std::string(info.param.name); });
+
+TEST_F(TimeCallTest, CleanLineEndedBySilenceIsAccepted) {
+  LineEndingAt("47711 185 023045 UTC", milliseconds(900));  // no line end: taken after 30 s
+  world.keyboard.Press("x", seconds(200));
+  ServiceConnected(program);
+  EXPECT_EQ(program.signal.secondText, "45");
+}
+
+TEST_F(TimeCallTest, SilentServiceGivesUpAfterItsReadAndSendsEndOfTransmission) {
+  world.keyboard.Press("x", seconds(100));
+  EXPECT_EQ(ServiceConnected(program), EntryPoint::AfterCall);
+  EXPECT_TRUE(testing::ScreenShows(program.screen.Frame(), "Time Signal NOT Received"));
+  EXPECT_TRUE(testing::ScreenShows(program.screen.Frame(), "Disconnected - Press any key to Continue"));
+  EXPECT_EQ(line().Sent(), "\x04\r");
+  EXPECT_TRUE(line().IsOpen());  // a failed dialogue leaves the line open
+  EXPECT_EQ(DateText(program), "07-04-1989");
+}
+
+struct CountdownCase {
+  const char* announced;  // HHMMSS UTC
+  const char* setTo;
+  double waitAfterMark;  // seconds from the mark until the clock is set
+};
+
+class CountdownTest : public TimeCallTest, public ::testing::WithParamInterface<CountdownCase> {};
+
+TEST_P(CountdownTest, SetsSecondZeroOfTheNextMinuteAfterTheCount) {
+  program.settings.countdownDelay = -1;
+  world.display.RecordFrames();
+  LineEndingAt(std::string("47711 185 ") + GetParam().announced + " UTC\r\n", milliseconds(900));
+  MarkAt(seconds(1));
+  world.keyboard.Press("x", seconds(200));
+  ServiceConnected(program);
+  EXPECT_EQ(program.signal.secondText, "00");
+  ASSERT_EQ(world.clock.TimesSet().size(), 1U);
+  const auto& set = world.clock.TimesSet().front();
+  EXPECT_EQ(TimeOfDayText(set.time), GetParam().setTo);
+  EXPECT_EQ(set.time.hundredths, 0);
+  // Set when the count ran out, to the half second the rounding allows.
+  EXPECT_NEAR(std::chrono::duration<double>(set.at).count(), 1 + GetParam().waitAfterMark, 0.55);
+  EXPECT_FALSE(line().IsOpen());
+  bool counted = false;
+  for (const ScreenFrame& f : world.display.Recorded()) {
+    if (testing::ScreenShows(f, "Communications Line Disconnected") &&
+        testing::ScreenShows(f, "Seconds to TIME-SET ")) {
+      counted = true;
+    }
+  }
+  EXPECT_TRUE(counted);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Seconds, CountdownTest,
+    ::testing::Values(CountdownCase{"023045", "22:31:00", 15}, CountdownCase{"023059", "22:31:00", 1},
+                      // Second 00 waits the whole minute to the minute it advanced to.
+                      CountdownCase{"023000", "22:31:00", 60}));
+
+TEST_F(TimeCallTest, ClockSetRightAtTheMarkWithoutTheCountdown) {
+  LineEndingAt("47711 185 023045 UTC\r\n", milliseconds(900));
+  MarkAt(seconds(1));
+  world.keyboard.Press("x", seconds(20));
+  ServiceConnected(program);
+  ASSERT_EQ(world.clock.TimesSet().size(), 1U);
+  EXPECT_EQ(world.clock.TimesSet().front().at, seconds(1));
+  EXPECT_EQ(TimeOfDayText(world.clock.TimesSet().front().time), "22:30:45");
+}
+
+TEST_F(TimeCallTest, RefusedTimeEndsInTheDumpWithTheClockUntouched) {
+  program.settings.zoneOffset = 0;
+  world.display.RecordFrames();
+  // Hour 48 is 24 local: past the decoding check, refused by the clock.
+  LineEndingAt("47711 185 483045 UTC\r\n", milliseconds(900));
+  MarkAt(seconds(1));
+  world.keyboard.Press("x", seconds(60));
+  ServiceConnected(program);
+  EXPECT_TRUE(AnyFrameShows("Hours = 24"));
+  EXPECT_TRUE(AnyFrameShows("Time or Date Formulation Failed due to incorrect data"));
+  EXPECT_TRUE(world.clock.TimesSet().empty());
+  EXPECT_EQ(DateText(program), "07-04-1989");
+}
+
+TEST_F(TimeCallTest, MissingPrivilegeIsSaidAfterTheDump) {
+  world.clock.DenySetting();
+  world.display.RecordFrames();
+  LineEndingAt("47711 185 023045 UTC\r\n", milliseconds(900));
+  MarkAt(seconds(1));
+  world.keyboard.Press("x", seconds(20));
+  ServiceConnected(program);
+  bool said = false;
+  for (const ScreenFrame& f : world.display.Recorded()) {
+    for (int row = 2; row < 25; ++row) {
+      if (!RowText(f, row).starts_with("Time or Date Formulation Failed")) continue;
+      said = Trimmed(RowText(f, row + 1)) ==
+             "Clock not set: that needs the CAP_SYS_TIME privilege (the data was good)";
+      EXPECT_EQ(f.At(row + 1, 1).bg, 4);  // in the highlight colours
+    }
+  }
+  EXPECT_TRUE(said);
+  EXPECT_EQ(DateText(program), "07-04-1989");
+}
+
+}  // namespace
+}  // namespace horodial
