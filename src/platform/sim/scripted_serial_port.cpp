@@ -22,6 +22,15 @@ void ScriptedSerialPort::Open(int port) {
 void ScriptedSerialPort::Write(std::string_view bytes) {
   if (!IsOpen()) RaiseFailure(failure::kBadFileNumber);
   sent_ += bytes;
+  if (bytes.starts_with("ATD")) {
+    ++dials_;
+    if (carrierDelay_ != kNoDeadline) carrierAt_ = time_.Now() + carrierDelay_;
+  }
+  if (echo_) ArriveAtLineSpeed(bytes, time_.Now());
+}
+
+bool ScriptedSerialPort::CarrierDetected() {
+  return IsOpen() && (carrier_ || time_.Now() >= carrierAt_);
 }
 
 void ScriptedSerialPort::TakeArrived() {
@@ -48,6 +57,7 @@ std::uint8_t ScriptedSerialPort::ReadChar() {
 
 void ScriptedSerialPort::Close() {
   openPort_ = 0;
+  carrierAt_ = kNoDeadline;
   waiting_.clear();
 }
 

@@ -21,7 +21,7 @@ class ScriptedSerialPort final : public SerialPort {
   void Write(std::string_view bytes) override;
   std::size_t CharsWaiting() override;
   std::uint8_t ReadChar() override;
-  bool CarrierDetected() override { return IsOpen() && carrier_; }
+  bool CarrierDetected() override;
   void Close() override;
   Delay NextArrivalIn() override;
 
@@ -30,6 +30,12 @@ class ScriptedSerialPort final : public SerialPort {
   // Each byte at its own time from the start, spaced as on a 1200 bit/s line.
   void ArriveAtLineSpeed(std::string_view bytes, Delay start);
   void SetCarrier(bool on) { carrier_ = on; }
+  // Carrier comes up this long after the next dial command (a line that
+  // starts "ATD"); by default it never does.
+  void CarrierAfterDial(Delay delay) { carrierDelay_ = delay; }
+  // What is sent comes back as a modem's echo would, at line speed.
+  void EchoWrites() { echo_ = true; }
+  int DialCount() const { return dials_; }
   void SetPresent(int port, bool present);
 
   const std::string& Sent() const { return sent_; }
@@ -49,6 +55,10 @@ class ScriptedSerialPort final : public SerialPort {
   std::string sent_;
   bool present_[3] = {false, true, true};
   bool carrier_ = false;
+  bool echo_ = false;
+  Delay carrierDelay_ = kNoDeadline;
+  Delay carrierAt_ = kNoDeadline;
+  int dials_ = 0;
   int openPort_ = 0;
   int opens_ = 0;
 };

@@ -1,0 +1,169 @@
+// Placing calls: the dial screen, the carrier wait and its ends, redials,
+// and a modem that does not answer the dial command.
+
+#include "modem/dialling.h"
+
+#include <gtest/gtest.h>
+
+#include "app/program.h"
+#include "platform/sim/sim_world.h"
+#include "support/program_runner.h"
+
+namespace horodial {
+namespace {
+
+using std::chrono::milliseconds;
+using std::chrono::seconds;
+using testing::RowText;
+
+std::string Trimmed(const std::string& row) { return row.substr(0, row.find_last_not_of(' ') + 1); }
+
+class DiallingTest : public ::testing::Test {
+ protected:
+  DiallingTest() : platform(world.platform()), program(platform) {
+    program.colours = ColourDisplayScheme();
+    program.settings = DefaultSettings();
+    program.trap.installed = true;
+    program.state.numberToDial = program.settings.timeLineNumber;
+    program.serialLine.portSpec = "COM1:" + std::string(kPortOptions);
+    line().Open(1);
+    line().EchoWrites();
+    program.screen.SetWindowWhole();
+    program.SetColour(program.colours.normalColour);
+    world.display.RecordFrames();
+  }
+
+  sim::ScriptedSerialPort& line() { return world.scriptedSerial; }
+  double Now() const { return std::chrono::duration<double>(world.time.Now()).count(); }
+
+  bool AnyFrameShows(std::string_view text) {
+    for (const ScreenFrame& f : world.display.Recorded()) {
+      if (testing::ScreenText(f).find(text) != std::string::npos) return true;
+    }
+    return false;
+  }
+
+  sim::SimWorld world;
+  Platform platform;
+  Program program;
+};
+
+TEST_F(DiallingTest, DialScreenAndCommand) {
+  program.state.redialsLeft = 9;
+  EXPECT_EQ(DialService(program), EntryPoint::DialService);  // no carrier: a redial follows
+  const ScreenFrame& first = world.display.Recorded().front();
+  EXPECT_EQ(RowText(first, 7, 5, 34), "Dialing U.S. Naval Observatory");
+  EXPECT_EQ(Trimmed(RowText(first, 9, 5, 50)), "Redial Try #  1");
+  EXPECT_EQ(first.At(7, 5).bg, 4);
+  EXPECT_EQ(Trimmed(RowText(first, 5)), "\xD5" + std::string(50, '\xCD') + "\xB8");
+  EXPECT_EQ(line().Sent(), program.settings.dialString + program.settings.timeLineNumber + "\r");
+  EXPECT_EQ(program.settings.zoneOffset, 20);
+  EXPECT_EQ(program.state.redialsLeft, 8);
+}
+
+TEST_F(DiallingTest, NoCarrierEndsAfterSixtySecondsAsUnableToComplete) {
+  EXPECT_EQ(DialService(program), EntryPoint::AfterCall);
+  EXPECT_TRUE(AnyFrameShows("Unable to Complete Call"));
+  // The echo, sixty seconds of carrier wait, then the five-second notice.
+  EXPECT_GT(Now(), 60 + 4.5);
+  EXPECT_LT(Now(), 60 + 6.5);
+  EXPECT_TRUE(line().IsOpen());  // the line stays open for the next call
+  EXPECT_FALSE(AnyFrameShows("Redial Try"));
+}
+
+TEST_F(DiallingTest, EscInTheCarrierWaitStopsTheCallAndTheUnattendedRun) {
+  program.state.autoMode = kTrue;
+  program.state.redialsLeft = 5;
+  world.keyboard.Press("\x1B", seconds(10));
+  EXPECT_EQ(DialService(program), EntryPoint::AfterCall);
+  EXPECT_TRUE(AnyFrameShows("Stopped by User"));
+  EXPECT_FALSE(line().IsOpen());
+  EXPECT_EQ(program.state.autoMode, kFalse);
+  EXPECT_EQ(program.state.redialsLeft, 0);
+  EXPECT_LT(Now(), 10 + 5.6);
+}
+
+TEST_F(DiallingTest, EarlierEscStillInLastKeyStopsOnTheFirstPass) {
+  program.state.lastKey = "\x1B";
+  EXPECT_EQ(DialService(program), EntryPoint::AfterCall);
+  EXPECT_TRUE(AnyFrameShows("Stopped by User"));
+  EXPECT_LT(Now(), 1 + 5.6);
+}
+
+TEST_F(DiallingTest, CarrierConnectsToTheBanner) {
+  line().CarrierAfterDial(seconds(20));
+  program.state.timeSetCall = kTrue;
+  world.keyboard.Press("x", seconds(200));
+  DialService(program);
+  bool banner = false;
+  for (const ScreenFrame& f : world.display.Recorded()) {
+    if (Trimmed(RowText(f, 1)) == std::string(18, '*') + "  Connected to US Naval Observatory " +
+                                      std::string(17, '*')) {
+      banner = true;
+      EXPECT_EQ(f.At(1, 1).bg, 4);
+    }
+  }
+  EXPECT_TRUE(banner);
+  EXPECT_TRUE(AnyFrameShows("Time Signal NOT Received"));  // nothing came on the line
+}
+
+TEST_F(DiallingTest, SilentModemAtTheDialCommandShowsItsScreenThenAfterCall) {
+  world.scriptedSerial.Close();
+  sim::ScriptedSerialPort silent(world.time);
+  world.serial.PlugIn(silent);
+  silent.Open(1);
+  world.keyboard.Press("k", seconds(30));
+  try {
+    DialService(program);
+    ADD_FAILURE() << "no jump";
+  } catch (const ContinueAt& jump) {
+    EXPECT_EQ(jump.point, EntryPoint::AfterCall);
+  }
+  EXPECT_TRUE(AnyFrameShows("Modem not Responding"));
+  EXPECT_TRUE(AnyFrameShows("Press any key to Resume"));
+  EXPECT_EQ(program.state.lastKey, "k");
+  EXPECT_FALSE(silent.IsOpen());
+}
+
+// Whole runs with the command-line letters.
+TEST(UnattendedRuns, WithRedialsElevenCallsThenTheMenu) {
+  testing::ProgramRunner runner("AR");
+  runner.PutDefaultSettingsFile();
+  runner.World().scriptedSerial.EchoWrites();
+  runner.World().serial.PlugIn(runner.World().scriptedSerial);
+  runner.World().display.RecordFrames();
+  // Each unable-to-complete call leads to the next: the first, then redials
+  // with the counter at 9 down to 0; then, with no redials left, AfterCall
+  // dials again for as long as the run is unattended.
+  ASSERT_TRUE(runner.RunUntil([&](const ScreenFrame&) { return runner.World().scriptedSerial.DialCount() >= 12; },
+                              std::chrono::hours(2)));
+  std::vector<int> redialNumbers;
+  std::string previous;
+  for (const ScreenFrame& f : runner.World().display.Recorded()) {
+    const std::string row = Trimmed(RowText(f, 9));
+    if (row.find("Redial Try #") != std::string::npos && row != previous) {
+      redialNumbers.push_back(std::stoi(row.substr(row.find('#') + 1)));
+    }
+    previous = row;
+  }
+  EXPECT_EQ(redialNumbers, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+}
+
+TEST(UnattendedRuns, WithoutRedialsKeepsCallingUntilStopped) {
+  testing::ProgramRunner runner("A");
+  runner.PutDefaultSettingsFile();
+  runner.World().scriptedSerial.EchoWrites();
+  runner.World().serial.PlugIn(runner.World().scriptedSerial);
+  ASSERT_TRUE(runner.RunUntil([&](const ScreenFrame&) { return runner.World().scriptedSerial.DialCount() >= 4; },
+                              std::chrono::hours(1)));
+  EXPECT_EQ(runner.TheProgram().state.autoMode, kTrue);
+  // Esc stops it (in a reply read or in the carrier wait, whichever it
+  // meets); a key for the modem notice it may lead to; then the menu.
+  runner.Press("\x1B");
+  runner.Press("x", seconds(10));
+  EXPECT_TRUE(runner.RunUntilText(" to exit program"));
+  EXPECT_EQ(runner.TheProgram().state.autoMode, kFalse);
+}
+
+}  // namespace
+}  // namespace horodial
