@@ -1,0 +1,24 @@
+#pragma once
+// The program started without a terminal, as cron or a timer starts it:
+// standard input from /dev/null, standard output and error into pipes.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "pty_screen.h"
+
+namespace horodial::e2e {
+
+struct PipedResult {
+  std::string out;
+  std::string err;
+  std::optional<int> exitCode;  // empty: killed by a signal, or still running at the deadline
+};
+
+// Runs the command in the directory and collects its output until it ends
+// or the deadline passes (then it is killed).
+PipedResult RunPiped(const std::vector<std::string>& command, const std::string& directory,
+                     Millis deadline);
+
+}  // namespace horodial::e2e
