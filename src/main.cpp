@@ -15,7 +15,6 @@
 #include "app/key_viewer.h"
 #include "app/main_sequence.h"
 #include "app/program.h"
-#include "screen/timing.h"
 #include "platform/posix/current_dir_files.h"
 #include "platform/posix/curses_terminal.h"
 #include "platform/posix/headless_terminal.h"
@@ -28,6 +27,7 @@
 #include "platform/sim/recording_speaker.h"
 #include "platform/sim/sim_clock.h"
 #include "platform/sim/time_source.h"
+#include "screen/timing.h"
 
 namespace {
 
@@ -48,9 +48,15 @@ sim::LocalDateTime LocalNow() {
   std::tm parts{};
   localtime_r(&seconds, &parts);
   const auto sinceSecond = now - std::chrono::system_clock::from_time_t(seconds);
-  const auto hundredths = std::chrono::duration_cast<std::chrono::milliseconds>(sinceSecond).count() / 10;
-  return sim::LocalDateTime{parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday, parts.tm_hour,
-                            parts.tm_min,         parts.tm_sec,     static_cast<int>(hundredths)};
+  const auto hundredths =
+      std::chrono::duration_cast<std::chrono::milliseconds>(sinceSecond).count() / 10;
+  return sim::LocalDateTime{parts.tm_year + 1900,
+                            parts.tm_mon + 1,
+                            parts.tm_mday,
+                            parts.tm_hour,
+                            parts.tm_min,
+                            parts.tm_sec,
+                            static_cast<int>(hundredths)};
 }
 
 // Faults by name; false (with a message) for an unknown one.
@@ -69,7 +75,8 @@ bool FaultsFrom(const CommandLine& line, sim::FaultSet& faults) {
 void Equip(const CommandLine& line, const sim::FaultSet& faults, Machine& machine) {
   if (line.simulate) {
     machine.serial = std::make_unique<sim::EmulatedSerialPorts>(
-        machine.worldTime, sim::EmulatedPortSetup::Modem(faults), sim::EmulatedPortSetup::Modem(faults));
+        machine.worldTime, sim::EmulatedPortSetup::Modem(faults),
+        sim::EmulatedPortSetup::Modem(faults));
   } else {
     machine.serial = std::make_unique<posix::TermiosSerialPort>(line.com1, line.com2);
   }

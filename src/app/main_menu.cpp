@@ -75,7 +75,8 @@ Delay UntilNextSecond(Program& program) {
   const double next = shown + ((shown + 1) % 2 == 0 ? 0.5 : 0.51);
   constexpr double kJustAfter = 0.001;
   const double wait = next - now + kJustAfter;
-  return std::chrono::duration_cast<Delay>(std::chrono::duration<double>(wait < 0.001 ? 0.001 : wait));
+  return std::chrono::duration_cast<Delay>(
+      std::chrono::duration<double>(wait < 0.001 ? 0.001 : wait));
 }
 
 }  // namespace

@@ -30,7 +30,9 @@ void DrawBox(TextScreen& screen, int column) {
   PrintAt(screen, 20, column, "\xD4" + Rep(30, kDoubleHorizontal) + "\xBE");
 }
 
-std::string BoxTitle(const char* title) { return kLeftTriangle + std::string(title) + kRightTriangle; }
+std::string BoxTitle(const char* title) {
+  return kLeftTriangle + std::string(title) + kRightTriangle;
+}
 
 void DrawCommand(Program& program, int row, const char* key, const char* rest) {
   program.SetColour(program.colours.clockColour);
@@ -46,7 +48,8 @@ void DrawMenuFrame(Program& program) {
   screen.Clear();
   screen.SetCursorVisible(false);
   screen.PrintLine("\xD5" + Rep(77, kDoubleHorizontal) + "\xB8");
-  for (int row = 2; row <= 24; ++row) screen.PrintLine(kSingleVertical + Rep(77, ' ') + kSingleVertical);
+  for (int row = 2; row <= 24; ++row)
+    screen.PrintLine(kSingleVertical + Rep(77, ' ') + kSingleVertical);
   screen.Print("\xC0" + Rep(77, kSingleHorizontal) + "\xD9");
   CentreText(screen, 1, " HORODIAL - Time from the U.S. Naval Observatory ");
 }

@@ -12,8 +12,8 @@
 #include "errors/failure.h"
 #include "modem/serial_line.h"
 #include "platform/files.h"
-#include "platform/serial_port.h"
 #include "platform/platform.h"
+#include "platform/serial_port.h"
 #include "screen/text_screen.h"
 #include "settings/settings_record.h"
 

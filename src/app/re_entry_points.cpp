@@ -1,8 +1,8 @@
 // The re-entry points of the main sequence and the menu dispatch.
 
+#include "app/main_menu.h"
 #include "app/main_sequence.h"
 #include "app/program.h"
-#include "app/main_menu.h"
 #include "errors/failable_unit.h"
 #include "modem/link_opening.h"
 #include "screen/timing.h"

@@ -38,7 +38,9 @@ constexpr std::array<std::string_view, 8> kPicture{
 
 std::string Repeat(std::size_t count, char ch) { return std::string(count, ch); }
 
-std::string Framed(const std::string& inside) { return kIndent + kDoubleVertical + inside + kDoubleVertical; }
+std::string Framed(const std::string& inside) {
+  return kIndent + kDoubleVertical + inside + kDoubleVertical;
+}
 
 std::string PictureRow(std::string_view pattern) {
   std::string row;

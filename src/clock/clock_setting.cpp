@@ -23,14 +23,16 @@ std::string SetTimeText(const DecodedSignal& s) {
 }
 
 std::string SetDateText(const DecodedSignal& s) {
-  return PaddedDigits(s.localMonth) + "-" + PaddedDigits(s.localDay) + "-" + std::to_string(s.localYear);
+  return PaddedDigits(s.localMonth) + "-" + PaddedDigits(s.localDay) + "-" +
+         std::to_string(s.localYear);
 }
 
 // The on-time mark: whatever the reader returns releases the setting.
 void TakeOnTimeMark(Program& program) {
   std::string& mark = program.replyText;
   ProgramState& state = program.state;
-  ReadModemReply(program, mark, kMarkSilence, state.redialsLeft, state.autoMode, program.lineReceived);
+  ReadModemReply(program, mark, kMarkSilence, state.redialsLeft, state.autoMode,
+                 program.lineReceived);
   program.screen.PrintLine(mark);
 }
 
@@ -72,8 +74,8 @@ EntryPoint SetClockFromSignal(Program& program) {
   const bool zeroSeconds = ZeroSecondsMode(settings.countdownDelay);
   if (zeroSeconds) CountdownToMinute(program, s);
   if (!zeroSeconds) TakeOnTimeMark(program);
-  const ClockSetResult time = SetDosTime(program, FieldNumber(s.hourText), FieldNumber(s.minuteText),
-                                         FieldNumber(s.secondText), 0);
+  const ClockSetResult time = SetDosTime(program, FieldNumber(s.hourText),
+                                         FieldNumber(s.minuteText), FieldNumber(s.secondText), 0);
   if (time != ClockSetResult::Accepted) {
     return FormulationFailure(program, time == ClockSetResult::NotPermitted);
   }
@@ -107,8 +109,7 @@ EntryPoint FormulationFailure(Program& program, bool notPermitted) {
   screen.PrintLine("Month = " + NumberText(s.localMonth));
   screen.PrintLine("Time or Date Formulation Failed due to incorrect data");
   if (notPermitted) {
-    screen.PrintLine(
-        "Clock not set: that needs the CAP_SYS_TIME privilege (the data was good)");
+    screen.PrintLine("Clock not set: that needs the CAP_SYS_TIME privilege (the data was good)");
   }
   program.SetColour(program.colours.normalColour);
   return FinishTimeCall(program);

@@ -41,7 +41,8 @@ void CountdownToMinute(Program& program, DecodedSignal& signal) {
   StepScope scope(program.step, 4000);
   std::string mark;
   ProgramState& state = program.state;
-  ReadModemReply(program, mark, kMarkSilence, state.redialsLeft, state.autoMode, program.lineReceived);
+  ReadModemReply(program, mark, kMarkSilence, state.redialsLeft, state.autoMode,
+                 program.lineReceived);
   program.screen.PrintLine(mark);
   CloseLine(program);
   const std::int16_t length = CountdownLength(signal);

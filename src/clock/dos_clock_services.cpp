@@ -20,7 +20,9 @@ DosDateTexts ReadDosDate(Program& program) {
   return DateTexts(program.platform.clock.ReadDate());
 }
 
-std::string TimeOfDayText(Program& program) { return TimeOfDayText(program.platform.clock.ReadTime()); }
+std::string TimeOfDayText(Program& program) {
+  return TimeOfDayText(program.platform.clock.ReadTime());
+}
 
 std::string DateText(Program& program) { return DateText(program.platform.clock.ReadDate()); }
 

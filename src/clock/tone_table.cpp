@@ -8,7 +8,9 @@ int TwoDigits(std::string_view text) { return (text[0] - '0') * 10 + (text[1] - 
 
 }  // namespace
 
-int Tone::Divisor() const { return TwoDigits(divisorText.substr(0, 2)) * 256 + TwoDigits(divisorText.substr(2, 2)); }
+int Tone::Divisor() const {
+  return TwoDigits(divisorText.substr(0, 2)) * 256 + TwoDigits(divisorText.substr(2, 2));
+}
 
 Tone ToneFor(std::int16_t number) {
   if (number == 1) return Tone{"0254", 300};

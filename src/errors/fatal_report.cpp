@@ -29,8 +29,8 @@ std::string LocationPart(const Failure& failure) {
 void FatalReport(Program& program, const Failure& failure, StepNumber step) {
   TextScreen& screen = program.screen;
   screen.PrintLine("");
-  screen.PrintLine(std::string(FailureText(failure.number)) + " in line " +
-                   std::to_string(step) + LocationPart(failure));
+  screen.PrintLine(std::string(FailureText(failure.number)) + " in line " + std::to_string(step) +
+                   LocationPart(failure));
   screen.Print("Hit any key to return to system");
   WaitSeconds(program, 1);
   program.platform.keyboard.DiscardTypeAhead();

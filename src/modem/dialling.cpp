@@ -28,7 +28,8 @@ void DrawDialScreen(Program& program) {
   const std::int16_t redials = program.state.redialsLeft;
   if (redials > 0 && redials < 10) {
     program.SetColour(program.colours.highlightColour);
-    PrintAt(program.screen, 9, 5, "Redial Try # " + std::string(" ") + std::to_string(10 - redials));
+    PrintAt(program.screen, 9, 5,
+            "Redial Try # " + std::string(" ") + std::to_string(10 - redials));
   }
 }
 
@@ -37,13 +38,16 @@ void DrawDialScreen(Program& program) {
 CarrierOutcome CarrierWait(Program& program) {
   const std::int32_t start = TimeoutStart(program, kCarrierWaitSeconds);
   for (;;) {
-    if (!TimeoutRunning(start, kCarrierWaitSeconds, SecondsNow(program))) return CarrierOutcome::TimedOut;
+    if (!TimeoutRunning(start, kCarrierWaitSeconds, SecondsNow(program)))
+      return CarrierOutcome::TimedOut;
     if (CharsWaiting(program) >= 1) AwaitModemData(program);
     if (CarrierDetected(program)) return CarrierOutcome::Connected;
     if (program.state.lastKey == std::string(1, kEsc)) return CarrierOutcome::Stopped;
     program.state.lastKey = program.platform.keyboard.PollKey();
     if (program.state.lastKey.empty()) {
-      Idle(program, std::min<Delay>(std::chrono::milliseconds(100), UntilPastDeadline(program, start, kCarrierWaitSeconds)),
+      Idle(program,
+           std::min<Delay>(std::chrono::milliseconds(100),
+                           UntilPastDeadline(program, start, kCarrierWaitSeconds)),
            WakeOn::KeysAndLine);
     }
   }
@@ -79,11 +83,13 @@ EntryPoint StoppedByUser(Program& program) {
 EntryPoint DialService(Program& program) {
   program.step = 150;
   DrawDialScreen(program);
-  RunFailable(program, [&] { program.settings.zoneOffset = ZoneOffset(program.settings.timeStandard); });
+  RunFailable(program,
+              [&] { program.settings.zoneOffset = ZoneOffset(program.settings.timeStandard); });
   SetReceiveHandling(program, false);
   SendLine(program, program.settings.dialString + program.state.numberToDial);
   ProgramState& state = program.state;
-  ReadModemReply(program, program.replyText, 3, state.redialsLeft, state.autoMode, program.lineReceived);
+  ReadModemReply(program, program.replyText, 3, state.redialsLeft, state.autoMode,
+                 program.lineReceived);
   RunFailable(program, [&] {
     if (program.replyText.empty()) RaiseFailure(failure::kModemSilentAtDial);
   });

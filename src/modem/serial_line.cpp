@@ -44,7 +44,9 @@ void OpenLine(Program& program, const std::string& portSpec) {
   });
 }
 
-void SendLine(Program& program, std::string_view text) { Send(program, std::string(text) + "\r\n"); }
+void SendLine(Program& program, std::string_view text) {
+  Send(program, std::string(text) + "\r\n");
+}
 
 void SendChars(Program& program, std::string_view text) { Send(program, text); }
 

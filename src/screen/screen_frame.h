@@ -20,7 +20,7 @@ struct Cell {
 
 struct ScreenFrame {
   std::array<Cell, kScreenRows * kScreenColumns> cells{};
-  int cursorRow = 1;  // 1..25
+  int cursorRow = 1;     // 1..25
   int cursorColumn = 1;  // 1..80
   bool cursorVisible = true;
   // Counts every bell rung since start; a display sounds the difference.

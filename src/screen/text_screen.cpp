@@ -114,7 +114,8 @@ void TextScreen::PutChar(std::uint8_t ch) {
 void TextScreen::NewLine() {
   if (row_ >= top_ && row_ <= bottom_) {
     std::string text;
-    for (int column = 1; column <= kScreenColumns; ++column) text += static_cast<char>(frame_.At(row_, column).ch);
+    for (int column = 1; column <= kScreenColumns; ++column)
+      text += static_cast<char>(frame_.At(row_, column).ch);
     text.erase(text.find_last_not_of(' ') + 1);
     completedRows_.push_back(std::move(text));
   }

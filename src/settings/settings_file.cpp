@@ -44,12 +44,14 @@ void TestSettingsFile(Program& program) { program.platform.files.Rename(kFileNam
 
 void LoadSettings(Program& program) {
   program.step = 4000;
-  RunFailable(program, [&] { program.settingsFile = program.platform.files.OpenForReading(kFileName); });
+  RunFailable(program,
+              [&] { program.settingsFile = program.platform.files.OpenForReading(kFileName); });
   if (!program.settingsFile) return;
   SettingsItemReader reader(*program.settingsFile);
   ReadSettingsItems(reader, program.settings, [&](auto&& read) { RunFailable(program, read); });
   program.settingsFile.reset();
-  RunFailable(program, [&] { program.settings.zoneName = ZoneName(program.settings.timeStandard); });
+  RunFailable(program,
+              [&] { program.settings.zoneName = ZoneName(program.settings.timeStandard); });
 }
 
 EntryPoint SaveSettings(Program& program, std::string_view keyText) {

@@ -30,7 +30,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TailCase{{"/a", "/r"}, kTrue, 10}, TailCase{{"AR"}, kTrue, 10},
                       TailCase{{"ar"}, kTrue, 10}, TailCase{{"R"}, kFalse, 10},
                       TailCase{{"xyz", "123"}, kFalse, 0}, TailCase{{"quiet"}, kFalse, 0},
-                      TailCase{{"dial"}, kTrue, 0},  // a letter inside a word counts
+                      TailCase{{"dial"}, kTrue, 0},        // a letter inside a word counts
                       TailCase{{"--version"}, kFalse, 0},  // options never reach the tail
                       TailCase{{"--simulate", "a"}, kTrue, 0},
                       TailCase{{"--", "--r"}, kFalse, 10}));
@@ -42,7 +42,8 @@ TEST(CommandTail, NormalisingDropsLeadingBlanksAndRaisesLetters) {
 }
 
 TEST(CommandLine, TakesOutLongOptions) {
-  const CommandLine line = ParseCommandLine({"--help", "x", "--version", "--simulate", "--show-keys", "y"});
+  const CommandLine line =
+      ParseCommandLine({"--help", "x", "--version", "--simulate", "--show-keys", "y"});
   EXPECT_TRUE(line.help);
   EXPECT_TRUE(line.version);
   EXPECT_TRUE(line.simulate);

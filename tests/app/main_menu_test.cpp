@@ -60,17 +60,18 @@ TEST_F(MainMenuTest, ScreenAtNoonCellByCell) {
   EXPECT_EQ(RowText(f, 5, 69, 72), " 60 ");
   EXPECT_EQ(RowText(f, 6, 10, 21), "\x18\x16\x16\x16\x16\x18\x16\x16\x16\x16\x18\x16");
   EXPECT_EQ(RowText(f, 6, 70, 71), "\x18 ");
-  EXPECT_EQ(RowText(f, 8), "\xB3" + Rep(23, ' ') + "Today is -   Tuesday 07-04-1989" + Rep(23, ' ') +
-                               "\xB3 ");
-  EXPECT_EQ(RowText(f, 10, 5, 36), "\xD5" + Rep(9, '\xCD') + "\x11 Options \x10" + Rep(10, '\xCD') + "\xB8");
+  EXPECT_EQ(RowText(f, 8),
+            "\xB3" + Rep(23, ' ') + "Today is -   Tuesday 07-04-1989" + Rep(23, ' ') + "\xB3 ");
+  EXPECT_EQ(RowText(f, 10, 5, 36),
+            "\xD5" + Rep(9, '\xCD') + "\x11 Options \x10" + Rep(10, '\xCD') + "\xB8");
   EXPECT_EQ(RowText(f, 10, 44, 75),
             "\xD5" + Rep(6, '\xCD') + "\x11 Configuration \x10" + Rep(7, '\xCD') + "\xB8");
   EXPECT_EQ(RowText(f, 11, 5, 36), "\xB3   Automatic Dialup/Time-set  \xB3");
   EXPECT_EQ(RowText(f, 11, 44, 75), "\xB3   Eastern Daylight Time      \xB3");
   EXPECT_EQ(RowText(f, 13, 44, 75), "\xB3   Modem Port COM1:           \xB3");
-  EXPECT_EQ(RowText(f, 15, 44, 75), "\xB3   Dial Prefix " + program->settings.dialString +
-                                        Rep(15 - static_cast<int>(program->settings.dialString.size()), ' ') +
-                                        "\xB3");
+  EXPECT_EQ(RowText(f, 15, 44, 75),
+            "\xB3   Dial Prefix " + program->settings.dialString +
+                Rep(15 - static_cast<int>(program->settings.dialString.size()), ' ') + "\xB3");
   EXPECT_EQ(RowText(f, 17, 44, 75), "\xB3   Countdown Delay NOT ACTIVE \xB3");
   EXPECT_EQ(RowText(f, 19, 5, 36), "\xB3   Esc to exit program        \xB3");
   EXPECT_EQ(RowText(f, 19, 44, 75), "\xB3   [S]ound ON                 \xB3");
@@ -80,7 +81,9 @@ TEST_F(MainMenuTest, ScreenAtNoonCellByCell) {
 
   // Colours by role.
   const ColourScheme c = ColourDisplayScheme();
-  auto colour = [&](int row, int column) { return ColourPair{f.At(row, column).fg, f.At(row, column).bg}; };
+  auto colour = [&](int row, int column) {
+    return ColourPair{f.At(row, column).fg, f.At(row, column).bg};
+  };
   const ColourPair shownNormal{c.normalColour.fg, c.normalColour.bg & 7};
   EXPECT_EQ(colour(1, 1), c.highlightColour);
   EXPECT_EQ(colour(2, 40), c.highlightColour);
@@ -91,7 +94,7 @@ TEST_F(MainMenuTest, ScreenAtNoonCellByCell) {
   EXPECT_EQ(colour(8, 25), shownNormal);
   EXPECT_EQ(colour(8, 38), c.clockColour);
   EXPECT_EQ(colour(10, 15), (ColourPair{c.highlightColour.fg, 1}));
-  EXPECT_EQ(colour(11, 9), c.clockColour);   // the key letter
+  EXPECT_EQ(colour(11, 9), c.clockColour);  // the key letter
   EXPECT_EQ(colour(11, 10), c.highlightColour);
   EXPECT_EQ(colour(19, 9), c.clockColour);
   EXPECT_EQ(colour(19, 11), c.clockColour);  // "Esc"
@@ -189,8 +192,8 @@ TEST_F(MainMenuTest, SoundKeyTogglesTheTicksAndOnlyTheSoundLine) {
 }
 
 TEST_F(MainMenuTest, CommandKeysReturnAndOthersOnlyBeep) {
-  const std::pair<std::string, std::string> keys[] = {
-      {"a", "A"}, {"g", "G"}, {"m", "M"}, {"r", "R"}, {"\x1B", "\x1B"}, {"A", "A"}};
+  const std::pair<std::string, std::string> keys[] = {{"a", "A"}, {"g", "G"},       {"m", "M"},
+                                                      {"r", "R"}, {"\x1B", "\x1B"}, {"A", "A"}};
   for (const auto& [pressed, returned] : keys) {
     Start({1989, 7, 4, 12, 0, 0, 0});
     EXPECT_EQ(RunWithKeyAfter(milliseconds(10), pressed), returned);

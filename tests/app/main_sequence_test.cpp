@@ -139,7 +139,8 @@ TEST(EditCharSet, HoldsTheNinetySevenCharacters) {
   const std::string set = EditCharSet();
   EXPECT_EQ(set.size(), 97U);
   for (char c : std::string("\"|~`")) EXPECT_EQ(set.find(c), std::string::npos) << c;
-  for (char c : std::string("Az/\\09!*? \r\n\a\x1C\x1D")) EXPECT_NE(set.find(c), std::string::npos) << c;
+  for (char c : std::string("Az/\\09!*? \r\n\a\x1C\x1D"))
+    EXPECT_NE(set.find(c), std::string::npos) << c;
 }
 
 }  // namespace

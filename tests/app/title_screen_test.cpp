@@ -19,15 +19,28 @@ std::string Expected(int row) {
   const std::string in = "  \xBA";
   const std::string out = "\xBA    ";
   switch (row) {
-    case 1: return "  " + Rep(38, '\xC9') + Rep(36, '\xBB') + "    ";
-    case 2: return in + Rep(72, '\xB0') + out;
-    case 3: return in + Rep(72, '\xB1') + out;
-    case 4: case 5: case 6: case 15: case 17: return in + Rep(72, ' ') + out;
-    case 16: return in + Rep(36, ' ') + "3.41" + Rep(32, ' ') + out;
-    case 18: return "  " + Rep(39, '\xC8') + Rep(35, '\xBC') + "    ";
-    case 19: return "  " + Rep(74, '\xB1') + "    ";
-    case 20: return "  " + Rep(74, '\xB0') + "    ";
-    default: return "";
+    case 1:
+      return "  " + Rep(38, '\xC9') + Rep(36, '\xBB') + "    ";
+    case 2:
+      return in + Rep(72, '\xB0') + out;
+    case 3:
+      return in + Rep(72, '\xB1') + out;
+    case 4:
+    case 5:
+    case 6:
+    case 15:
+    case 17:
+      return in + Rep(72, ' ') + out;
+    case 16:
+      return in + Rep(36, ' ') + "3.41" + Rep(32, ' ') + out;
+    case 18:
+      return "  " + Rep(39, '\xC8') + Rep(35, '\xBC') + "    ";
+    case 19:
+      return "  " + Rep(74, '\xB1') + "    ";
+    case 20:
+      return "  " + Rep(74, '\xB0') + "    ";
+    default:
+      return "";
   }
 }
 

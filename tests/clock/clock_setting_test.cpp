@@ -26,7 +26,8 @@ std::string Trimmed(const std::string& row) { return row.substr(0, row.find_last
 class TimeCallTest : public ::testing::Test {
  protected:
   // The computer at 22:29:58 on 4 July 1989, Eastern Daylight Time.
-  TimeCallTest() : world({1989, 7, 4, 22, 29, 58, 0}), platform(world.platform()), program(platform) {
+  TimeCallTest()
+      : world({1989, 7, 4, 22, 29, 58, 0}), platform(world.platform()), program(platform) {
     program.colours = ColourDisplayScheme();
     program.settings = DefaultSettings();
     program.settings.zoneOffset = 20;
@@ -60,7 +61,8 @@ class TimeCallTest : public ::testing::Test {
 
   std::vector<std::string> Rows(int first, int last) {
     std::vector<std::string> rows;
-    for (int row = first; row <= last; ++row) rows.push_back(Trimmed(RowText(program.screen.Frame(), row)));
+    for (int row = first; row <= last; ++row)
+      rows.push_back(Trimmed(RowText(program.screen.Frame(), row)));
     return rows;
   }
 
@@ -130,9 +132,9 @@ TEST_F(TimeCallTest, ReportRowByRow) {
                       "       Disconnected",
                       "Press any key to continue..",
                   }));
-  EXPECT_EQ(prompt->At(first + 5, 1), (Cell{'D', 14, 4}));  // the heading in highlight
-  EXPECT_EQ(prompt->At(first + 1, 1), (Cell{'C', 14, 1}));  // the rest in normal colours
-  EXPECT_EQ(prompt->At(first + 13, 1), (Cell{' ', 0, 7}));  // the inverse bar
+  EXPECT_EQ(prompt->At(first + 5, 1), (Cell{'D', 14, 4}));    // the heading in highlight
+  EXPECT_EQ(prompt->At(first + 1, 1), (Cell{'C', 14, 1}));    // the rest in normal colours
+  EXPECT_EQ(prompt->At(first + 13, 1), (Cell{' ', 0, 7}));    // the inverse bar
   EXPECT_EQ(prompt->At(first + 13, 28), (Cell{' ', 14, 4}));  // the call's highlight background
   EXPECT_GE(prompt->bellCount, 1U);
   // The banner stays on row 1 above the call's window.
@@ -164,7 +166,9 @@ INSTANTIATE_TEST_SUITE_P(
                       AcceptanceCase{"Colon", "47711 185 02:30:45 UTC\r\n", false},
                       AcceptanceCase{"LowerCase", "47711 185 023045 utc x\r\n", false},
                       AcceptanceCase{"NoUtc", "47711 185 023045 XYZW\r\n", false}),
-    [](const ::testing::TestParamInfo<AcceptanceCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<AcceptanceCase>& info) {
+      return std::string(info.param.name);
+    });
 
 TEST_F(TimeCallTest, CleanLineEndedBySilenceIsAccepted) {
   LineEndingAt("47711 185 023045 UTC", milliseconds(900));  // no line end: taken after 30 s
@@ -177,7 +181,8 @@ TEST_F(TimeCallTest, SilentServiceGivesUpAfterItsReadAndSendsEndOfTransmission) 
   world.keyboard.Press("x", seconds(100));
   EXPECT_EQ(ServiceConnected(program), EntryPoint::AfterCall);
   EXPECT_TRUE(testing::ScreenShows(program.screen.Frame(), "Time Signal NOT Received"));
-  EXPECT_TRUE(testing::ScreenShows(program.screen.Frame(), "Disconnected - Press any key to Continue"));
+  EXPECT_TRUE(
+      testing::ScreenShows(program.screen.Frame(), "Disconnected - Press any key to Continue"));
   EXPECT_EQ(line().Sent(), "\x04\r");
   EXPECT_TRUE(line().IsOpen());  // a failed dialogue leaves the line open
   EXPECT_EQ(DateText(program), "07-04-1989");
@@ -218,7 +223,8 @@ TEST_P(CountdownTest, SetsSecondZeroOfTheNextMinuteAfterTheCount) {
 
 INSTANTIATE_TEST_SUITE_P(
     Seconds, CountdownTest,
-    ::testing::Values(CountdownCase{"023045", "22:31:00", 15}, CountdownCase{"023059", "22:31:00", 1},
+    ::testing::Values(CountdownCase{"023045", "22:31:00", 15},
+                      CountdownCase{"023059", "22:31:00", 1},
                       // Second 00 waits the whole minute to the minute it advanced to.
                       CountdownCase{"023000", "22:31:00", 60}));
 

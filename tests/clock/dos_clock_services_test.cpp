@@ -15,7 +15,8 @@ namespace {
 
 class DosClockServicesTest : public ::testing::Test {
  protected:
-  DosClockServicesTest() : world({1989, 7, 4, 22, 29, 58, 0}), platform(world.platform()), program(platform) {}
+  DosClockServicesTest()
+      : world({1989, 7, 4, 22, 29, 58, 0}), platform(world.platform()), program(platform) {}
   sim::SimWorld world;
   Platform platform;
   Program program;
@@ -34,9 +35,11 @@ TEST_F(DosClockServicesTest, SetTimeAndDateMoveTheClockAndRunOn) {
 }
 
 TEST_F(DosClockServicesTest, RefusedValuesLeaveTheClockAlone) {
-  const std::tuple<int, int, int, int> times[] = {{24, 0, 0, 0}, {12, 60, 0, 0}, {12, 0, 60, 0}, {-1, 0, 0, 0}};
+  const std::tuple<int, int, int, int> times[] = {
+      {24, 0, 0, 0}, {12, 60, 0, 0}, {12, 0, 60, 0}, {-1, 0, 0, 0}};
   for (const auto& [h, m, s, c] : times) {
-    EXPECT_EQ(SetDosTime(program, h, m, s, c), ClockSetResult::Refused) << h << ":" << m << ":" << s;
+    EXPECT_EQ(SetDosTime(program, h, m, s, c), ClockSetResult::Refused)
+        << h << ":" << m << ":" << s;
   }
   EXPECT_EQ(SetDosDate(program, 1989, 2, 29), ClockSetResult::Refused);
   EXPECT_EQ(SetDosDate(program, 2100, 1, 1), ClockSetResult::Refused);
@@ -64,7 +67,8 @@ TEST(SystemClockSetting, WithoutThePrivilegeItSaysSo) {
     const DosTime now = clock.ReadTime();
     const bool time = clock.SetTime(now) == ClockSetResult::NotPermitted;
     const DosDate today = clock.ReadDate();
-    const bool date = clock.SetDate(today.year, today.month, today.day) == ClockSetResult::NotPermitted;
+    const bool date =
+        clock.SetDate(today.year, today.month, today.day) == ClockSetResult::NotPermitted;
     _exit(time && date ? 0 : 11);
   }
   int status = 0;

@@ -83,7 +83,8 @@ TEST_F(ErrorTrapTest, RulesTiedToAStepDoNotMatchAtOthers) {
     world.keyboard.Press("x", world.time.Now() + std::chrono::seconds(5));
     EXPECT_THROW(HandleFailure(fresh, Failure{static_cast<FailureNumber>(number), {}}), ProgramEnd)
         << number << "@" << step;
-    EXPECT_TRUE(testing::ScreenShows(fresh.screen.Frame(), "Error  " + std::to_string(number) + "  occured"));
+    EXPECT_TRUE(testing::ScreenShows(fresh.screen.Frame(),
+                                     "Error  " + std::to_string(number) + "  occured"));
   }
 }
 
@@ -96,7 +97,8 @@ TEST_F(ErrorTrapTest, DeviceFailuresAreRetriedUntilTheFourthOfTheRun) {
   EXPECT_EQ(EndStatus(24, 150), 1);
   const ScreenFrame& frame = program.screen.Frame();
   EXPECT_EQ(Trimmed(RowText(frame, 12)), std::string(29, ' ') + "MODEM NOT RESPONDING");
-  EXPECT_EQ(Trimmed(RowText(frame, 14)), std::string(22, ' ') + "Check Modem, Then Re-start HORODIAL");
+  EXPECT_EQ(Trimmed(RowText(frame, 14)),
+            std::string(22, ' ') + "Check Modem, Then Re-start HORODIAL");
   EXPECT_EQ(frame.At(12, 30), (Cell{'M', 7, 0}));
   EXPECT_EQ(frame.At(1, 1), (Cell{' ', 7, 0}));
   EXPECT_GT(frame.bellCount, bells);
@@ -176,7 +178,8 @@ TEST_F(LineRulesTest, ReceiveErrorResetsTheModemAndGoesOn) {
 
 TEST_F(LineRulesTest, ReceiveErrorOnAClosedLineEndsThroughTheFatalReport) {
   EXPECT_EQ(EndStatus(57, 4000), 1);
-  EXPECT_TRUE(testing::ScreenShows(program.screen.Frame(), "Bad file name or number in line 4000 "));
+  EXPECT_TRUE(
+      testing::ScreenShows(program.screen.Frame(), "Bad file name or number in line 4000 "));
 }
 
 TEST_F(LineRulesTest, ClosedLineIsReopenedWithTheLastSpecification) {

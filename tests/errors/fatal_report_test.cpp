@@ -103,11 +103,12 @@ TEST_F(FailureHandlingTest, TypeAheadDoesNotAnswerTheReport) {
 
 TEST(FailureTexts, StandardTextsAndTheUnprintableRest) {
   const std::pair<FailureNumber, std::string_view> cases[] = {
-      {5, "Illegal function call"}, {24, "Device timeout"}, {52, "Bad file name or number"},
-      {53, "File not found"},       {57, "Device I/O error"}, {62, "Input past end of file"},
-      {68, "Device unavailable"},   {69, "Communication-buffer overflow"},
-      {76, "Path not found"},       {100, "Unprintable error"}, {0, "Unprintable error"},
-      {73, "Unprintable error"}};
+      {5, "Illegal function call"},    {24, "Device timeout"},
+      {52, "Bad file name or number"}, {53, "File not found"},
+      {57, "Device I/O error"},        {62, "Input past end of file"},
+      {68, "Device unavailable"},      {69, "Communication-buffer overflow"},
+      {76, "Path not found"},          {100, "Unprintable error"},
+      {0, "Unprintable error"},        {73, "Unprintable error"}};
   for (const auto& [number, text] : cases) EXPECT_EQ(FailureText(number), text) << number;
 }
 

@@ -26,17 +26,16 @@ bool Read(const std::string& bytes, SettingsRecord& settings) {
 }
 
 // Texts that a quoted line can carry: no quote, no line end.
-bool Writable(const std::string& text) {
-  return text.find_first_of("\"\r\n") == std::string::npos;
-}
+bool Writable(const std::string& text) { return text.find_first_of("\"\r\n") == std::string::npos; }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   SettingsRecord settings;
   if (!Read(std::string(reinterpret_cast<const char*>(data), size), settings)) return 0;
-  const std::string* texts[] = {&settings.portName,    &settings.identString, &settings.identPrompt,
-                                &settings.wakeUpString, &settings.setUpString, &settings.dialString,
+  const std::string* texts[] = {&settings.portName,     &settings.identString,
+                                &settings.identPrompt,  &settings.wakeUpString,
+                                &settings.setUpString,  &settings.dialString,
                                 &settings.connectReply, &settings.noCarrierReply};
   for (const std::string* text : texts) {
     if (text->size() > 32767) __builtin_trap();

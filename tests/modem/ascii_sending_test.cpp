@@ -32,7 +32,12 @@ INSTANTIATE_TEST_SUITE_P(
                       SendCase{"BackspaceStopsAtZero", "\b\b", "\b\b", 0},
                       SendCase{"LineFeedAloneIsSent", "a\nb", "a\nb", 2},
                       SendCase{"OnlyTheFirstLineFeedIsSwallowed", "\r\n\n", "\r\n", 0},
-                      SendCase{"ControlCharactersDoNotMoveTheColumn", "\x1C\x07" "a", "\x1C\x07" "a", 1},
+                      SendCase{"ControlCharactersDoNotMoveTheColumn",
+                               "\x1C\x07"
+                               "a",
+                               "\x1C\x07"
+                               "a",
+                               1},
                       SendCase{"CarriageReturnFlagClearedByOthers", "\rx\n", "\rx\n", 1}),
     [](const ::testing::TestParamInfo<SendCase>& info) { return std::string(info.param.name); });
 

@@ -97,8 +97,8 @@ TEST_F(DiallingTest, CarrierConnectsToTheBanner) {
   DialService(program);
   bool banner = false;
   for (const ScreenFrame& f : world.display.Recorded()) {
-    if (Trimmed(RowText(f, 1)) == std::string(18, '*') + "  Connected to US Naval Observatory " +
-                                      std::string(17, '*')) {
+    if (Trimmed(RowText(f, 1)) ==
+        std::string(18, '*') + "  Connected to US Naval Observatory " + std::string(17, '*')) {
       banner = true;
       EXPECT_EQ(f.At(1, 1).bg, 4);
     }
@@ -135,8 +135,9 @@ TEST(UnattendedRuns, WithRedialsElevenCallsThenTheMenu) {
   // Each unable-to-complete call leads to the next: the first, then redials
   // with the counter at 9 down to 0; then, with no redials left, AfterCall
   // dials again for as long as the run is unattended.
-  ASSERT_TRUE(runner.RunUntil([&](const ScreenFrame&) { return runner.World().scriptedSerial.DialCount() >= 12; },
-                              std::chrono::hours(2)));
+  ASSERT_TRUE(runner.RunUntil(
+      [&](const ScreenFrame&) { return runner.World().scriptedSerial.DialCount() >= 12; },
+      std::chrono::hours(2)));
   std::vector<int> redialNumbers;
   std::string previous;
   for (const ScreenFrame& f : runner.World().display.Recorded()) {
@@ -154,8 +155,9 @@ TEST(UnattendedRuns, WithoutRedialsKeepsCallingUntilStopped) {
   runner.PutDefaultSettingsFile();
   runner.World().scriptedSerial.EchoWrites();
   runner.World().serial.PlugIn(runner.World().scriptedSerial);
-  ASSERT_TRUE(runner.RunUntil([&](const ScreenFrame&) { return runner.World().scriptedSerial.DialCount() >= 4; },
-                              std::chrono::hours(1)));
+  ASSERT_TRUE(runner.RunUntil(
+      [&](const ScreenFrame&) { return runner.World().scriptedSerial.DialCount() >= 4; },
+      std::chrono::hours(1)));
   EXPECT_EQ(runner.TheProgram().state.autoMode, kTrue);
   // Esc stops it (in a reply read or in the carrier wait, whichever it
   // meets); a key for the modem notice it may lead to; then the menu.

@@ -64,7 +64,8 @@ TEST_F(LinkOpeningTest, LaterPassesShowTheirStatusScreens) {
   EXPECT_EQ(RowText(frame, 1, 1, 5), "     ");
   // The first status screen was shown before the line opened.
   const ScreenFrame& first = world.display.Recorded().front();
-  EXPECT_EQ(RowText(first, 12), std::string(26, ' ') + "Opening Communications File" + std::string(27, ' '));
+  EXPECT_EQ(RowText(first, 12),
+            std::string(26, ' ') + "Opening Communications File" + std::string(27, ' '));
   EXPECT_EQ(RowText(first, 1, 1, 5), "     ");
 }
 

@@ -26,7 +26,9 @@ class ReplyReaderTest : public ::testing::Test {
 
   sim::ScriptedSerialPort& line() { return world.scriptedSerial; }
   Delay Now() const { return world.time.Now(); }
-  double Elapsed(Delay from) const { return std::chrono::duration<double>(world.time.Now() - from).count(); }
+  double Elapsed(Delay from) const {
+    return std::chrono::duration<double>(world.time.Now() - from).count();
+  }
 
   void Read(std::int16_t timeout = 3) {
     ReadModemReply(program, reply, timeout, redials, automatic, lineFlag);
@@ -57,9 +59,14 @@ TEST_F(ReplyReaderTest, ReturnAloneIsAnEmptyLineAndLineFeedsNeverCount) {
   Read();
   EXPECT_EQ(reply, "");
   EXPECT_EQ(lineFlag, kTrue);
-  line().ArriveAtLineSpeed("A\nB\n\x01" "C\r", Now());
+  line().ArriveAtLineSpeed(
+      "A\nB\n\x01"
+      "C\r",
+      Now());
   Read();
-  EXPECT_EQ(reply, "AB\x01" "C\r");
+  EXPECT_EQ(reply,
+            "AB\x01"
+            "C\r");
 }
 
 TEST_F(ReplyReaderTest, SilenceLimitRestartsWithEveryCharacter) {

@@ -104,9 +104,9 @@ TEST_F(CurrentDirFilesTest, RemoveDeletesAndReportsAbsence) {
 }
 
 TEST(FileFailureFor, MapsTheCommonErrors) {
-  const std::pair<int, int> cases[] = {{ENOENT, 53}, {EEXIST, 58}, {ENOSPC, 61}, {EDQUOT, 61},
-                                       {EACCES, 70}, {EPERM, 70},  {EROFS, 75},  {ENOTDIR, 76},
-                                       {EXDEV, 74},  {EIO, 72},    {ENAMETOOLONG, 64}, {EBADF, 5}};
+  const std::pair<int, int> cases[] = {
+      {ENOENT, 53}, {EEXIST, 58},  {ENOSPC, 61}, {EDQUOT, 61}, {EACCES, 70},       {EPERM, 70},
+      {EROFS, 75},  {ENOTDIR, 76}, {EXDEV, 74},  {EIO, 72},    {ENAMETOOLONG, 64}, {EBADF, 5}};
   for (const auto& [error, number] : cases) EXPECT_EQ(FileFailureFor(error), number) << error;
 }
 

@@ -9,7 +9,8 @@ namespace {
 
 std::string Row(const ScreenFrame& frame, int row) {
   std::string text;
-  for (int column = 1; column <= kScreenColumns; ++column) text += static_cast<char>(frame.At(row, column).ch);
+  for (int column = 1; column <= kScreenColumns; ++column)
+    text += static_cast<char>(frame.At(row, column).ch);
   return text;
 }
 
@@ -19,18 +20,17 @@ TEST(CentreText, StartsAtFortyLessHalfTheLength) {
     int column;
   };
   const Case cases[] = {
-      {"Setting-up Modem", 32},
-      {std::string(49, 'x'), 16},
-      {std::string(50, 'x'), 15},
-      {"A", 40},
+      {"Setting-up Modem", 32},  {std::string(49, 'x'), 16}, {std::string(50, 'x'), 15}, {"A", 40},
       {std::string(79, 'x'), 1},
   };
   for (const Case& c : cases) {
     TextScreen screen;
     CentreText(screen, 12, c.text);
     const std::string row = Row(screen.Frame(), 12);
-    EXPECT_EQ(static_cast<int>(row.find('x') == std::string::npos ? row.find(c.text[0]) : row.find('x')) + 1,
-              c.column)
+    EXPECT_EQ(
+        static_cast<int>(row.find('x') == std::string::npos ? row.find(c.text[0]) : row.find('x')) +
+            1,
+        c.column)
         << c.text.size();
     EXPECT_EQ(screen.CursorColumn(), std::min(80, c.column + static_cast<int>(c.text.size())));
   }

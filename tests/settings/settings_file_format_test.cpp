@@ -75,34 +75,48 @@ INSTANTIATE_TEST_SUITE_P(
     Rules, SettingsReadingTest,
     ::testing::Values(
         ItemCase{"ItemsMayShareALine", "1,2,\"3\",4\r\n" + kTail + "2,0", kOneToEight, 2, 0},
-        ItemCase{"BlanksBeforeAnItemAreSkipped", "  1\r\n   \"2\"\r\n3\r\n4\r\n" + kTail + "  7\r\n  -1\r\n",
-                 kOneToEight, 7, -1},
+        ItemCase{"BlanksBeforeAnItemAreSkipped",
+                 "  1\r\n   \"2\"\r\n3\r\n4\r\n" + kTail + "  7\r\n  -1\r\n", kOneToEight, 7, -1},
         ItemCase{"BareStringLosesTrailingBlanks", "1   \r\n2\r\n3\r\n4\r\n" + kTail + "0\r\n0\r\n",
                  kOneToEight, 0, 0},
-        ItemCase{"TextAfterClosingQuoteIsSkipped", "\"1\"junk\r\n\"2\" x,3,4\r\n" + kTail + "1 2\r\n3\r\n",
-                 kOneToEight, 1, 3},
-        ItemCase{"CommaInBareStringSplitsTheItem", "1\r\nA,B\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n2\r\n0\r\n",
-                 {"1", "A", "B", "3", "4", "5", "6", "7"}, 8, 2},
-        ItemCase{"QuoteNeverClosedEndsAtTheLine", "\"1\r\n\"2,x\r\n3\r\n4\r\n" + kTail + "3\r\n0\r\n",
-                 {"1", "2,x", "3", "4", "5", "6", "7", "8"}, 3, 0},
+        ItemCase{"TextAfterClosingQuoteIsSkipped",
+                 "\"1\"junk\r\n\"2\" x,3,4\r\n" + kTail + "1 2\r\n3\r\n", kOneToEight, 1, 3},
+        ItemCase{"CommaInBareStringSplitsTheItem",
+                 "1\r\nA,B\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n2\r\n0\r\n",
+                 {"1", "A", "B", "3", "4", "5", "6", "7"},
+                 8,
+                 2},
+        ItemCase{"QuoteNeverClosedEndsAtTheLine",
+                 "\"1\r\n\"2,x\r\n3\r\n4\r\n" + kTail + "3\r\n0\r\n",
+                 {"1", "2,x", "3", "4", "5", "6", "7", "8"},
+                 3,
+                 0},
         ItemCase{"EmptyLinesAreNoItems", "1\r\n\r\n\n2\r\n3\r\n4\r\n" + kTail + "\r\n4\r\n0\r\n",
                  kOneToEight, 4, 0},
-        ItemCase{"LoneLineFeedsAndCarriageReturns", "1\n2\r3\n4\r\n" + kTail + "5\n0", kOneToEight, 5, 0},
-        ItemCase{"EmptyQuotedAndEmptyBetweenCommas", "\"\",,3,4\r\n" + kTail + "6\r\n0\r\n",
-                 {"", "", "3", "4", "5", "6", "7", "8"}, 6, 0},
+        ItemCase{"LoneLineFeedsAndCarriageReturns", "1\n2\r3\n4\r\n" + kTail + "5\n0", kOneToEight,
+                 5, 0},
+        ItemCase{"EmptyQuotedAndEmptyBetweenCommas",
+                 "\"\",,3,4\r\n" + kTail + "6\r\n0\r\n",
+                 {"", "", "3", "4", "5", "6", "7", "8"},
+                 6,
+                 0},
         ItemCase{"LettersInAnIntegerReadAsZero", "1,2,3,4\r\n" + kTail + "abc\r\n7x\r\n",
                  kOneToEight, 0, 7},
-        ItemCase{"IntegersOutside16BitsAreHeldToTheRange", "1,2,3,4\r\n" + kTail + "99999999999\r\n-40000\r\n",
-                 kOneToEight, 32767, -32768},
-        ItemCase{"SignsAndLeadingZeros", "1,2,3,4\r\n" + kTail + "+0002\r\n-0\r\n", kOneToEight, 2, 0},
+        ItemCase{"IntegersOutside16BitsAreHeldToTheRange",
+                 "1,2,3,4\r\n" + kTail + "99999999999\r\n-40000\r\n", kOneToEight, 32767, -32768},
+        ItemCase{"SignsAndLeadingZeros", "1,2,3,4\r\n" + kTail + "+0002\r\n-0\r\n", kOneToEight, 2,
+                 0},
         ItemCase{"NulBytesAreOrdinaryCharacters",
                  std::string("\"A\0B\"\r\n", 7) + "2,3,4\r\n" + kTail + "1\r\n0\r\n",
-                 {std::string("A\0B", 3), "2", "3", "4", "5", "6", "7", "8"}, 1, 0}),
+                 {std::string("A\0B", 3), "2", "3", "4", "5", "6", "7", "8"},
+                 1,
+                 0}),
     [](const ::testing::TestParamInfo<ItemCase>& info) { return std::string(info.param.name); });
 
 TEST(SettingsReading, ShortFileFailsWithEarlierFieldsLoaded) {
   SettingsRecord s = DefaultSettings();
-  StringByteSource source("\"COM2:\"\r\n\"ME\"\r\n\"P\"\r\n\"W\"\r\n\"S\"\r\n\"D\"\r\n\"C\"\r\n\"N\"\r\n");
+  StringByteSource source(
+      "\"COM2:\"\r\n\"ME\"\r\n\"P\"\r\n\"W\"\r\n\"S\"\r\n\"D\"\r\n\"C\"\r\n\"N\"\r\n");
   SettingsItemReader reader(source);
   try {
     ReadSettingsItems(reader, s);
@@ -138,8 +152,8 @@ TEST(SettingsReading, HugeLineKeepsOnlyAWholeTextLength) {
 
 TEST(ZoneTable, NamesAndOffsetsByNumber) {
   const std::vector<std::pair<std::string_view, int>> table{
-      {"Universal", 0},         {"Eastern Standard", 19}, {"Eastern Daylight", 20},
-      {"Central Standard", 18}, {"Central Daylight", 19}, {"Mountain Standard", 17},
+      {"Universal", 0},          {"Eastern Standard", 19}, {"Eastern Daylight", 20},
+      {"Central Standard", 18},  {"Central Daylight", 19}, {"Mountain Standard", 17},
       {"Mountian Daylight", 18}, {"Pacific Standard", 16}, {"Pacific Daylight", 17}};
   for (std::int16_t n = 0; n < 9; ++n) {
     EXPECT_EQ(ZoneName(n), table[static_cast<std::size_t>(n)].first);

@@ -53,9 +53,10 @@ TEST(MissingSettingsScreen, EscEndsWithoutCreatingTheFile) {
 
 TEST(LoadSettings, AGoodFileIsLoadedWithItsZoneName) {
   ProgramRunner runner;
-  runner.World().files.Put(kSettingsFileName,
-                           "\"COM2:\"\r\n\"ME/X/Y\"\r\n\"ID?\"\r\n\"ATZ0\"\r\n\"ATE1\"\r\n\"ATDP9\"\r\n"
-                           "\"C\"\r\n\"N\"\r\n5\r\n-1\r\n");
+  runner.World().files.Put(
+      kSettingsFileName,
+      "\"COM2:\"\r\n\"ME/X/Y\"\r\n\"ID?\"\r\n\"ATZ0\"\r\n\"ATE1\"\r\n\"ATDP9\"\r\n"
+      "\"C\"\r\n\"N\"\r\n5\r\n-1\r\n");
   ASSERT_TRUE(runner.RunUntilText("3.41"));
   const SettingsRecord& s = runner.TheProgram().settings;
   EXPECT_EQ(s.portName, "COM2:");
@@ -68,8 +69,9 @@ TEST(LoadSettings, AGoodFileIsLoadedWithItsZoneName) {
 
 TEST(LoadSettings, FileCutAfterLineEightIsDeletedAndItsValuesKept) {
   ProgramRunner runner;
-  runner.World().files.Put(kSettingsFileName, "\"COM2:\"\r\n\"A/B/C\"\r\n\"P\"\r\n\"W\"\r\n\"S\"\r\n"
-                                              "\"D\"\r\n\"C\"\r\n\"N\"\r\n");
+  runner.World().files.Put(kSettingsFileName,
+                           "\"COM2:\"\r\n\"A/B/C\"\r\n\"P\"\r\n\"W\"\r\n\"S\"\r\n"
+                           "\"D\"\r\n\"C\"\r\n\"N\"\r\n");
   ASSERT_TRUE(runner.RunUntilText("to exit HORODIAL"));
   EXPECT_EQ(runner.World().files.Contents(kSettingsFileName), std::nullopt);
   EXPECT_EQ(runner.TheProgram().settings.identString, "A/B/C");

@@ -27,7 +27,8 @@ class TimeStandardScreenTest : public ::testing::Test {
   // Presses the keys a tenth of a second apart and runs the screen.
   EntryPoint Run(const std::vector<std::string>& keys) {
     auto at = world.time.Now();
-    for (const std::string& key : keys) world.keyboard.Press(key, at += std::chrono::milliseconds(100));
+    for (const std::string& key : keys)
+      world.keyboard.Press(key, at += std::chrono::milliseconds(100));
     return SelectTimeStandard(program);
   }
 

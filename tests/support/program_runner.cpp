@@ -77,7 +77,8 @@ bool ProgramRunner::RunUntil(const Condition& condition, Delay budget) {
 
 bool ProgramRunner::RunUntilText(std::string_view text, Delay budget) {
   const std::string wanted(text);
-  return RunUntil([wanted](const ScreenFrame& frame) { return ScreenShows(frame, wanted); }, budget);
+  return RunUntil([wanted](const ScreenFrame& frame) { return ScreenShows(frame, wanted); },
+                  budget);
 }
 
 std::optional<int> ProgramRunner::RunToEnd(Delay budget) {
@@ -92,7 +93,8 @@ void ProgramRunner::PutDefaultSettingsFile() {
 
 std::string RowText(const ScreenFrame& frame, int row, int first, int last) {
   std::string text;
-  for (int column = first; column <= last; ++column) text += static_cast<char>(frame.At(row, column).ch);
+  for (int column = first; column <= last; ++column)
+    text += static_cast<char>(frame.At(row, column).ch);
   return text;
 }
 

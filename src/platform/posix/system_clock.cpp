@@ -43,7 +43,8 @@ DosTime SystemClock::ReadTime() {
 
 DosDate SystemClock::ReadDate() {
   const LocalNow now = ReadLocal();
-  return DosDate{now.parts.tm_year + 1900, now.parts.tm_mon + 1, now.parts.tm_mday, now.parts.tm_wday};
+  return DosDate{now.parts.tm_year + 1900, now.parts.tm_mon + 1, now.parts.tm_mday,
+                 now.parts.tm_wday};
 }
 
 ClockSetResult SystemClock::SetTime(const DosTime& time) {

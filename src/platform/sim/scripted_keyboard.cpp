@@ -26,7 +26,9 @@ void ScriptedKeyboard::Type(std::string_view text) {
   for (char c : text) Press(std::string(1, c));
 }
 
-bool ScriptedKeyboard::KeyReady() const { return !keys_.empty() && keys_.front().at <= time_.Now(); }
+bool ScriptedKeyboard::KeyReady() const {
+  return !keys_.empty() && keys_.front().at <= time_.Now();
+}
 
 Delay ScriptedKeyboard::NextKeyIn() const {
   if (keys_.empty()) return kNoDeadline;

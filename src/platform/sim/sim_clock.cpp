@@ -5,7 +5,8 @@ namespace horodial::sim {
 namespace chr = std::chrono;
 
 SimClock::SimClock(const TimeSource& time, const LocalDateTime& start) : time_(time) {
-  const chr::year_month_day date{chr::year{start.year}, chr::month{static_cast<unsigned>(start.month)},
+  const chr::year_month_day date{chr::year{start.year},
+                                 chr::month{static_cast<unsigned>(start.month)},
                                  chr::day{static_cast<unsigned>(start.day)}};
   start_ = chr::sys_days{date} + chr::hours{start.hour} + chr::minutes{start.minute} +
            chr::seconds{start.second} + chr::milliseconds{start.hundredths * 10};
@@ -27,14 +28,13 @@ DosTime SimClock::ReadTime() {
 DosDate SimClock::ReadDate() {
   const auto days = chr::floor<chr::days>(Current());
   const chr::year_month_day date{days};
-  return DosDate{static_cast<int>(date.year()), static_cast<int>(static_cast<unsigned>(date.month())),
+  return DosDate{static_cast<int>(date.year()),
+                 static_cast<int>(static_cast<unsigned>(date.month())),
                  static_cast<int>(static_cast<unsigned>(date.day())),
                  static_cast<int>(chr::weekday{days}.c_encoding())};
 }
 
-void SimClock::SetCurrent(chr::sys_time<chr::milliseconds> wanted) {
-  start_ += wanted - Current();
-}
+void SimClock::SetCurrent(chr::sys_time<chr::milliseconds> wanted) { start_ += wanted - Current(); }
 
 ClockSetResult SimClock::SetTime(const DosTime& time) {
   if (denied_) return ClockSetResult::NotPermitted;

@@ -2,16 +2,16 @@
 // The simulated machine in one piece: virtual time, its clock, scripted keys
 // and a captured display.
 
-#include "platform/platform.h"
 #include <memory>
 
+#include "platform/platform.h"
 #include "platform/sim/captured_display.h"
 #include "platform/sim/emulated_serial_ports.h"
 #include "platform/sim/memory_files.h"
 #include "platform/sim/recording_speaker.h"
+#include "platform/sim/scripted_keyboard.h"
 #include "platform/sim/scripted_serial_port.h"
 #include "platform/sim/serial_switch.h"
-#include "platform/sim/scripted_keyboard.h"
 #include "platform/sim/sim_clock.h"
 #include "platform/sim/virtual_time.h"
 #include "platform/sim/virtual_waiter.h"
