@@ -21,7 +21,7 @@ using std::chrono::milliseconds;
 using std::chrono::seconds;
 using testing::RowText;
 
-std::string Trimmed(const std::string& row) { return row.substr(0, row.find_last_not_of(' ') + 1); }
+using testing::Trimmed;
 
 class TimeCallTest : public ::testing::Test {
  protected:
@@ -53,10 +53,7 @@ class TimeCallTest : public ::testing::Test {
   }
 
   bool AnyFrameShows(std::string_view text) {
-    for (const ScreenFrame& f : world.display.Recorded()) {
-      if (testing::ScreenText(f).find(text) != std::string::npos) return true;
-    }
-    return false;
+    return testing::AnyFrameShows(world.display.Recorded(), text);
   }
 
   std::vector<std::string> Rows(int first, int last) {

@@ -16,7 +16,7 @@ namespace {
 
 using testing::RowText;
 
-std::string Trimmed(const std::string& row) { return row.substr(0, row.find_last_not_of(' ') + 1); }
+using testing::Trimmed;
 
 class ErrorTrapTest : public ::testing::Test {
  protected:

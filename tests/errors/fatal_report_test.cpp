@@ -17,7 +17,7 @@ namespace {
 using testing::ProgramRunner;
 using testing::RowText;
 
-std::string Trimmed(const std::string& row) { return row.substr(0, row.find_last_not_of(' ') + 1); }
+using testing::Trimmed;
 
 TEST(FatalReport, FailureBeforeTheTrapEndsWithStepZero) {
   ProgramRunner runner;

@@ -16,7 +16,7 @@ using std::chrono::milliseconds;
 using std::chrono::seconds;
 using testing::RowText;
 
-std::string Trimmed(const std::string& row) { return row.substr(0, row.find_last_not_of(' ') + 1); }
+using testing::Trimmed;
 
 class DiallingTest : public ::testing::Test {
  protected:
@@ -37,10 +37,7 @@ class DiallingTest : public ::testing::Test {
   double Now() const { return std::chrono::duration<double>(world.time.Now()).count(); }
 
   bool AnyFrameShows(std::string_view text) {
-    for (const ScreenFrame& f : world.display.Recorded()) {
-      if (testing::ScreenText(f).find(text) != std::string::npos) return true;
-    }
-    return false;
+    return testing::AnyFrameShows(world.display.Recorded(), text);
   }
 
   sim::SimWorld world;

@@ -17,7 +17,7 @@ using testing::RowText;
 
 const std::string kDefaultFile = EncodeSettingsFile(DefaultSettings());
 
-std::string Trimmed(const std::string& row) { return row.substr(0, row.find_last_not_of(' ') + 1); }
+using testing::Trimmed;
 
 TEST(MissingSettingsScreen, ShowsItsFrameAndTextsInTheirColours) {
   ProgramRunner runner;

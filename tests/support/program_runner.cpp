@@ -104,6 +104,15 @@ std::string ScreenText(const ScreenFrame& frame) {
   return text;
 }
 
+std::string Trimmed(const std::string& row) { return row.substr(0, row.find_last_not_of(' ') + 1); }
+
+bool AnyFrameShows(const std::vector<ScreenFrame>& frames, std::string_view text) {
+  for (const ScreenFrame& frame : frames) {
+    if (ScreenText(frame).find(text) != std::string::npos) return true;
+  }
+  return false;
+}
+
 bool ScreenShows(const ScreenFrame& frame, std::string_view text) {
   for (int row = 1; row <= kScreenRows; ++row) {
     if (RowText(frame, row).find(text) != std::string::npos) return true;

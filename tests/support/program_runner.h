@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "app/program.h"
 #include "platform/sim/sim_world.h"
@@ -76,6 +77,10 @@ std::string RowText(const ScreenFrame& frame, int row, int first = 1, int last =
 // All rows one after another, without separators, so text that wraps from
 // one row to the next can be found whole.
 std::string ScreenText(const ScreenFrame& frame);
+// A row's text without the blanks at its end.
+std::string Trimmed(const std::string& row);
+// Whether any of the frames shows the text (rows joined as by ScreenText).
+bool AnyFrameShows(const std::vector<ScreenFrame>& frames, std::string_view text);
 bool ScreenShows(const ScreenFrame& frame, std::string_view text);
 
 }  // namespace horodial::testing
