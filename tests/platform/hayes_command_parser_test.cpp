@@ -100,5 +100,63 @@ TEST(HayesCommandParser, RefusesTheWholeLineForOneBadCommand) {
   }
 }
 
+// Builds the expected reading of a dial string field by field.
+struct DialOf {
+  HayesDial dial;
+  DialOf& Digits(std::string digits) { return dial.digits = std::move(digits), *this; }
+  DialOf& Tone(int digits) { return dial.toneDigits = digits, *this; }
+  DialOf& Pulse(int digits, int pulses) {
+    dial.pulseDigits = digits;
+    dial.pulses = pulses;
+    return *this;
+  }
+  DialOf& Waits(int pauses, int dialTones, int quietAnswers, int flashes) {
+    dial.pauses = pauses;
+    dial.dialToneWaits = dialTones;
+    dial.quietAnswerWaits = quietAnswers;
+    dial.flashes = flashes;
+    return *this;
+  }
+  DialOf& EndsInTone(bool tone) { return dial.tone = tone, *this; }
+  DialOf& StaysInCommandMode() { return dial.stayInCommandMode = true, *this; }
+};
+
+TEST(HayesDialString, ReadsTheDigitsAndWhatTheModemWaitsFor) {
+  struct Case {
+    std::string_view text;
+    bool tone;  // the method in force before
+    HayesDial dial;
+  };
+  const Case cases[] = {
+      {"T15555550140", false, DialOf().Digits("15555550140").Tone(11).EndsInTone(true).dial},
+      {"t1 (555) 555-0140", false, DialOf().Digits("15555550140").Tone(11).EndsInTone(true).dial},
+      {"5550140", true, DialOf().Digits("5550140").Tone(7).EndsInTone(true).dial},
+      {"5550140", false, DialOf().Digits("5550140").Pulse(7, 40).dial},
+      {"P190", true, DialOf().Digits("190").Pulse(3, 20).dial},
+      {"P*5#", false, DialOf().Digits("5").Pulse(1, 5).dial},
+      {"T*70,,5#", false, DialOf().Digits("*705#").Tone(5).Waits(2, 0, 0, 0).EndsInTone(true).dial},
+      {"P9WT12", false,
+       DialOf().Digits("912").Pulse(1, 9).Tone(2).Waits(0, 1, 0, 0).EndsInTone(true).dial},
+      {"T5@!w", false, DialOf().Digits("5").Tone(1).Waits(0, 1, 1, 1).EndsInTone(true).dial},
+      {"T55;", false, DialOf().Digits("55").Tone(2).EndsInTone(true).StaysInCommandMode().dial},
+      {"T5;X9", false, DialOf().Digits("5").Tone(1).EndsInTone(true).StaysInCommandMode().dial},
+      {"", true, DialOf().EndsInTone(true).dial},
+      {"tP", true, DialOf().dial},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::optional<HayesDial> read = ParseHayesDial(c.text, c.tone);
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(*read, c.dial);
+  }
+}
+
+TEST(HayesDialString, RefusesCharactersItDoesNotKnow) {
+  for (std::string_view text : {"T555X0140", "T555.0140", "T5550140E1", "R5", "T5/", "T5\t5"}) {
+    SCOPED_TRACE(text);
+    EXPECT_FALSE(ParseHayesDial(text, true).has_value());
+  }
+}
+
 }  // namespace
 }  // namespace horodial::sim

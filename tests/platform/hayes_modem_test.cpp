@@ -16,7 +16,7 @@ using std::chrono::milliseconds;
 using std::chrono::seconds;
 
 constexpr Delay kCharacter = std::chrono::nanoseconds(1'000'000'000 / 120);
-constexpr Delay kPause = seconds(10);  // longer than anything the modem does
+constexpr Delay kPause = seconds(120);  // longer than anything the modem does
 
 const std::string kOk = "\r\nOK\r\n";
 const std::string kError = "\r\nERROR\r\n";
@@ -86,10 +86,10 @@ TEST(HayesModem, ResetsAndRegisters) {
        "ATE0V0\r0\r" + kOk + "AT\r" + kOk},
       {"Z restores registers",
        {"ATS7=45\r", "ATZ\r", "ATS7?\r"},
-       "ATS7=45\r" + kOk + "ATZ\r" + kOk + "ATS7?\r\r\n030\r\n" + kOk},
+       "ATS7=45\r" + kOk + "ATZ\r" + kOk + "ATS7?\r\r\n050\r\n" + kOk},
       {"&F restores factory settings",
        {"ATE0S7=1\r", "AT&F\r", "ATS7?\r"},
-       "ATE0S7=1\r" + kOk + kOk + "ATS7?\r\r\n030\r\n" + kOk},
+       "ATE0S7=1\r" + kOk + kOk + "ATS7?\r\r\n050\r\n" + kOk},
       {"a register shown", {"ATS0?\r"}, "ATS0?\r\r\n000\r\n" + kOk},
       {"a register set then shown", {"ATS0=2S0?\r"}, "ATS0=2S0?\r\r\n002\r\n" + kOk},
       {"three digits for large values", {"ATS9=255S9?\r"}, "ATS9=255S9?\r\r\n255\r\n" + kOk},
@@ -180,8 +180,7 @@ TEST(HayesModem, EchoesAtOnceAndAnswersAfterItsDelay) {
   const TimingCase cases[] = {{"AT\r", kCommandDelay},
                               {"ATX\r", kCommandDelay},
                               {"ATZ\r", kResetDelay},
-                              {"ATDT1\r", kCallDelay},
-                              {"ATA\r", kCallDelay}};
+                              {"ATA\r", seconds(50)}};  // S7: the wait for a carrier
   for (const TimingCase& c : cases) {
     SCOPED_TRACE(c.line);
     HayesModem modem;
@@ -219,12 +218,12 @@ TEST(HayesModem, ACharacterDuringACallHangsUp) {
   const Delay key = end + milliseconds(500);
   modem.Receive('x', key);
   EXPECT_EQ(modem.NextOutputAt(), key + kCommandDelay);
-  modem.RunUntil(end + kCallDelay * 2);
+  modem.RunUntil(end + kPause);
   const std::vector<TimedByte> answer = modem.TakeOutput();
   EXPECT_EQ(Text(answer), kNoCarrier);  // the x is not echoed
   ASSERT_FALSE(answer.empty());
   EXPECT_EQ(answer.front().at, key + kCommandDelay);
-  EXPECT_FALSE(modem.CarrierDetected());
+  EXPECT_FALSE(modem.CarrierAt(end + kPause));
 }
 
 TEST(HayesModem, DroppingDtrStopsThePendingAnswerAndTheLineBeingTyped) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -119,11 +120,11 @@ TEST_F(EmulatedSerialPortsTest, NextArrivalInIsWhenTheNextCharacterBecomesReadab
   EXPECT_EQ(ports.CharsWaiting(), 0U);
 }
 
-TEST_F(EmulatedSerialPortsTest, CarrierStaysDownInCommandMode) {
+TEST_F(EmulatedSerialPortsTest, WithoutANetworkACallNeverRaisesTheCarrier) {
   EXPECT_FALSE(ports.CarrierDetected());
   ports.Open(1);
   ports.Write("ATDT5550140\r");
-  for (int i = 0; i < 40; ++i) {
+  for (int i = 0; i < 700; ++i) {
     time.Advance(milliseconds(100));
     EXPECT_FALSE(ports.CarrierDetected());
   }
@@ -278,16 +279,29 @@ TEST(EmulatedSerialPortsFaults, ModemWithoutEchoAnswersButNeverEchoes) {
 }
 
 TEST(EmulatedSerialPortsFaults, NamesOfTheFaults) {
-  for (SimFault fault : {SimFault::kSilentModem, SimFault::kNoEcho, SimFault::kAbsentPort}) {
-    SCOPED_TRACE(NameOf(fault));
-    EXPECT_FALSE(NameOf(fault).empty());
-    EXPECT_EQ(SimFaultNamed(NameOf(fault)), fault);
+  const std::pair<std::string_view, SimFault> named[] = {
+      {"silent-modem", SimFault::kSilentModem},
+      {"no-echo", SimFault::kNoEcho},
+      {"absent-port", SimFault::kAbsentPort},
+      {"no-carrier", SimFault::kNoCarrier},
+      {"busy", SimFault::kBusy},
+      {"silent-service", SimFault::kSilentService},
+      {"dropped-line", SimFault::kDroppedLine},
+      {"line-noise", SimFault::kLineNoise},
+      {"short-line", SimFault::kShortLine},
+      {"bad-chars", SimFault::kBadChars},
+      {"no-mark", SimFault::kNoMark},
+  };
+  ASSERT_EQ(AllSimFaults().size(), std::size(named));
+  for (const auto& [name, fault] : named) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(SimFaultNamed(name), fault);
+    EXPECT_EQ(NameOf(fault), name);
+    EXPECT_NE(std::find(AllSimFaults().begin(), AllSimFaults().end(), fault), AllSimFaults().end());
   }
-  EXPECT_EQ(SimFaultNamed("silent-modem"), SimFault::kSilentModem);
-  EXPECT_EQ(SimFaultNamed("no-echo"), SimFault::kNoEcho);
-  EXPECT_EQ(SimFaultNamed("absent-port"), SimFault::kAbsentPort);
-  EXPECT_EQ(SimFaultNamed("busy"), std::nullopt);
-  EXPECT_EQ(SimFaultNamed(""), std::nullopt);
+  for (std::string_view unknown : {"", "Busy", "no_carrier", "noise", "busy "}) {
+    EXPECT_EQ(SimFaultNamed(unknown), std::nullopt) << unknown;
+  }
 }
 
 TEST(EmulatedSerialPortsFaults, AFaultSetHoldsEachFaultAddedToIt) {
@@ -298,6 +312,9 @@ TEST(EmulatedSerialPortsFaults, AFaultSetHoldsEachFaultAddedToIt) {
   EXPECT_TRUE(faults.Has(SimFault::kAbsentPort));
   EXPECT_TRUE(faults.Has(SimFault::kNoEcho));
   EXPECT_FALSE(FaultSet{}.Has(SimFault::kNoEcho));
+  faults.Add(SimFault::kNoMark);  // the last one
+  EXPECT_TRUE(faults.Has(SimFault::kNoMark));
+  EXPECT_FALSE(faults.Has(SimFault::kBadChars));
 }
 
 }  // namespace

@@ -7,11 +7,35 @@ namespace horodial::sim {
 
 namespace {
 
-constexpr std::array<std::pair<SimFault, std::string_view>, 3> kNames{{
+constexpr std::array<std::pair<SimFault, std::string_view>, 11> kNames{{
     {SimFault::kSilentModem, "silent-modem"},
     {SimFault::kNoEcho, "no-echo"},
     {SimFault::kAbsentPort, "absent-port"},
+    {SimFault::kNoCarrier, "no-carrier"},
+    {SimFault::kBusy, "busy"},
+    {SimFault::kSilentService, "silent-service"},
+    {SimFault::kDroppedLine, "dropped-line"},
+    {SimFault::kLineNoise, "line-noise"},
+    {SimFault::kShortLine, "short-line"},
+    {SimFault::kBadChars, "bad-chars"},
+    {SimFault::kNoMark, "no-mark"},
 }};
+
+constexpr std::array<SimFault, kNames.size()> FaultsOfTable() {
+  std::array<SimFault, kNames.size()> faults{};
+  for (std::size_t i = 0; i < kNames.size(); ++i) faults[i] = kNames[i].first;
+  return faults;
+}
+
+constexpr std::array<SimFault, kNames.size()> kAll = FaultsOfTable();
+
+constexpr bool RowsInEnumOrder() {
+  for (std::size_t i = 0; i < kAll.size(); ++i) {
+    if (static_cast<std::size_t>(kAll[i]) != i) return false;
+  }
+  return true;
+}
+static_assert(RowsInEnumOrder(), "one row per fault, in the order of the enumeration");
 
 std::uint32_t BitOf(SimFault fault) { return std::uint32_t{1} << static_cast<unsigned>(fault); }
 
@@ -38,5 +62,7 @@ std::string_view NameOf(SimFault fault) {
   }
   return "";
 }
+
+std::span<const SimFault> AllSimFaults() { return kAll; }
 
 }  // namespace horodial::sim

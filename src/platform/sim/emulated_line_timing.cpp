@@ -10,10 +10,12 @@ constexpr std::int64_t kNanosPerSecond = 1'000'000'000;
 
 }  // namespace
 
-Delay LineTiming::EndOf(std::int64_t n) const {
+Delay LineTiming::DurationOf(std::int64_t characters) {
   const std::int64_t perSecond = kCharactersPerSecond;
-  return runStart_ + Delay{(n * kNanosPerSecond + perSecond - 1) / perSecond};
+  return Delay{(characters * kNanosPerSecond + perSecond - 1) / perSecond};
 }
+
+Delay LineTiming::EndOf(std::int64_t n) const { return runStart_ + DurationOf(n); }
 
 Delay LineTiming::Send(Delay at) {
   if (runLength_ == 0 || at > EndOf(runLength_)) {

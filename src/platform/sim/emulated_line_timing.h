@@ -13,6 +13,11 @@ class LineTiming {
  public:
   static constexpr std::int64_t kCharactersPerSecond = 120;
 
+  // How long a run of n back-to-back characters takes, rounded up to the
+  // nanosecond: the n-th character of a run that begins on an idle line at
+  // t has fully arrived at exactly t + DurationOf(n).
+  static Delay DurationOf(std::int64_t characters);
+
   // A character is handed to the line at `at`; returns when it has fully
   // arrived at the far end (after whatever is still travelling).
   Delay Send(Delay at);

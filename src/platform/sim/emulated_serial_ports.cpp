@@ -18,7 +18,7 @@ EmulatedSerialPorts::EmulatedSerialPorts(const TimeSource& time, EmulatedPortSet
   const std::array<EmulatedPortSetup, 2> setups{com1, com2};
   for (std::size_t i = 0; i < setups.size(); ++i) {
     if (setups[i].modem && !setups[i].faults.Has(SimFault::kAbsentPort)) {
-      stations_[i].emplace(setups[i].faults);
+      stations_[i].emplace(setups[i]);
     }
   }
 }
@@ -79,7 +79,7 @@ bool EmulatedSerialPorts::CarrierDetected() {
   if (!IsOpen()) return false;
   Station& station = OpenStation();
   CatchUp(station);
-  return station.modem.CarrierDetected();
+  return station.modem.CarrierAt(time_.Now());
 }
 
 // What the program wrote still reaches the modem; DTR drops after it.

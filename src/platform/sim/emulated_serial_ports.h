@@ -1,8 +1,9 @@
 #pragma once
 // The serial ports of the simulated machine: ports 1 and 2, each empty or
 // with an emulated modem on it, joined to it by a line that carries 120
-// characters a second each way. Everything runs lazily: what should have
-// happened by the time source's Now() happens when the program next asks.
+// characters a second each way; in a call, what the far end sends crosses
+// that line too. Everything runs lazily: what should have happened by the
+// time source's Now() happens when the program next asks.
 
 #include <array>
 #include <cstddef>
@@ -20,12 +21,17 @@
 namespace horodial::sim {
 
 // What is on one port. A modem with the absent-port fault counts as none.
+// The network is what the modem's telephone line leads to (it must outlive
+// the ports); without one no call is ever answered.
 struct EmulatedPortSetup {
   bool modem = false;
   FaultSet faults;
+  const TelephoneNetwork* network = nullptr;
 
   static EmulatedPortSetup Empty() { return {}; }
-  static EmulatedPortSetup Modem(FaultSet faults = {}) { return {true, faults}; }
+  static EmulatedPortSetup Modem(FaultSet faults = {}, const TelephoneNetwork* network = nullptr) {
+    return {true, faults, network};
+  }
 };
 
 class EmulatedSerialPorts final : public SerialPort {
@@ -48,7 +54,7 @@ class EmulatedSerialPorts final : public SerialPort {
   // A modem and the wire to it, one timing for each direction. The modem
   // keeps its settings while the port is closed.
   struct Station {
-    explicit Station(FaultSet faults) : modem(faults) {}
+    explicit Station(const EmulatedPortSetup& setup) : modem(setup.faults, setup.network) {}
     HayesModem modem;
     LineTiming toModem;
     LineTiming fromModem;

@@ -138,7 +138,67 @@ bool EndsLine(Kind kind) {
   return kind == Kind::kDial || kind == Kind::kAnswer || kind == Kind::kReset;
 }
 
+bool IsDialDigit(char c) { return (c >= '0' && c <= '9') || c == '*' || c == '#'; }
+
+void DialDigit(char c, HayesDial& dial) {
+  if (dial.tone) {
+    dial.digits += c;
+    ++dial.toneDigits;
+  } else if (c != '*' && c != '#') {
+    dial.digits += c;
+    ++dial.pulseDigits;
+    dial.pulses += c == '0' ? 10 : c - '0';
+  }
+}
+
+// One character of a dial string other than a digit; false when unknown.
+bool DialModifier(char c, HayesDial& dial) {
+  switch (c) {
+    case 'T':
+    case 'P':
+      dial.tone = c == 'T';
+      return true;
+    case ',':
+      ++dial.pauses;
+      return true;
+    case 'W':
+      ++dial.dialToneWaits;
+      return true;
+    case '@':
+      ++dial.quietAnswerWaits;
+      return true;
+    case '!':
+      ++dial.flashes;
+      return true;
+    case ' ':
+    case '-':
+    case '(':
+    case ')':
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
+
+std::optional<HayesDial> ParseHayesDial(std::string_view text, bool tone) {
+  HayesDial dial;
+  dial.tone = tone;
+  for (char c : text) {
+    c = Upper(c);
+    if (c == ';') {
+      dial.stayInCommandMode = true;
+      break;
+    }
+    if (IsDialDigit(c)) {
+      DialDigit(c, dial);
+    } else if (!DialModifier(c, dial)) {
+      return std::nullopt;
+    }
+  }
+  return dial;
+}
 
 std::optional<HayesCommandLine> ParseHayesLine(std::string_view body) {
   Cursor in(body);

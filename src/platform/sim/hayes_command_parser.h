@@ -40,4 +40,25 @@ using HayesCommandLine = std::vector<HayesCommand>;
 // range (the modem then answers ERROR and runs none of them).
 std::optional<HayesCommandLine> ParseHayesLine(std::string_view body);
 
+// A dial string read: what goes down the telephone line, in order, and what
+// the modem waits for on the way.
+struct HayesDial {
+  std::string digits;              // 0-9, and * and # where dialled by tone
+  int toneDigits = 0;              // digits dialled by tone
+  int pulseDigits = 0;             // digits dialled by pulse
+  int pulses = 0;                  // their pulses: the digit's value, ten for 0
+  int pauses = 0;                  // ",": S8 seconds each
+  int dialToneWaits = 0;           // "W": a second dial tone
+  int quietAnswerWaits = 0;        // "@": silence after the far end answers
+  int flashes = 0;                 // "!": the hook flashed
+  bool tone = false;               // the method in force at the end (T or P)
+  bool stayInCommandMode = false;  // ";" (the rest is not read)
+  bool operator==(const HayesDial&) const = default;
+};
+
+// Digits, T and P (tone or pulse from there on), the modifiers , W @ ! ;
+// and the blanks and - ( ) that only make a number readable; letters in
+// either case. A pulse dial skips * and #. Nothing for any other character.
+std::optional<HayesDial> ParseHayesDial(std::string_view text, bool tone);
+
 }  // namespace horodial::sim

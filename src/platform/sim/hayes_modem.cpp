@@ -9,8 +9,20 @@
 
 namespace horodial::sim {
 
+namespace {
+
+void Earliest(std::optional<Delay>& next, std::optional<Delay> candidate) {
+  if (candidate && (!next || *candidate < *next)) next = candidate;
+}
+
+}  // namespace
+
 void HayesModem::Receive(std::uint8_t byte, Delay at) {
   RunUntil(at);
+  if (online_) {
+    ReceiveOnline(byte, at);
+    return;
+  }
   if (pending_) {
     if (pending_->callInProgress) AbandonCall(at);
     return;
@@ -57,21 +69,50 @@ void HayesModem::RunLine(std::string_view body, Delay at) {
   }
 }
 
-void HayesModem::Answer(std::string bytes, Delay at, bool callInProgress) {
-  pending_ = PendingAnswer{at, std::move(bytes), callInProgress};
+void HayesModem::Answer(std::string bytes, Delay at, bool callInProgress, bool connects) {
+  pending_ = PendingAnswer{at, std::move(bytes), callInProgress, connects};
+}
+
+// The answer, then what the far end sends, then its hanging up: the far end
+// sends nothing before the connection nor at or after its hang-up.
+std::optional<Delay> HayesModem::NextEventAt() const {
+  std::optional<Delay> next;
+  if (pending_) Earliest(next, pending_->at);
+  if (online_) {
+    Earliest(next, farEnd_->NextSendAt());
+    Earliest(next, farEnd_->HangUpAt());
+  }
+  return next;
+}
+
+void HayesModem::RunEventAt(Delay at) {
+  if (pending_ && pending_->at == at) {
+    SendPendingAnswer();
+  } else if (farEnd_->NextSendAt() == at) {
+    RelayFarEnd(at);
+  } else {
+    FarEndHungUp(at);
+  }
+}
+
+void HayesModem::SendPendingAnswer() {
+  const PendingAnswer answer = std::move(*pending_);
+  pending_.reset();
+  if (answer.connects) GoOnline(answer.at);
+  Send(answer.bytes, answer.at);
 }
 
 void HayesModem::RunUntil(Delay until) {
-  if (!pending_ || pending_->at > until) return;
-  Send(pending_->bytes, pending_->at);
-  pending_.reset();
+  for (std::optional<Delay> at = NextEventAt(); at && *at <= until; at = NextEventAt()) {
+    RunEventAt(*at);
+  }
 }
 
 void HayesModem::DropDtr(Delay at) {
   RunUntil(at);
   pending_.reset();
   editor_.Clear();
-  carrier_ = false;
+  EndCall(at);
 }
 
 void HayesModem::Send(std::string_view bytes, Delay at) {
@@ -84,10 +125,24 @@ bool HayesModem::Echoes() const { return profile_.echo && !faults_.Has(SimFault:
 std::vector<TimedByte> HayesModem::TakeOutput() { return std::exchange(output_, {}); }
 
 std::optional<Delay> HayesModem::NextOutputAt() const {
-  if (!pending_ || pending_->bytes.empty() || faults_.Has(SimFault::kSilentModem)) {
-    return std::nullopt;
+  if (faults_.Has(SimFault::kSilentModem)) return std::nullopt;
+  std::optional<Delay> next;
+  if (pending_ && !pending_->bytes.empty()) Earliest(next, pending_->at);
+  if (farEnd_) {
+    Earliest(next, farEnd_->NextSendAt());
+    if (!FramedResult(HayesResult::kNoCarrier, profile_).empty()) {
+      Earliest(next, farEnd_->HangUpAt());
+    }
   }
-  return pending_->at;
+  return next;
+}
+
+bool HayesModem::CarrierAt(Delay at) {
+  while (!carrierChanges_.empty() && carrierChanges_.front().at <= at) {
+    carrier_ = carrierChanges_.front().up;
+    carrierChanges_.pop_front();
+  }
+  return carrier_;
 }
 
 }  // namespace horodial::sim

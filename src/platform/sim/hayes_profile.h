@@ -19,22 +19,23 @@ constexpr HayesRegisters FactoryRegisters() {
   s[4] = 10;   // line feed in results
   s[5] = 8;    // backspace: edits the command line
   s[6] = 2;    // seconds to wait for a dial tone
-  s[7] = 30;   // seconds to wait for a carrier
+  s[7] = 50;   // seconds to wait for a carrier after dialling
   s[8] = 2;    // seconds of a comma in a dial string
   s[9] = 6;    // tenths of a second of carrier before it counts
   s[10] = 14;  // tenths of a second of lost carrier before hanging up
-  s[11] = 95;  // milliseconds of a touch tone
+  s[11] = 95;  // milliseconds of a touch tone, and of the gap after it
   s[12] = 50;  // fiftieths of a second of escape guard time
   return s;
 }
 
 struct HayesProfile {
-  bool echo = true;      // E1
-  bool verbose = true;   // V1
-  bool quiet = false;    // Q0
-  int duplex = 1;        // F1
-  int speakerMode = 1;   // M1
-  int speakerLevel = 2;  // L2
+  bool echo = true;           // E1
+  bool verbose = true;        // V1
+  bool quiet = false;         // Q0
+  int duplex = 1;             // F1
+  int speakerMode = 1;        // M1
+  int speakerLevel = 2;       // L2
+  bool toneDialling = false;  // the method of the last T or P dialled; pulse at first
   HayesRegisters registers = FactoryRegisters();
   int selectedRegister = 0;  // the register of an S without a number
 

@@ -1,0 +1,36 @@
+#include "platform/sim/time_line_text.h"
+
+namespace horodial::sim {
+
+namespace chr = std::chrono;
+
+namespace {
+
+// The value's decimal digits, with zeros in front up to the width.
+std::string Digits(long long value, std::size_t width) {
+  std::string digits = std::to_string(value);
+  if (digits.size() < width) digits.insert(0, width - digits.size(), '0');
+  return digits;
+}
+
+}  // namespace
+
+int ModifiedJulianDate(chr::sys_days day) {
+  constexpr chr::sys_days kEpoch{chr::year{1858} / chr::November / 17};
+  return static_cast<int>((day - kEpoch).count());
+}
+
+int DayOfYear(chr::sys_days day) {
+  const chr::sys_days newYear{chr::year_month_day{day}.year() / chr::January / 1};
+  return static_cast<int>((day - newYear).count()) + 1;
+}
+
+std::string TimeSignalText(chr::sys_seconds second) {
+  const chr::sys_days day = chr::floor<chr::days>(second);
+  const chr::hh_mm_ss<chr::seconds> time{second - day};
+  return Digits(ModifiedJulianDate(day), 5) + ' ' + Digits(DayOfYear(day), 3) + ' ' +
+         Digits(time.hours().count(), 2) + Digits(time.minutes().count(), 2) +
+         Digits(time.seconds().count(), 2) + " UTC";
+}
+
+}  // namespace horodial::sim
