@@ -26,6 +26,9 @@
 #include "platform/sim/emulated_serial_ports.h"
 #include "platform/sim/recording_speaker.h"
 #include "platform/sim/sim_clock.h"
+#include "platform/sim/sim_utc.h"
+#include "platform/sim/time_service.h"
+#include "settings/settings_record.h"
 #include "platform/sim/time_source.h"
 #include "screen/timing.h"
 
@@ -38,9 +41,17 @@ constexpr int kUsageError = 2;
 // The devices outside the terminal, chosen by the options.
 struct Machine {
   sim::RealTimeSource worldTime;
+  std::unique_ptr<sim::TimeService> service;
   std::unique_ptr<SerialPort> serial;
   std::unique_ptr<DosClock> clock;
 };
+
+long LocalOffsetSeconds() {
+  const std::time_t now = std::time(nullptr);
+  std::tm parts{};
+  localtime_r(&now, &parts);
+  return parts.tm_gmtoff;
+}
 
 sim::LocalDateTime LocalNow() {
   const auto now = std::chrono::system_clock::now();
@@ -59,6 +70,59 @@ sim::LocalDateTime LocalNow() {
                             static_cast<int>(hundredths)};
 }
 
+// The simulated computer starts this far behind the truth, so the first
+// report shows a real adjustment.
+constexpr auto kSimClockBehind = std::chrono::seconds(197);
+
+struct SimStart {
+  sim::UtcTime utc;
+  sim::LocalDateTime clock;
+};
+
+sim::LocalDateTime LocalFromUtc(sim::UtcTime utc, std::chrono::hours offset) {
+  namespace chr = std::chrono;
+  const auto local = chr::floor<chr::milliseconds>(utc + offset - kSimClockBehind);
+  const auto day = chr::floor<chr::days>(local);
+  const chr::year_month_day date{day};
+  const chr::hh_mm_ss<chr::milliseconds> time{local - day};
+  return sim::LocalDateTime{static_cast<int>(date.year()),
+                            static_cast<int>(static_cast<unsigned>(date.month())),
+                            static_cast<int>(static_cast<unsigned>(date.day())),
+                            static_cast<int>(time.hours().count()),
+                            static_cast<int>(time.minutes().count()),
+                            static_cast<int>(time.seconds().count()),
+                            static_cast<int>(time.subseconds().count() / 10)};
+}
+
+// --sim-utc and --sim-clock, or their defaults; false (with a message) for
+// a malformed one.
+bool SimStartFrom(const CommandLine& line, SimStart& start) {
+  start.utc = sim::HostUtcNow();
+  if (!line.simUtc.empty()) {
+    const auto utc = sim::ParseSimUtc(line.simUtc);
+    if (!utc) {
+      std::fprintf(stderr, "horodial: --sim-utc wants YYYY-MM-DDTHH:MM:SS, not '%s'\n", line.simUtc.c_str());
+      return false;
+    }
+    start.utc = *utc;
+  }
+  // A few minutes off the local time: the host's zone, or Eastern Daylight
+  // (the default standard) when the world's UTC was chosen.
+  const auto hostOffset = std::chrono::duration_cast<std::chrono::hours>(
+      std::chrono::seconds(LocalOffsetSeconds()));
+  start.clock = LocalFromUtc(start.utc, line.simUtc.empty() ? hostOffset : std::chrono::hours(-4));
+  if (!line.simClock.empty()) {
+    const auto clock = sim::ParseSimDateTime(line.simClock);
+    if (!clock) {
+      std::fprintf(stderr, "horodial: --sim-clock wants YYYY-MM-DDTHH:MM:SS, not '%s'\n",
+                   line.simClock.c_str());
+      return false;
+    }
+    start.clock = *clock;
+  }
+  return true;
+}
+
 // Faults by name; false (with a message) for an unknown one.
 bool FaultsFrom(const CommandLine& line, sim::FaultSet& faults) {
   for (const std::string& name : line.simFaults) {
@@ -72,18 +136,23 @@ bool FaultsFrom(const CommandLine& line, sim::FaultSet& faults) {
   return true;
 }
 
-void Equip(const CommandLine& line, const sim::FaultSet& faults, Machine& machine) {
+void Equip(const CommandLine& line, const sim::FaultSet& faults, const SimStart& start,
+           Machine& machine) {
   if (line.simulate) {
+    machine.service = std::make_unique<sim::TimeService>(
+        sim::WorldUtc(machine.worldTime, start.utc),
+        sim::TimeServiceNumbers{std::string(kTimeLineNumber), std::string(kInfoLineNumber)}, faults);
     machine.serial = std::make_unique<sim::EmulatedSerialPorts>(
-        machine.worldTime, sim::EmulatedPortSetup::Modem(faults),
-        sim::EmulatedPortSetup::Modem(faults));
+        machine.worldTime, sim::EmulatedPortSetup::Modem(faults, machine.service.get()),
+        sim::EmulatedPortSetup::Modem(faults, machine.service.get()));
   } else {
     machine.serial = std::make_unique<posix::TermiosSerialPort>(line.com1, line.com2);
   }
   if (UsesSystemClock(line)) {
     machine.clock = std::make_unique<posix::SystemClock>();
   } else {
-    machine.clock = std::make_unique<sim::SimClock>(machine.worldTime, LocalNow());
+    machine.clock = std::make_unique<sim::SimClock>(machine.worldTime,
+                                                    line.simulate ? start.clock : LocalNow());
   }
 }
 
@@ -172,9 +241,10 @@ int main(int argc, char** argv) {
     return 0;
   }
   sim::FaultSet faults;
-  if (!FaultsFrom(line, faults)) return kUsageError;
+  SimStart start;
+  if (!FaultsFrom(line, faults) || !SimStartFrom(line, start)) return kUsageError;
   Machine machine;
-  Equip(line, faults, machine);
+  Equip(line, faults, start, machine);
   const int status = Run(line, machine);
   machine.serial->Close();  // hang up before saying anything more
   ReportLineProblem(machine);

@@ -20,6 +20,8 @@ bool TakeValue(CommandLine& line, const std::string& name, const std::string& va
     line.clock = value == "system" ? ClockChoice::System : ClockChoice::Virtual;
     return true;
   }
+  if (name == "--sim-utc" && !value.empty()) return line.simUtc = value, true;
+  if (name == "--sim-clock" && !value.empty()) return line.simClock = value, true;
   if (name == "--sim-fault" && !value.empty()) {
     line.simFaults.push_back(value);
     return true;
@@ -52,8 +54,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     if (!line.tail.empty()) line.tail += ' ';
     line.tail += argument;
   }
-  if (line.error.empty() && !line.simFaults.empty() && !line.simulate) {
-    line.error = "--sim-fault needs --simulate";
+  const bool simOptions = !line.simFaults.empty() || !line.simUtc.empty() || !line.simClock.empty();
+  if (line.error.empty() && simOptions && !line.simulate) {
+    line.error = "--sim-fault, --sim-utc and --sim-clock need --simulate";
   }
   return line;
 }
@@ -79,7 +82,13 @@ std::string UsageText() {
          "               set the system clock (needs the CAP_SYS_TIME privilege), or a\n"
          "               clock of the program's own; virtual is the default with\n"
          "               --simulate, system otherwise\n"
-         "  --sim-fault=NAME  with --simulate: silent-modem, no-echo, absent-port\n"
+         "  --sim-utc=YYYY-MM-DDTHH:MM:SS   with --simulate: the world's true UTC\n"
+         "               at the start (default: this computer's clock)\n"
+         "  --sim-clock=YYYY-MM-DDTHH:MM:SS with --simulate: the simulated computer's\n"
+         "               local time at the start (default: a few minutes off the truth)\n"
+         "  --sim-fault=NAME  with --simulate, repeatable: silent-modem, no-echo,\n"
+         "               absent-port, no-carrier, busy, silent-service, dropped-line,\n"
+         "               line-noise, short-line, bad-chars, no-mark\n"
          "  --show-keys  show the codes of each key as the program receives it\n"
          "  --help       show this text and end\n"
          "  --version    show the version and end\n"

@@ -18,6 +18,8 @@ struct CommandLine {
   std::string com2 = "/dev/ttyS1";
   ClockChoice clock = ClockChoice::Default;
   std::vector<std::string> simFaults;  // names, checked by the simulated world
+  std::string simUtc;                  // YYYY-MM-DDTHH:MM:SS, checked by the simulated world
+  std::string simClock;
   std::string tail;                    // the other arguments joined by blanks
   std::string error;                   // non-empty: a one-line message for an unusable option
 };

@@ -36,3 +36,30 @@ TEST(HeadlessTest, SilentModemEndsOnTheFatalReportWithAMessage) {
 
 }  // namespace
 }  // namespace horodial::e2e
+
+namespace horodial::e2e {
+namespace {
+
+// 02:30:40 UTC on 5 July 1989 is 22:30:40 on 4 July in Eastern Daylight
+// Time; the simulated computer starts at 22:29:58.
+const std::vector<std::string> kWorkedWorld = {"--simulate", "--sim-utc=1989-07-05T02:30:40",
+                                               "--sim-clock=1989-07-04T22:29:58", "A"};
+
+TEST(HeadlessTest, UnattendedRunSetsTheClockReportsAndEndsWithZero) {
+  ScratchDir dir(FilesFor(SettingsFile::kPresent));
+  const PipedResult run = RunPiped(HorodialCommand(kWorkedWorld), dir.Path(), Millis{30000});
+  ASSERT_TRUE(run.exitCode.has_value()) << "did not end; out:\n" << run.out;
+  EXPECT_EQ(*run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  for (const char* line : {"\nComputer time was:       22:30:", "\nAdjusted USNO time is:   22:30:",
+                           "\nDays & Dates Adjusted to Local Time\n",
+                           "\nModified Julian Date is: 47711\n", "\nDay of this year is:     185\n",
+                           "\nComputer Date was:    07-04-1989\n", "\nAdjusted USN Date is: 07-04-1989\n",
+                           "\nComputer date set to: 07-04-1989\n"}) {
+    EXPECT_NE(run.out.find(line), std::string::npos) << line << "\nout:\n" << run.out;
+  }
+  EXPECT_EQ(run.out.find('\x1b'), std::string::npos);
+}
+
+}  // namespace
+}  // namespace horodial::e2e

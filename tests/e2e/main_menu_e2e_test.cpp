@@ -50,3 +50,23 @@ TEST(MainMenuTest, TitleThenMenuWithARunningClockThenEsc) {
 
 }  // namespace
 }  // namespace horodial::e2e
+
+namespace horodial::e2e {
+namespace {
+
+TEST(UnattendedTest, SetsTheClockShowsTheReportAndEnds) {
+  ProgramRun run({"--sim-utc=1989-07-05T02:30:40", "--sim-clock=1989-07-04T22:29:58", "A"});
+  PtyScreen& pty = run.pty;
+  const auto status = pty.WaitForExit(Millis{30000});
+  ASSERT_TRUE(status.has_value()) << "still running; screen:\n" << pty.ScreenText();
+  EXPECT_TRUE(status->exited);
+  EXPECT_EQ(status->code, 0);
+  ExpectTerminalRestored(pty);
+  // The report stays on the screen after the run.
+  EXPECT_TRUE(pty.ScreenContains("Days & Dates Adjusted to Local Time")) << pty.ScreenText();
+  EXPECT_TRUE(pty.ScreenContains("Computer date set to: 07-04-1989")) << pty.ScreenText();
+  EXPECT_TRUE(pty.ScreenContains("Connected to US Naval Observatory")) << pty.ScreenText();
+}
+
+}  // namespace
+}  // namespace horodial::e2e

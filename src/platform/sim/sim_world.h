@@ -12,6 +12,8 @@
 #include "platform/sim/scripted_keyboard.h"
 #include "platform/sim/scripted_serial_port.h"
 #include "platform/sim/serial_switch.h"
+#include "platform/sim/sim_utc.h"
+#include "platform/sim/time_service.h"
 #include "platform/sim/sim_clock.h"
 #include "platform/sim/virtual_time.h"
 #include "platform/sim/virtual_waiter.h"
@@ -19,8 +21,12 @@
 namespace horodial::sim {
 
 struct SimWorld final : SerialSource {
+  // The computer's clock starts at clockStart; the world's UTC is that read
+  // as Eastern Daylight Time (the default standard), so the two agree until
+  // a test says otherwise.
   explicit SimWorld(const LocalDateTime& clockStart = {})
-      : clock(time, clockStart),
+      : utcStart(AsEasternDaylight(clockStart)),
+        clock(time, clockStart),
         keyboard(time),
         scriptedSerial(time),
         serial(scriptedSerial),
@@ -29,22 +35,40 @@ struct SimWorld final : SerialSource {
 
   SerialPort& Serial() override { return serial; }
 
-  // Puts an emulated modem on COM1 (and COM2) in place of the scripted line.
+  // Puts emulated modems on COM1 and COM2, with the time service on the
+  // telephone network behind them, in place of the scripted line.
   void UseEmulatedModems(FaultSet faults = {}) {
-    auto modems = std::make_unique<EmulatedSerialPorts>(time, EmulatedPortSetup::Modem(faults),
-                                                        EmulatedPortSetup::Modem(faults));
+    auto newService = std::make_unique<TimeService>(
+        WorldUtc(time, utcStart), TimeServiceNumbers{kTimeLine, kInfoLine}, faults);
+    auto modems = std::make_unique<EmulatedSerialPorts>(
+        time, EmulatedPortSetup::Modem(faults, newService.get()),
+        EmulatedPortSetup::Modem(faults, newService.get()));
     serial.PlugIn(*modems);
     emulated = std::move(modems);
+    service = std::move(newService);
+  }
+
+  // The time service's numbers, as the program dials them.
+  static constexpr const char* kTimeLine = "5550140";
+  static constexpr const char* kInfoLine = "5550159";
+  static UtcTime AsEasternDaylight(const LocalDateTime& local) {
+    namespace chr = std::chrono;
+    const chr::year_month_day date{chr::year{local.year}, chr::month{static_cast<unsigned>(local.month)},
+                                   chr::day{static_cast<unsigned>(local.day)}};
+    return chr::sys_days{date} + chr::hours{local.hour + 4} + chr::minutes{local.minute} +
+           chr::seconds{local.second} + chr::milliseconds{local.hundredths * 10};
   }
 
   Platform platform() { return Platform{display, keyboard, clock, waiter, files, serial, speaker}; }
 
+  UtcTime utcStart;  // the world's true UTC when it began
   VirtualTime time;
   SimClock clock;
   ScriptedKeyboard keyboard;
   CapturedDisplay display;
   MemoryFiles files;
   ScriptedSerialPort scriptedSerial;
+  std::unique_ptr<TimeService> service;
   std::unique_ptr<EmulatedSerialPorts> emulated;
   // The line the program talks on; a test may plug in another.
   SerialSwitch serial;
