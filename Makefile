@@ -40,6 +40,7 @@ test-sanitize: deps
 
 bench: build
 	for screen in title missing menu; do ./$(BUILD)/bench/bench_title_hold $$screen; done
+	./$(BUILD)/bench/bench_clock_accuracy 20
 
 format:
 	find src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i

@@ -28,9 +28,9 @@
 #include "platform/sim/sim_clock.h"
 #include "platform/sim/sim_utc.h"
 #include "platform/sim/time_service.h"
-#include "settings/settings_record.h"
 #include "platform/sim/time_source.h"
 #include "screen/timing.h"
+#include "settings/settings_record.h"
 
 namespace {
 
@@ -101,15 +101,16 @@ bool SimStartFrom(const CommandLine& line, SimStart& start) {
   if (!line.simUtc.empty()) {
     const auto utc = sim::ParseSimUtc(line.simUtc);
     if (!utc) {
-      std::fprintf(stderr, "horodial: --sim-utc wants YYYY-MM-DDTHH:MM:SS, not '%s'\n", line.simUtc.c_str());
+      std::fprintf(stderr, "horodial: --sim-utc wants YYYY-MM-DDTHH:MM:SS, not '%s'\n",
+                   line.simUtc.c_str());
       return false;
     }
     start.utc = *utc;
   }
   // A few minutes off the local time: the host's zone, or Eastern Daylight
   // (the default standard) when the world's UTC was chosen.
-  const auto hostOffset = std::chrono::duration_cast<std::chrono::hours>(
-      std::chrono::seconds(LocalOffsetSeconds()));
+  const auto hostOffset =
+      std::chrono::duration_cast<std::chrono::hours>(std::chrono::seconds(LocalOffsetSeconds()));
   start.clock = LocalFromUtc(start.utc, line.simUtc.empty() ? hostOffset : std::chrono::hours(-4));
   if (!line.simClock.empty()) {
     const auto clock = sim::ParseSimDateTime(line.simClock);
@@ -141,7 +142,8 @@ void Equip(const CommandLine& line, const sim::FaultSet& faults, const SimStart&
   if (line.simulate) {
     machine.service = std::make_unique<sim::TimeService>(
         sim::WorldUtc(machine.worldTime, start.utc),
-        sim::TimeServiceNumbers{std::string(kTimeLineNumber), std::string(kInfoLineNumber)}, faults);
+        sim::TimeServiceNumbers{std::string(kTimeLineNumber), std::string(kInfoLineNumber)},
+        faults);
     machine.serial = std::make_unique<sim::EmulatedSerialPorts>(
         machine.worldTime, sim::EmulatedPortSetup::Modem(faults, machine.service.get()),
         sim::EmulatedPortSetup::Modem(faults, machine.service.get()));

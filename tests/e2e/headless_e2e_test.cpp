@@ -51,11 +51,11 @@ TEST(HeadlessTest, UnattendedRunSetsTheClockReportsAndEndsWithZero) {
   ASSERT_TRUE(run.exitCode.has_value()) << "did not end; out:\n" << run.out;
   EXPECT_EQ(*run.exitCode, 0) << run.err;
   EXPECT_EQ(run.err, "");
-  for (const char* line : {"\nComputer time was:       22:30:", "\nAdjusted USNO time is:   22:30:",
-                           "\nDays & Dates Adjusted to Local Time\n",
-                           "\nModified Julian Date is: 47711\n", "\nDay of this year is:     185\n",
-                           "\nComputer Date was:    07-04-1989\n", "\nAdjusted USN Date is: 07-04-1989\n",
-                           "\nComputer date set to: 07-04-1989\n"}) {
+  for (const char* line :
+       {"\nComputer time was:       22:30:", "\nAdjusted USNO time is:   22:30:",
+        "\nDays & Dates Adjusted to Local Time\n", "\nModified Julian Date is: 47711\n",
+        "\nDay of this year is:     185\n", "\nComputer Date was:    07-04-1989\n",
+        "\nAdjusted USN Date is: 07-04-1989\n", "\nComputer date set to: 07-04-1989\n"}) {
     EXPECT_NE(run.out.find(line), std::string::npos) << line << "\nout:\n" << run.out;
   }
   EXPECT_EQ(run.out.find('\x1b'), std::string::npos);

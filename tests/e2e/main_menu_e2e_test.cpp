@@ -35,7 +35,8 @@ TEST(MainMenuTest, TitleThenMenuWithARunningClockThenEsc) {
   // The clock moves on.
   const std::string before = Clock24(pty);
   EXPECT_EQ(before.substr(2, 1), ":") << pty.ScreenText();
-  ASSERT_TRUE(pty.WaitUntil([&] { return Clock24(pty) != before; }, Millis{2500})) << pty.ScreenText();
+  ASSERT_TRUE(pty.WaitUntil([&] { return Clock24(pty) != before; }, Millis{2500}))
+      << pty.ScreenText();
 
   pty.Type("\x1b");
   const auto status = pty.WaitForExit(kReactTimeout);

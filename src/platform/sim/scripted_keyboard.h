@@ -6,13 +6,13 @@
 #include <string_view>
 
 #include "platform/platform.h"
-#include "platform/sim/virtual_time.h"
+#include "platform/sim/time_source.h"
 
 namespace horodial::sim {
 
 class ScriptedKeyboard final : public Keyboard {
  public:
-  explicit ScriptedKeyboard(const VirtualTime& time) : time_(time) {}
+  explicit ScriptedKeyboard(const TimeSource& time) : time_(time) {}
 
   std::string PollKey() override;
   void DiscardTypeAhead() override;
@@ -30,7 +30,7 @@ class ScriptedKeyboard final : public Keyboard {
     Delay at;
     std::string key;
   };
-  const VirtualTime& time_;
+  const TimeSource& time_;
   std::deque<Scheduled> keys_;
 };
 

@@ -12,9 +12,9 @@
 #include "platform/sim/scripted_keyboard.h"
 #include "platform/sim/scripted_serial_port.h"
 #include "platform/sim/serial_switch.h"
+#include "platform/sim/sim_clock.h"
 #include "platform/sim/sim_utc.h"
 #include "platform/sim/time_service.h"
-#include "platform/sim/sim_clock.h"
 #include "platform/sim/virtual_time.h"
 #include "platform/sim/virtual_waiter.h"
 
@@ -53,7 +53,8 @@ struct SimWorld final : SerialSource {
   static constexpr const char* kInfoLine = "5550159";
   static UtcTime AsEasternDaylight(const LocalDateTime& local) {
     namespace chr = std::chrono;
-    const chr::year_month_day date{chr::year{local.year}, chr::month{static_cast<unsigned>(local.month)},
+    const chr::year_month_day date{chr::year{local.year},
+                                   chr::month{static_cast<unsigned>(local.month)},
                                    chr::day{static_cast<unsigned>(local.day)}};
     return chr::sys_days{date} + chr::hours{local.hour + 4} + chr::minutes{local.minute} +
            chr::seconds{local.second} + chr::milliseconds{local.hundredths * 10};
