@@ -20,7 +20,7 @@ struct SerialLineState {
   bool receiveHandling = false;
 };
 
-// Port 2 for a specification or port name that starts "COM2:", port 1 for
+// Port 2 for a port text (portSpec or portName) that starts "COM2:", port 1 for
 // "COM1:", 0 for anything else (no such port).
 int PortNumberOf(std::string_view spec);
 
