@@ -23,8 +23,6 @@ enum class EntryPoint {
   EndProgram,
 };
 
-std::string_view EntryPointName(EntryPoint point);
-
 // Thrown to leave the work in hand and continue at a named point; the main
 // sequence's loop catches it.
 struct ContinueAt {

@@ -16,8 +16,6 @@ class CapturedDisplay final : public Display {
   int ReadVideoMode() override;
 
   const ScreenFrame& LastFrame() const { return last_; }
-  // Bells sounded, counted as the frames carrying them were shown.
-  std::uint32_t BellsRung() const { return last_.bellCount; }
   int FramesShown() const { return framesShown_; }
 
   // Keeps every frame that differs from the one before, for tests that look

@@ -30,7 +30,7 @@ void ScriptedSerialPort::Write(std::string_view bytes) {
 }
 
 bool ScriptedSerialPort::CarrierDetected() {
-  return IsOpen() && (carrier_ || time_.Now() >= carrierAt_);
+  return IsOpen() && time_.Now() >= carrierAt_;
 }
 
 void ScriptedSerialPort::TakeArrived() {

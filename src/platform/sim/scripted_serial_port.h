@@ -29,7 +29,6 @@ class ScriptedSerialPort final : public SerialPort {
   void Arrive(std::string_view bytes, Delay at);
   // Each byte at its own time from the start, spaced as on a 1200 bit/s line.
   void ArriveAtLineSpeed(std::string_view bytes, Delay start);
-  void SetCarrier(bool on) { carrier_ = on; }
   // Carrier comes up this long after the next dial command (a line that
   // starts "ATD"); by default it never does.
   void CarrierAfterDial(Delay delay) { carrierDelay_ = delay; }
@@ -54,7 +53,6 @@ class ScriptedSerialPort final : public SerialPort {
   std::deque<char> waiting_;
   std::string sent_;
   bool present_[3] = {false, true, true};
-  bool carrier_ = false;
   bool echo_ = false;
   Delay carrierDelay_ = kNoDeadline;
   Delay carrierAt_ = kNoDeadline;
