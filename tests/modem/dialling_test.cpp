@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "app/program.h"
+#include "clock/dos_clock_texts.h"
 #include "platform/sim/sim_world.h"
 #include "support/program_runner.h"
 
@@ -162,6 +163,45 @@ TEST(UnattendedRuns, WithoutRedialsKeepsCallingUntilStopped) {
   runner.Press("x", seconds(10));
   EXPECT_TRUE(runner.RunUntilText(" to exit program"));
   EXPECT_EQ(runner.TheProgram().state.autoMode, kFalse);
+}
+
+}  // namespace
+}  // namespace horodial
+
+namespace horodial {
+namespace {
+
+TEST(UnattendedRuns, BusyLineIsOnlyNoticedAsNoCarrierAfterTheWait) {
+  testing::ProgramRunner runner("A");
+  runner.PutDefaultSettingsFile();
+  runner.World().UseEmulatedModems(sim::FaultSet{sim::SimFault::kBusy});
+  ASSERT_TRUE(runner.RunUntilText("Dialing U.S. Naval Observatory"));
+  const auto dialled = runner.World().time.Now();
+  ASSERT_TRUE(runner.RunUntilText("Unable to Complete Call"));
+  // The modem's BUSY is dropped with everything else it says.
+  const double waited = std::chrono::duration<double>(runner.World().time.Now() - dialled).count();
+  EXPECT_GT(waited, 59.0);
+  EXPECT_LT(waited, 63.0);
+}
+
+TEST(UnattendedRuns, WithoutRedialsCallsUntilTheClockIsSetThenEndsWithZero) {
+  testing::ProgramRunner runner("A", {1989, 7, 4, 22, 29, 58, 0});
+  runner.PutDefaultSettingsFile();
+  sim::SimWorld& world = runner.World();
+  // First a line that echoes but never connects; after two calls the
+  // modems with the service behind them (the trap opens the new port when
+  // the program next uses the line).
+  world.scriptedSerial.EchoWrites();
+  world.serial.PlugIn(world.scriptedSerial);
+  ASSERT_TRUE(runner.RunUntil([&](const ScreenFrame& frame) {
+    return world.scriptedSerial.DialCount() >= 2 &&
+           testing::ScreenShows(frame, "Unable to Complete");
+  }));
+  world.serial.PlugIn(*world.emulated);
+  EXPECT_EQ(runner.RunToEnd(), 0);
+  ASSERT_EQ(world.clock.TimesSet().size(), 1U);
+  EXPECT_EQ(DateText(world.clock.ReadDate()), "07-04-1989");
+  EXPECT_TRUE(testing::ScreenShows(runner.Screen(), "Computer date set to: 07-04-1989"));
 }
 
 }  // namespace
