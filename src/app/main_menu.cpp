@@ -5,6 +5,7 @@
 #include "clock/dos_clock_texts.h"
 #include "clock/tone_generator.h"
 #include "errors/step_scope.h"
+#include "screen/cp437_codes.h"
 #include "screen/drawing.h"
 #include "screen/timing.h"
 
@@ -12,9 +13,9 @@ namespace horodial {
 
 namespace {
 
-constexpr char kThickBar = '\x16';
-constexpr char kUpArrow = '\x18';
-constexpr char kEsc = '\x1B';
+using cp437::kThickBar;
+using cp437::kUpArrow;
+
 constexpr int kScaleOrigin = 10;
 
 struct MenuState {
@@ -28,7 +29,7 @@ std::string RaisedKey(std::string key) {
 }
 
 bool IsCommandKey(const std::string& key) {
-  return key == "A" || key == "G" || key == "M" || key == "R" || key == std::string(1, kEsc);
+  return key == "A" || key == "G" || key == "M" || key == "R" || key == kEscKey;
 }
 
 // The marker for a new second, with its tick.

@@ -4,30 +4,24 @@
 
 #include "app/program.h"
 #include "clock/dos_clock_services.h"
+#include "screen/cp437_codes.h"
 #include "screen/drawing.h"
 
 namespace horodial {
 
 namespace {
 
-constexpr char kLeftTriangle = '\x11';
-constexpr char kRightTriangle = '\x10';
-constexpr char kThickBar = '\x16';
-constexpr char kUpArrow = '\x18';
-constexpr char kSingleVertical = '\xB3';
-constexpr char kSingleHorizontal = '\xC4';
-constexpr char kDoubleHorizontal = '\xCD';
-constexpr int kScaleOrigin = 10;
+using namespace cp437;
 
-std::string Rep(int count, char ch) { return std::string(static_cast<std::size_t>(count), ch); }
+constexpr int kScaleOrigin = 10;
 
 // A 32-column box: its top edge, sides and bottom edge from (10, column).
 void DrawBox(TextScreen& screen, int column) {
-  PrintAt(screen, 10, column, "\xD5" + Rep(30, kDoubleHorizontal) + "\xB8");
+  PrintAt(screen, 10, column, kFrameTopLeft + Repeat(30, kDoubleHorizontal) + kFrameTopRight);
   for (int row = 11; row <= 19; ++row) {
-    PrintAt(screen, row, column, kSingleVertical + Rep(30, ' ') + kSingleVertical);
+    PrintAt(screen, row, column, kSingleVertical + Repeat(30, ' ') + kSingleVertical);
   }
-  PrintAt(screen, 20, column, "\xD4" + Rep(30, kDoubleHorizontal) + "\xBE");
+  PrintAt(screen, 20, column, kFrameBottomLeft + Repeat(30, kDoubleHorizontal) + kFrameBottomRight);
 }
 
 std::string BoxTitle(const char* title) {
@@ -47,10 +41,10 @@ void DrawMenuFrame(Program& program) {
   TextScreen& screen = program.screen;
   screen.Clear();
   screen.SetCursorVisible(false);
-  screen.PrintLine("\xD5" + Rep(77, kDoubleHorizontal) + "\xB8");
+  screen.PrintLine(kFrameTopLeft + Repeat(77, kDoubleHorizontal) + kFrameTopRight);
   for (int row = 2; row <= 24; ++row)
-    screen.PrintLine(kSingleVertical + Rep(77, ' ') + kSingleVertical);
-  screen.Print("\xC0" + Rep(77, kSingleHorizontal) + "\xD9");
+    screen.PrintLine(kSingleVertical + Repeat(77, ' ') + kSingleVertical);
+  screen.Print(kSingleBottomLeft + Repeat(77, kSingleHorizontal) + kSingleBottomRight);
   CentreText(screen, 1, " HORODIAL - Time from the U.S. Naval Observatory ");
 }
 
@@ -87,7 +81,7 @@ void DrawDateLine(Program& program) {
   const DosDateTexts date = ReadDosDate(program);
   program.SetColour(program.colours.clockColour);
   PrintAt(program.screen, 8, 38,
-          date.weekdayName + " " + date.month + "-" + date.day + "-" + date.year + Rep(5, ' '));
+          date.weekdayName + " " + date.month + "-" + date.day + "-" + date.year + Repeat(5, ' '));
 }
 
 void DrawSecondsScale(Program& program) {

@@ -5,14 +5,13 @@
 #include "app/program.h"
 #include "errors/failable_unit.h"
 #include "modem/link_opening.h"
+#include "screen/cp437_codes.h"
 #include "screen/timing.h"
 #include "settings/settings_file.h"
 
 namespace horodial {
 
 namespace {
-
-constexpr char kEsc = '\x1B';
 
 void StartCall(Program& program, Flag timeSetCall, Flag captureOn, const std::string& number) {
   program.state.timeSetCall = timeSetCall;
@@ -61,7 +60,7 @@ EntryPoint DispatchMenuKey(Program& program) {
   program.state.timeSetCall = kFalse;
   program.state.menuKey = program.state.lastKey;
   const std::string& key = program.state.menuKey;
-  if (key == std::string(1, kEsc)) return EndLikeEsc(program);
+  if (key == kEscKey) return EndLikeEsc(program);
   if (key == "A") {
     StartCall(program, kTrue, kTrue, program.settings.timeLineNumber);
     return EntryPoint::DialService;
@@ -76,7 +75,7 @@ EntryPoint DispatchMenuKey(Program& program) {
 
 EntryPoint NotYetAvailable(Program& program) {
   program.state.lastKey = WaitForAnyKey(program);
-  program.state.lastKey = std::string(1, kEsc);
+  program.state.lastKey = std::string(kEscKey);
   return DispatchMenuKey(program);
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "screen/cp437_codes.h"
 #include "screen/drawing.h"
 #include "screen/text_screen.h"
 
@@ -11,16 +12,9 @@ namespace horodial {
 
 namespace {
 
-constexpr char kLightShade = '\xB0';
-constexpr char kMediumShade = '\xB1';
-constexpr char kFullBlock = '\xDB';
-constexpr char kDoubleVertical = '\xBA';
-constexpr char kDoubleTopRight = '\xBB';
-constexpr char kDoubleBottomRight = '\xBC';
-constexpr char kDoubleBottomLeft = '\xC8';
-constexpr char kDoubleTopLeft = '\xC9';
+using namespace cp437;
 
-constexpr std::size_t kInnerWidth = 72;
+constexpr int kInnerWidth = 72;
 const std::string kIndent = "  ";
 
 // The block-letter name, 68 columns by 8 rows: '#' is a full block, '+' the
@@ -35,8 +29,6 @@ constexpr std::array<std::string_view, 8> kPicture{
     "  ##+++## .#####. ##+++## .#####. #####.. .#####. ##+++## #######   ",
     "   +++++++ +++++++ +++++++ +++++++ +++++++ +++++++ +++++++ +++++++  ",
 };
-
-std::string Repeat(std::size_t count, char ch) { return std::string(count, ch); }
 
 std::string Framed(const std::string& inside) {
   return kIndent + kDoubleVertical + inside + kDoubleVertical;

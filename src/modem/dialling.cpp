@@ -7,6 +7,7 @@
 #include "modem/reply_reader.h"
 #include "modem/serial_line.h"
 #include "modem/time_call_dialogue.h"
+#include "screen/cp437_codes.h"
 #include "screen/drawing.h"
 #include "screen/timing.h"
 #include "settings/zone_table.h"
@@ -17,7 +18,6 @@ namespace {
 
 constexpr std::int16_t kCarrierWaitSeconds = 60;
 constexpr std::int16_t kFailedCallPause = 5;
-constexpr char kEsc = '\x1B';
 
 enum class CarrierOutcome { Connected, TimedOut, Stopped };
 
@@ -42,7 +42,7 @@ CarrierOutcome CarrierWait(Program& program) {
       return CarrierOutcome::TimedOut;
     if (CharsWaiting(program) >= 1) AwaitModemData(program);
     if (CarrierDetected(program)) return CarrierOutcome::Connected;
-    if (program.state.lastKey == std::string(1, kEsc)) return CarrierOutcome::Stopped;
+    if (program.state.lastKey == kEscKey) return CarrierOutcome::Stopped;
     program.state.lastKey = program.platform.keyboard.PollKey();
     if (program.state.lastKey.empty()) {
       Idle(program,

@@ -3,13 +3,13 @@
 #include "app/program.h"
 #include "errors/step_scope.h"
 #include "modem/serial_line.h"
+#include "screen/cp437_codes.h"
 #include "screen/timing.h"
 
 namespace horodial {
 
 namespace {
 
-constexpr char kEsc = '\x1B';
 constexpr std::int16_t kAwaitSeconds = 15;
 constexpr std::int16_t kSettleSeconds = 2;
 
@@ -21,7 +21,7 @@ ReadEnd AwaitCharacterOrEsc(Program& program, std::int16_t timeoutSeconds) {
   const std::int32_t start = TimeoutStart(program, timeoutSeconds);
   for (;;) {
     if (CharsWaiting(program) >= 1) return ReadEnd::Characters;
-    if (program.platform.keyboard.PollKey() == std::string(1, kEsc)) return ReadEnd::Esc;
+    if (program.platform.keyboard.PollKey() == kEscKey) return ReadEnd::Esc;
     if (PastDeadline(start, timeoutSeconds, SecondsNow(program))) return ReadEnd::TimeOut;
     Idle(program, UntilPastDeadline(program, start, timeoutSeconds), WakeOn::KeysAndLine);
   }
@@ -73,7 +73,7 @@ void AwaitModemData(Program& program) {
     }
     if (PastDeadline(start, kAwaitSeconds, SecondsNow(program))) return;
     program.state.lastKey = program.platform.keyboard.PollKey();
-    if (program.state.lastKey == std::string(1, kEsc)) return;
+    if (program.state.lastKey == kEscKey) return;
     Idle(program, UntilPastDeadline(program, start, kAwaitSeconds), WakeOn::KeysAndLine);
   }
 }

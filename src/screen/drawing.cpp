@@ -2,16 +2,14 @@
 
 #include <string>
 
+#include "screen/cp437_codes.h"
+
 namespace horodial {
 
 namespace {
 
-constexpr char kSingleVertical = '\xB3';
-constexpr char kDoubleHorizontal = '\xCD';
-constexpr char kTopLeft = '\xD5';
-constexpr char kTopRight = '\xB8';
-constexpr char kBottomLeft = '\xD4';
-constexpr char kBottomRight = '\xBE';
+using namespace cp437;
+
 constexpr int kFrameTopRow = 5;
 constexpr std::size_t kFrameInside = 50;
 
@@ -33,11 +31,11 @@ void CentreText(TextScreen& screen, int row, std::string_view text) {
 
 void DrawFrameBox(TextScreen& screen, int innerRows) {
   screen.Clear();
-  PrintAt(screen, kFrameTopRow, 1, EdgeRow(kTopLeft, kTopRight));
+  PrintAt(screen, kFrameTopRow, 1, EdgeRow(kFrameTopLeft, kFrameTopRight));
   const std::string side = kSingleVertical + std::string(kFrameInside, ' ') + kSingleVertical;
   for (int i = 1; i <= innerRows; ++i) PrintAt(screen, kFrameTopRow + i, 1, side);
   const int bottomRow = kFrameTopRow + 1 + (innerRows < 1 ? 0 : innerRows);
-  PrintAt(screen, bottomRow, 1, EdgeRow(kBottomLeft, kBottomRight));
+  PrintAt(screen, bottomRow, 1, EdgeRow(kFrameBottomLeft, kFrameBottomRight));
 }
 
 }  // namespace horodial

@@ -12,6 +12,7 @@
 #include "modem/time_call_dialogue.h"
 #include "platform/sim/sim_world.h"
 #include "screen/timing.h"
+#include "support/call_setup.h"
 #include "support/program_runner.h"
 
 namespace horodial {
@@ -28,14 +29,9 @@ class TimeCallTest : public ::testing::Test {
   // The computer at 22:29:58 on 4 July 1989, Eastern Daylight Time.
   TimeCallTest()
       : world({1989, 7, 4, 22, 29, 58, 0}), platform(world.platform()), program(platform) {
-    program.colours = ColourDisplayScheme();
-    program.settings = DefaultSettings();
+    testing::SetUpForCall(program, line());
     program.settings.zoneOffset = 20;
-    program.trap.installed = true;
     program.state.timeSetCall = kTrue;
-    program.serialLine.portSpec = "COM1:" + std::string(kPortOptions);
-    line().Open(1);
-    program.screen.SetWindowWhole();
     program.SetColour(program.colours.highlightColour);
   }
 

@@ -8,6 +8,7 @@
 #include "app/program.h"
 #include "clock/dos_clock_texts.h"
 #include "platform/sim/sim_world.h"
+#include "support/call_setup.h"
 #include "support/program_runner.h"
 
 namespace horodial {
@@ -22,14 +23,9 @@ using testing::Trimmed;
 class DiallingTest : public ::testing::Test {
  protected:
   DiallingTest() : platform(world.platform()), program(platform) {
-    program.colours = ColourDisplayScheme();
-    program.settings = DefaultSettings();
-    program.trap.installed = true;
+    testing::SetUpForCall(program, line());
     program.state.numberToDial = program.settings.timeLineNumber;
-    program.serialLine.portSpec = "COM1:" + std::string(kPortOptions);
-    line().Open(1);
     line().EchoWrites();
-    program.screen.SetWindowWhole();
     program.SetColour(program.colours.normalColour);
     world.display.RecordFrames();
   }

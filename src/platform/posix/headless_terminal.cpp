@@ -13,12 +13,6 @@ namespace horodial::posix {
 
 namespace {
 
-void EndIfSignalled(const SignalGuard& signals) {
-  if (const int signalNumber = signals.PendingSignal(); signalNumber != 0) {
-    throw EndRequested{signalNumber};
-  }
-}
-
 // A reader that has gone away loses the rest; the run goes on.
 void WriteAll(int fd, const std::string& text) {
   std::string_view left = text;
@@ -66,19 +60,19 @@ void HeadlessTerminal::WriteCompletedRows(const std::vector<std::string>& rows) 
 }
 
 void HeadlessWaiter::Wait(Delay maxDelay, WakeOn wakeOn) {
-  EndIfSignalled(signals_);
+  signals_.EndIfSignalled();
   if (wakeOn == WakeOn::Keys) throw NoKeyCanCome{};
   const Delay arrival = line_.NextArrivalIn();
   if (arrival <= Delay::zero()) return;
   // The signal wake-up stands in for the terminal: nothing else to read.
   WaitForInput(signals_.WakeFd(), signals_.WakeFd(), std::min(maxDelay, arrival), line_.PollFd());
-  EndIfSignalled(signals_);
+  signals_.EndIfSignalled();
 }
 
 void HeadlessWaiter::Sleep(Delay delay) {
   const auto deadline = std::chrono::steady_clock::now() + delay;
   for (;;) {
-    EndIfSignalled(signals_);
+    signals_.EndIfSignalled();
     const Delay left = deadline - std::chrono::steady_clock::now();
     if (left <= Delay::zero()) return;
     WaitForInput(signals_.WakeFd(), signals_.WakeFd(), left);

@@ -11,12 +11,6 @@ namespace {
 
 using SteadyClock = std::chrono::steady_clock;
 
-void EndIfSignalled(const SignalGuard& signals) {
-  if (const int signalNumber = signals.PendingSignal(); signalNumber != 0) {
-    throw EndRequested{signalNumber};
-  }
-}
-
 // A terminal that has gone away ends the run as a hang-up would.
 void EndIfHungUp(InputState input) {
   if (input == InputState::kClosed) throw EndRequested{SIGHUP};
@@ -28,7 +22,7 @@ bool Endless(Delay delay) { return delay >= std::chrono::hours(24 * 365); }
 }  // namespace
 
 void PollWaiter::Wait(Delay maxDelay, WakeOn wakeOn) {
-  EndIfSignalled(signals_);
+  signals_.EndIfSignalled();
   if (terminal_.KeyPending()) return;
   int lineFd = -1;
   if (wakeOn == WakeOn::KeysAndLine) {
@@ -40,7 +34,7 @@ void PollWaiter::Wait(Delay maxDelay, WakeOn wakeOn) {
     lineFd = line_.PollFd();
   }
   const InputState input = WaitForInput(terminal_.InputFd(), signals_.WakeFd(), maxDelay, lineFd);
-  EndIfSignalled(signals_);
+  signals_.EndIfSignalled();
   EndIfHungUp(input);
 }
 
@@ -49,11 +43,11 @@ void PollWaiter::Sleep(Delay delay) {
   const SteadyClock::time_point deadline =
       endless ? SteadyClock::time_point::max() : SteadyClock::now() + delay;
   for (;;) {
-    EndIfSignalled(signals_);
+    signals_.EndIfSignalled();
     const Delay left = endless ? kNoDeadline : Delay(deadline - SteadyClock::now());
     if (left <= Delay::zero()) return;
     const InputState input = WaitForInput(terminal_.InputFd(), signals_.WakeFd(), left);
-    EndIfSignalled(signals_);
+    signals_.EndIfSignalled();
     EndIfHungUp(input);
     // Taking the keys in keeps the terminal from waking the sleep again
     // and lets a Ctrl-C among them end it.

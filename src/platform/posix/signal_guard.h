@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "platform/platform.h"
+
 namespace horodial::posix {
 
 class SignalGuard {
@@ -18,6 +20,11 @@ class SignalGuard {
 
   // The first ending signal received, or 0.
   int PendingSignal() const;
+  // Throws EndRequested once an ending signal has arrived.
+  void EndIfSignalled() const {
+    if (const int signalNumber = PendingSignal(); signalNumber != 0)
+      throw EndRequested{signalNumber};
+  }
   // Readable when a signal has arrived; for poll(2).
   int WakeFd() const;
 

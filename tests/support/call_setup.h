@@ -1,0 +1,20 @@
+#pragma once
+// A program ready to place or take a call on the simulated machine's
+// scripted line: the colour scheme, the start-up settings, the trap, the
+// line open on COM1 and the whole screen as the window.
+
+#include "app/program.h"
+#include "platform/sim/scripted_serial_port.h"
+
+namespace horodial::testing {
+
+inline void SetUpForCall(Program& program, sim::ScriptedSerialPort& line) {
+  program.colours = ColourDisplayScheme();
+  program.settings = DefaultSettings();
+  program.trap.installed = true;
+  program.serialLine.portSpec = "COM1:" + std::string(kPortOptions);
+  line.Open(1);
+  program.screen.SetWindowWhole();
+}
+
+}  // namespace horodial::testing
