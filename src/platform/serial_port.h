@@ -27,6 +27,17 @@ class SerialPort {
   // Lets pending output go, drops DTR (the modem hangs up) and closes.
   virtual void Close() = 0;
 
+  // Whether the open line has a DTR output the program can drop to end a
+  // call (not on a pseudo-terminal or a three-wire cable, where the modem's
+  // escape and ATH end it instead).
+  virtual bool HasDtr() const { return true; }
+  // Drops or raises DTR on the open line without closing it.
+  virtual void SetDtr(bool /*on*/) {}
+  // How long ago the character last taken by ReadChar arrived at the port,
+  // by a steady clock of the port's own, whatever the program was doing
+  // meanwhile; still known after Close. Zero before any character.
+  virtual Delay LastReadAge() const { return Delay::zero(); }
+
   // For the waiter: a descriptor to poll for received data (-1: none), and
   // the time until the next character can arrive where that is known (a
   // simulated line); received characters already waiting count as now.
