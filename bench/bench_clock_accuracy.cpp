@@ -73,7 +73,7 @@ CallResult OneCall(int index) {
       sim::WorldUtc(time, utcStart),
       sim::TimeServiceNumbers{std::string(kTimeLineNumber), std::string(kInfoLineNumber)}, {});
   sim::EmulatedSerialPorts line(time, sim::EmulatedPortSetup::Modem({}, &service));
-  sim::SimClock clock(time, {1989, 7, 4, 21, 57, 0, 0});
+  sim::SimClock clock(time, utcStart - chr::minutes{33});
   sim::CapturedDisplay display;
   sim::ScriptedKeyboard keyboard(time);
   sim::MemoryFiles files;
@@ -96,14 +96,11 @@ CallResult OneCall(int index) {
   DialService(program);
   result.cpuMs = ThreadCpuMs() - cpuStart;
   result.wallMs = chr::duration<double, std::milli>(chr::steady_clock::now() - wallStart).count();
-  if (clock.TimesSet().size() != 1) return result;
-  const auto& set = clock.TimesSet().front();
-  // The world's true local time (Eastern Daylight) at the moment of setting.
-  const auto truth = utcStart + set.at - chr::hours{4};
-  const auto truthOfDay = truth - chr::floor<chr::days>(truth);
-  const auto setOfDay = chr::hours{set.time.hour} + chr::minutes{set.time.minute} +
-                        chr::seconds{set.time.second} + chr::milliseconds{set.time.hundredths * 10};
-  result.errorMs = chr::duration<double, std::milli>(truthOfDay - setOfDay).count();
+  if (clock.Sets().empty()) return result;
+  const auto& set = clock.Sets().front();
+  // Late (positive) or early against the world's true time at the setting.
+  const auto truth = utcStart + set.at;
+  result.errorMs = chr::duration<double, std::milli>(truth - set.to).count();
   result.set = true;
   return result;
 }
@@ -128,14 +125,17 @@ int main(int argc, char** argv) {
   std::vector<double> cpuShare;
   for (const CallResult& r : results) {
     if (!r.set) continue;
-    errors.push_back(std::abs(r.errorMs));
+    errors.push_back(r.errorMs);
     cpuShare.push_back(100.0 * r.cpuMs / r.wallMs);
   }
   std::printf("%zu of %d calls set the clock\n", errors.size(), calls);
   if (errors.empty()) return 1;
+  const auto worst = *std::max_element(
+      errors.begin(), errors.end(), [](double a, double b) { return std::abs(a) < std::abs(b); });
   std::printf(
-      "clock as set vs the true time: median %.3f ms, worst %.3f ms (goal: worst under 2 ms)\n",
-      Median(errors), *std::max_element(errors.begin(), errors.end()));
+      "clock as set vs the true time (+ late, - early): median %+.3f ms, worst %+.3f ms "
+      "(goal: worst under 2 ms)\n",
+      Median(errors), worst);
   std::printf(
       "CPU time of a call: median %.4f%%, worst %.4f%% of its wall time (goal: under 1%%)\n",
       Median(cpuShare), *std::max_element(cpuShare.begin(), cpuShare.end()));

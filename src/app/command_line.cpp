@@ -12,6 +12,16 @@ bool TakeFlag(CommandLine& line, const std::string& option) {
   return false;
 }
 
+bool AllDigits(const std::string& text) {
+  return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+}
+
+bool TakeCarrier(CommandLine& line, const std::string& value) {
+  if (value == "dcd") return line.carrier = CarrierChoice::Dcd, true;
+  if (value == "replies") return line.carrier = CarrierChoice::Replies, true;
+  return false;
+}
+
 // --name=value options; an empty error means it was taken.
 bool TakeValue(CommandLine& line, const std::string& name, const std::string& value) {
   if (name == "--com1" && !value.empty()) return line.com1 = value, true;
@@ -20,6 +30,9 @@ bool TakeValue(CommandLine& line, const std::string& name, const std::string& va
     line.clock = value == "system" ? ClockChoice::System : ClockChoice::Virtual;
     return true;
   }
+  if (name == "--time-line" && AllDigits(value)) return line.timeLine = value, true;
+  if (name == "--info-line" && AllDigits(value)) return line.infoLine = value, true;
+  if (name == "--carrier") return TakeCarrier(line, value);
   if (name == "--sim-utc" && !value.empty()) return line.simUtc = value, true;
   if (name == "--sim-clock" && !value.empty()) return line.simClock = value, true;
   if (name == "--sim-fault" && !value.empty()) {

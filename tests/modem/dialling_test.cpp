@@ -7,6 +7,7 @@
 
 #include "app/program.h"
 #include "clock/dos_clock_texts.h"
+#include "clock/standard_time.h"
 #include "platform/sim/sim_world.h"
 #include "support/call_setup.h"
 #include "support/program_runner.h"
@@ -195,8 +196,8 @@ TEST(UnattendedRuns, WithoutRedialsCallsUntilTheClockIsSetThenEndsWithZero) {
   }));
   world.serial.PlugIn(*world.emulated);
   EXPECT_EQ(runner.RunToEnd(), 0);
-  ASSERT_EQ(world.clock.TimesSet().size(), 1U);
-  EXPECT_EQ(DateText(world.clock.ReadDate()), "07-04-1989");
+  ASSERT_EQ(world.clock.Sets().size(), 2U);  // the time, then the date
+  EXPECT_EQ(DateText(DateIn(world.clock.Now(), 20)), "07-04-1989");
   EXPECT_TRUE(testing::ScreenShows(runner.Screen(), "Computer date set to: 07-04-1989"));
 }
 
