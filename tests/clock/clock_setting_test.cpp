@@ -8,6 +8,7 @@
 
 #include "app/program.h"
 #include "clock/dos_clock_services.h"
+#include "clock/on_time_mark.h"
 #include "clock/standard_time.h"
 #include "modem/dialling.h"
 #include "modem/time_call_dialogue.h"
@@ -280,6 +281,100 @@ TEST_F(TimeCallTest, MissingPrivilegeIsSaidInsteadOfTheDump) {
   EXPECT_EQ(program.state.redialsLeft, 0);  // a repeat would be refused the same way
   EXPECT_EQ(DateText(program), "07-04-1989");
 }
+
+}  // namespace
+}  // namespace horodial
+
+namespace horodial {
+namespace {
+
+struct NoMarkCase {
+  const char* name;
+  std::int16_t countdownDelay;
+  const char* afterLine;  // what comes where the mark should, 0.1 s after the line
+  bool escBeforeMark;
+  const char* ending;  // what the screen says at the end of the call
+};
+
+class NoMarkTest : public TimeCallTest, public ::testing::WithParamInterface<NoMarkCase> {};
+
+// Without a real on-time mark the clock is left alone and the call ends as
+// a failed one; Esc ends it as stopped by the user.
+TEST_P(NoMarkTest, LeavesTheClockAndFailsTheCall) {
+  const NoMarkCase& c = GetParam();
+  program.settings.countdownDelay = c.countdownDelay;
+  world.display.RecordFrames();
+  LineEndingAt("47711 185 023045 UTC\r\n", milliseconds(900));
+  if (*c.afterLine != '\0') LineEndingAt(c.afterLine, seconds(1));
+  if (c.escBeforeMark) world.keyboard.Press("\x1B", milliseconds(950));
+  world.keyboard.Press("x", seconds(200));
+  ServiceConnected(program);
+  EXPECT_TRUE(world.clock.Sets().empty());
+  EXPECT_TRUE(AnyFrameShows(c.ending));
+  EXPECT_FALSE(AnyFrameShows("Computer Time set to:"));
+  EXPECT_FALSE(AnyFrameShows("Seconds to TIME-SET"));
+  if (!c.escBeforeMark) {
+    EXPECT_EQ(line().Sent(), "\x04\r");  // the failed call's goodbye
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Marks, NoMarkTest,
+    ::testing::Values(NoMarkCase{"NextLineInsteadOfTheMark", 0, "47711 185 023046 UTC\r\n", false,
+                                 "Time Signal NOT Received"},
+                      NoMarkCase{"Silence", 0, "", false, "Time Signal NOT Received"},
+                      NoMarkCase{"MarkWithoutItsReturn", 0, "*", false, "Time Signal NOT Received"},
+                      NoMarkCase{"EscBeforeTheMark", 0, "", true, "Stopped by User"},
+                      NoMarkCase{"CountdownNextLine", -1, "47711 185 023046 UTC\r\n", false,
+                                 "Time Signal NOT Received"},
+                      NoMarkCase{"CountdownSilence", -1, "", false, "Time Signal NOT Received"},
+                      NoMarkCase{"CountdownEsc", -1, "", true, "Stopped by User"}),
+    [](const ::testing::TestParamInfo<NoMarkCase>& info) { return std::string(info.param.name); });
+
+TEST(OnTimeMark, OnlyAnAsteriskLineWithItsReturn) {
+  const std::pair<std::string_view, bool> cases[] = {
+      {"*\r", true}, {" * \r", true}, {"*", false},    {"**\r", false},
+      {"\r", false}, {"", false},     {"x*\r", false}, {"47711 185 023046 UTC\r", false}};
+  for (const auto& [reply, mark] : cases) EXPECT_EQ(IsOnTimeMark(reply), mark) << reply;
+}
+
+struct LateReadCase {
+  const char* name;
+  Delay heldUp;       // the program comes to the line this late
+  const char* setTo;  // the announced time it takes
+};
+
+class LateReadTest : public TimeCallTest, public ::testing::WithParamInterface<LateReadCase> {};
+
+// Held up while the service went on sending, the program sets the time the
+// mark it took announced plus the time since that mark arrived; lines that
+// waited longer than a few seconds are passed over for a later one.
+TEST_P(LateReadTest, SetsTheTimeAsOfTheMarksArrival) {
+  for (int second = 0; second < 12; ++second) {
+    LineEndingAt("47711 185 0230" + std::to_string(40 + second) + " UTC\r\n",
+                 seconds(second) + milliseconds(900));
+    MarkAt(seconds(second + 1));
+  }
+  world.time.Advance(GetParam().heldUp);
+  world.keyboard.Press("x", seconds(60));
+  ServiceConnected(program);
+  ASSERT_FALSE(world.clock.Sets().empty());
+  const auto& set = world.clock.Sets().front();
+  EXPECT_EQ(program.signal.secondText, std::string(GetParam().setTo).substr(6));
+  // 02:30:40 UTC came with the mark at 1 s: the clock reads the truth.
+  const UtcInstant truth = std::chrono::sys_days{std::chrono::year{1989} / 7 / 5} +
+                           std::chrono::hours{2} + std::chrono::minutes{30} + seconds{39} + set.at;
+  EXPECT_EQ(set.to, truth);
+}
+
+INSTANTIATE_TEST_SUITE_P(HeldUp, LateReadTest,
+                         ::testing::Values(LateReadCase{"NotAtAll", seconds(0), "22:30:40"},
+                                           LateReadCase{"TwoAndAHalfSeconds", milliseconds(2500),
+                                                        "22:30:40"},
+                                           LateReadCase{"EightSeconds", seconds(8), "22:30:45"}),
+                         [](const ::testing::TestParamInfo<LateReadCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace horodial

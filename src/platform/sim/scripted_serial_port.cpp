@@ -26,6 +26,7 @@ void ScriptedSerialPort::Write(std::string_view bytes) {
     ++dials_;
     if (carrierDelay_ != kNoDeadline) carrierAt_ = time_.Now() + carrierDelay_;
   }
+  if (bytes.starts_with("ATH")) carrierAt_ = kNoDeadline;
   if (echo_) ArriveAtLineSpeed(bytes, time_.Now());
 }
 

@@ -26,6 +26,9 @@ class ScriptedSerialPort final : public SerialPort {
   Delay NextArrivalIn() override;
   // Dropping DTR ends a call: the carrier goes.
   void SetDtr(bool on) override;
+  bool HasDtr() const override { return hasDtr_; }
+  // A line without DTR (a three-wire cable): an "ATH" line ends a call.
+  void WithoutDtr() { hasDtr_ = false; }
   Delay LastReadAge() const override { return time_.Now() - lastReadAt_; }
 
   // The bytes arrive at this time (time since the world began).
@@ -57,6 +60,7 @@ class ScriptedSerialPort final : public SerialPort {
   std::deque<Arrival> waiting_;
   Delay lastReadAt_{0};
   int dtrDrops_ = 0;
+  bool hasDtr_ = true;
   std::string sent_;
   bool present_[3] = {false, true, true};
   bool echo_ = false;
