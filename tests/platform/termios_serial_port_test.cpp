@@ -3,8 +3,6 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <pty.h>
 #include <stdlib.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -12,7 +10,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -24,7 +21,6 @@
 #include <vector>
 
 #include "errors/failure.h"
-#include "platform/posix/input_wait.h"
 #include "platform/posix/serial_line_modes.h"
 #include "platform/posix/serial_output_drain.h"
 #include "platform/posix/serial_problems.h"

@@ -44,9 +44,10 @@ Setting ReadSetting(const std::string& file) {
   return {error, value};
 }
 
-// 0, or the errno of the failed call. Never creates the file.
+// 0, or the errno of the failed call. Never creates the file; truncating
+// is what a shell's redirection does to a sysfs file too.
 int WriteSetting(const std::string& file, const std::string& value) {
-  const int fd = ::open(file.c_str(), O_WRONLY | O_CLOEXEC);
+  const int fd = ::open(file.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
   if (fd < 0) return errno;
   const ssize_t put = ::write(fd, value.data(), value.size());
   const int error = put < 0 ? errno : 0;
