@@ -112,27 +112,26 @@ void SerialReceiver::Run() {
 }
 
 bool SerialReceiver::ReadAvailable() {
+  // One read a wake-up, so a stop request is seen even while the far end
+  // keeps sending.
   std::array<std::uint8_t, 4096> chunk{};
-  for (;;) {
-    const ssize_t got = ::read(fd_, chunk.data(), chunk.size());
-    if (got > 0) {
-      const std::chrono::steady_clock::time_point arrived = std::chrono::steady_clock::now();
-      const auto count = static_cast<std::size_t>(got);
-      StripParity(chunk.data(), count);
-      onArrival_(std::string_view(reinterpret_cast<const char*>(chunk.data()), count));
-      Keep(chunk.data(), count, arrived);
-      continue;
-    }
-    // With VMIN 1 an empty line reads as EAGAIN; 0 bytes is a hang-up.
-    if (got == 0) {
-      Report(GoneProblem(path_), true);
-      return false;
-    }
-    if (errno == EINTR) continue;
-    if (errno == EAGAIN) return true;
-    Report(LineProblem(path_, errno), true);
+  const ssize_t got = ::read(fd_, chunk.data(), chunk.size());
+  if (got > 0) {
+    const std::chrono::steady_clock::time_point arrived = std::chrono::steady_clock::now();
+    const auto count = static_cast<std::size_t>(got);
+    StripParity(chunk.data(), count);
+    onArrival_(std::string_view(reinterpret_cast<const char*>(chunk.data()), count));
+    Keep(chunk.data(), count, arrived);
+    return true;
+  }
+  // With VMIN 1 an empty line reads as EAGAIN; 0 bytes is a hang-up.
+  if (got == 0) {
+    Report(GoneProblem(path_), true);
     return false;
   }
+  if (errno == EINTR || errno == EAGAIN) return true;
+  Report(LineProblem(path_, errno), true);
+  return false;
 }
 
 void SerialReceiver::Keep(const std::uint8_t* bytes, std::size_t count,
