@@ -55,6 +55,18 @@ ServiceNumbers NumbersFrom(const CommandLine& line) {
   return numbers;
 }
 
+posix::CarrierSource CarrierSourceOf(CarrierChoice choice) {
+  switch (choice) {
+    case CarrierChoice::Dcd:
+      return posix::CarrierSource::kDcd;
+    case CarrierChoice::Replies:
+      return posix::CarrierSource::kReplies;
+    case CarrierChoice::Auto:
+      break;
+  }
+  return posix::CarrierSource::kAuto;
+}
+
 // A program for the run, with what the command line says.
 void Prepare(Program& program, const CommandLine& line, const Machine& machine) {
   program.commandTail = line.tail;
@@ -120,7 +132,8 @@ void Equip(const CommandLine& line, const sim::FaultSet& faults, const SimStart&
         machine.worldTime, sim::EmulatedPortSetup::Modem(faults, machine.service.get()),
         sim::EmulatedPortSetup::Modem(faults, machine.service.get()));
   } else {
-    machine.serial = std::make_unique<posix::TermiosSerialPort>(line.com1, line.com2);
+    machine.serial = std::make_unique<posix::TermiosSerialPort>(
+        line.com1, line.com2, posix::SerialTimings{}, CarrierSourceOf(line.carrier));
   }
   if (UsesSystemClock(line)) {
     machine.clock = std::make_unique<posix::SystemClock>();
@@ -183,7 +196,11 @@ int RunWithoutTerminal(const CommandLine& line, Machine& machine) {
 // What the serial device had to say, once the terminal is the user's again.
 void ReportLineProblem(const Machine& machine) {
   const auto* port = dynamic_cast<const posix::TermiosSerialPort*>(machine.serial.get());
-  if (port != nullptr && !port->LastProblem().empty()) {
+  if (port == nullptr) return;
+  for (const std::string& notice : port->Notices()) {
+    std::fprintf(stderr, "horodial: %s\n", notice.c_str());
+  }
+  if (!port->LastProblem().empty()) {
     std::fprintf(stderr, "horodial: %s\n", port->LastProblem().c_str());
   }
 }
