@@ -291,6 +291,8 @@ TEST(EmulatedSerialPortsFaults, NamesOfTheFaults) {
       {"short-line", SimFault::kShortLine},
       {"bad-chars", SimFault::kBadChars},
       {"no-mark", SimFault::kNoMark},
+      {"never-hangs-up", SimFault::kNeverHangsUp},
+      {"dcd-forced", SimFault::kDcdForced},
   };
   ASSERT_EQ(AllSimFaults().size(), std::size(named));
   for (const auto& [name, fault] : named) {
@@ -312,8 +314,8 @@ TEST(EmulatedSerialPortsFaults, AFaultSetHoldsEachFaultAddedToIt) {
   EXPECT_TRUE(faults.Has(SimFault::kAbsentPort));
   EXPECT_TRUE(faults.Has(SimFault::kNoEcho));
   EXPECT_FALSE(FaultSet{}.Has(SimFault::kNoEcho));
-  faults.Add(SimFault::kNoMark);  // the last one
-  EXPECT_TRUE(faults.Has(SimFault::kNoMark));
+  faults.Add(SimFault::kDcdForced);  // the last one
+  EXPECT_TRUE(faults.Has(SimFault::kDcdForced));
   EXPECT_FALSE(faults.Has(SimFault::kBadChars));
 }
 
