@@ -1,9 +1,9 @@
 // Calls placed by the emulated modem: dialling takes the time its digits
 // and modifiers take, then the telephone network decides. A far end that
 // answers raises the carrier with CONNECT 1200 and the modem goes into data
-// mode until the far end hangs up, H ends it or DTR drops; a busy line gives BUSY; a
-// call nobody answers gives NO CARRIER once the modem has waited S7 seconds
-// for a carrier.
+// mode until the far end hangs up, H ends the call or DTR drops; a busy
+// line gives BUSY; a call nobody answers gives NO CARRIER once the modem
+// has waited S7 seconds for a carrier.
 
 #include <chrono>
 #include <utility>

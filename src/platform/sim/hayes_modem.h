@@ -3,12 +3,11 @@
 // computer, echoes them, runs command lines and sends results; it dials
 // into the telephone network it is wired to, and while a call is connected
 // (data mode) it passes characters both ways between the computer and the
-// far end until the escape (+++ between guard times) or a DTR drop under
-// &D1 puts it in online command mode, where it takes commands again with
-// the call still up: H ends the call, O goes back to data mode. It knows
-// nothing of the program or of the line's speed: the
-// caller gives every received character its arrival time and puts what the
-// modem sends on the line.
+// far end, until the escape (+++ between guard times) or a DTR drop under
+// &D1 puts it in online command mode: commands again with the call still
+// up, H ending it and O going back to data mode. It knows nothing of the
+// program or of the line's speed: the caller gives every received
+// character its arrival time and puts what the modem sends on the line.
 //
 // Times given to the modem never go back. A character is handled at its
 // arrival; while the answer to a line is still to come the modem is busy and
