@@ -37,9 +37,9 @@ struct SimWorld final : SerialSource {
 
   // Puts emulated modems on COM1 and COM2, with the time service on the
   // telephone network behind them, in place of the scripted line.
-  void UseEmulatedModems(FaultSet faults = {}) {
-    auto newService = std::make_unique<TimeService>(
-        WorldUtc(time, utcStart), TimeServiceNumbers{kTimeLine, kInfoLine}, faults);
+  void UseEmulatedModems(FaultSet faults = {},
+                         const TimeServiceNumbers& numbers = {kTimeLine, kInfoLine}) {
+    auto newService = std::make_unique<TimeService>(WorldUtc(time, utcStart), numbers, faults);
     auto modems = std::make_unique<EmulatedSerialPorts>(
         time, EmulatedPortSetup::Modem(faults, newService.get()),
         EmulatedPortSetup::Modem(faults, newService.get()));
