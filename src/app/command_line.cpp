@@ -98,7 +98,7 @@ std::string UsageText() {
          "                 computer's clock (UTC) at the start (default: 197 s behind)\n"
          "  --sim-fault=NAME  (repeatable) silent-modem, no-echo, absent-port, no-carrier,\n"
          "                 busy, silent-service, dropped-line, line-noise, short-line,\n"
-         "                 bad-chars, no-mark\n"
+         "                 bad-chars, no-mark, never-hangs-up, dcd-forced\n"
          "  --show-keys    show the codes of each key as received;  --help, --version\n"
          "Esc leaves the menus; Ctrl-C ends at once, hanging up and restoring the\n"
          "terminal (at least 80x25). Without a terminal, completed lines go to standard\n"

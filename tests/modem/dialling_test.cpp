@@ -297,3 +297,41 @@ TEST(FirstCallNotes, ZoneNoteOnlyWhereTheZonesDiffer) {
 
 }  // namespace
 }  // namespace horodial
+
+namespace horodial {
+namespace {
+
+struct RedialCase {
+  const char* name;
+  sim::FaultSet faults;
+};
+
+class RedialIntoCommandModeTest : public ::testing::TestWithParam<RedialCase> {};
+
+// A service that never hangs up after a failed dialogue leaves the modem in
+// data mode; every redial must still reach the modem as a command.
+TEST_P(RedialIntoCommandModeTest, EveryRedialConnects) {
+  testing::ProgramRunner runner("AR");
+  runner.PutDefaultSettingsFile();
+  sim::SimWorld& world = runner.World();
+  world.UseEmulatedModems(GetParam().faults);
+  world.display.RecordFrames();
+  ASSERT_TRUE(
+      runner.RunUntilText("Disconnected - Press any key to Continue", std::chrono::hours(2)));
+  // The first call and ten redials, each into a modem that took the dial.
+  EXPECT_EQ(world.service->CallsAnswered(), 11);
+  EXPECT_FALSE(testing::AnyFrameShows(world.display.Recorded(), "Modem not Responding"));
+  EXPECT_TRUE(world.clock.Sets().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Services, RedialIntoCommandModeTest,
+    ::testing::Values(RedialCase{"NeverHangsUp",
+                                 {sim::SimFault::kNeverHangsUp, sim::SimFault::kNoMark}},
+                      RedialCase{"NeverHangsUpDcdForced",
+                                 {sim::SimFault::kNeverHangsUp, sim::SimFault::kNoMark,
+                                  sim::SimFault::kDcdForced}}),
+    [](const ::testing::TestParamInfo<RedialCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace horodial

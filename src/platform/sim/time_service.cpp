@@ -42,6 +42,7 @@ TelephoneNetwork::Answer TimeService::Reach(std::string_view digits) const {
 }
 
 std::unique_ptr<FarEnd> TimeService::Connect(std::string_view digits, Delay at) const {
+  if (LineFor(digits) != Line::kNone) ++answered_;
   switch (LineFor(digits)) {
     case Line::kTime:
       return std::make_unique<TimeLine>(utc_, faults_, at);

@@ -29,6 +29,8 @@ class TimeService final : public TelephoneNetwork {
 
   Answer Reach(std::string_view digits) const override;
   std::unique_ptr<FarEnd> Connect(std::string_view digits, Delay at) const override;
+  // How many calls the service has answered.
+  int CallsAnswered() const { return answered_; }
 
  private:
   enum class Line { kNone, kTime, kInfo };
@@ -37,6 +39,7 @@ class TimeService final : public TelephoneNetwork {
   WorldUtc utc_;
   TimeServiceNumbers numbers_;
   FaultSet faults_;
+  mutable int answered_ = 0;  // answering a call is no change to the network
 };
 
 }  // namespace horodial::sim
