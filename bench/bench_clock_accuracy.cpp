@@ -1,7 +1,8 @@
 // How right the clock is once set: time calls on real time to the emulated
 // time service, each in a world of its own (run side by side, since a call
-// mostly sleeps). For each call, the difference between the clock as set
-// and the world's true time at that moment, and the CPU time the call used.
+// mostly sleeps). For each call, the clock as set less the world's true
+// time at that moment (negative: set early, positive: set late), and the
+// CPU time the call used.
 //
 //   bench_clock_accuracy [calls]   (default 20)
 
@@ -52,7 +53,7 @@ class RealTimeWaiter final : public Waiter {
 
 struct CallResult {
   bool set = false;
-  double errorMs = 0;  // the true time less the time set, right after the setting
+  double errorMs = 0;  // the time set less the true time, right after the setting
   double cpuMs = 0;
   double wallMs = 0;
 };
@@ -103,7 +104,7 @@ CallResult OneCall(int index) {
   const auto truthOfDay = truth - chr::floor<chr::days>(truth);
   const auto setOfDay = chr::hours{set.time.hour} + chr::minutes{set.time.minute} +
                         chr::seconds{set.time.second} + chr::milliseconds{set.time.hundredths * 10};
-  result.errorMs = chr::duration<double, std::milli>(truthOfDay - setOfDay).count();
+  result.errorMs = chr::duration<double, std::milli>(setOfDay - truthOfDay).count();
   result.set = true;
   return result;
 }
@@ -111,6 +112,12 @@ CallResult OneCall(int index) {
 double Median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   return values[values.size() / 2];
+}
+
+// The value furthest from zero, with its sign.
+double Worst(const std::vector<double>& values) {
+  return *std::max_element(values.begin(), values.end(),
+                           [](double a, double b) { return std::abs(a) < std::abs(b); });
 }
 
 }  // namespace
@@ -128,14 +135,15 @@ int main(int argc, char** argv) {
   std::vector<double> cpuShare;
   for (const CallResult& r : results) {
     if (!r.set) continue;
-    errors.push_back(std::abs(r.errorMs));
+    errors.push_back(r.errorMs);
     cpuShare.push_back(100.0 * r.cpuMs / r.wallMs);
   }
   std::printf("%zu of %d calls set the clock\n", errors.size(), calls);
   if (errors.empty()) return 1;
   std::printf(
-      "clock as set vs the true time: median %.3f ms, worst %.3f ms (goal: worst under 2 ms)\n",
-      Median(errors), *std::max_element(errors.begin(), errors.end()));
+      "clock as set less the true time (early < 0 < late): median %+.3f ms, worst %+.3f ms "
+      "(goal: worst within 2 ms)\n",
+      Median(errors), Worst(errors));
   std::printf(
       "CPU time of a call: median %.4f%%, worst %.4f%% of its wall time (goal: under 1%%)\n",
       Median(cpuShare), *std::max_element(cpuShare.begin(), cpuShare.end()));
