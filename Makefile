@@ -20,7 +20,7 @@ build: deps
 # The demo runs in a folder of its own, with a settings file of the start-up
 # values the first time (delete it to see the screen for a missing file).
 DEMO_DIR ?= $(BUILD)/demo
-DEMO_SETTINGS = '"COM1:"\r\n" "\r\n"PLS IDENTIFY"\r\n"ATZ"\r\n"ATE1F1M1Q0V1S0=0"\r\n"ATDT1555"\r\n"CONNECT"\r\n"NO CARRIER"\r\n2\r\n0\r\n'
+DEMO_SETTINGS = '"COM1:"\r\n" "\r\n"PLS IDENTIFY"\r\n"ATZ"\r\n"ATE1F1M1Q0V1S0=0"\r\n"ATDT1202"\r\n"CONNECT"\r\n"NO CARRIER"\r\n2\r\n0\r\n'
 
 demo: build
 	mkdir -p $(DEMO_DIR)

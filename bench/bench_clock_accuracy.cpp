@@ -1,8 +1,7 @@
 // How right the clock is once set: time calls on real time to the emulated
 // time service, each in a world of its own (run side by side, since a call
-// mostly sleeps). For each call, the clock as set less the world's true
-// time at that moment (negative: set early, positive: set late), and the
-// CPU time the call used.
+// mostly sleeps). For each call, the difference between the clock as set
+// and the world's true time at that moment, and the CPU time the call used.
 //
 //   bench_clock_accuracy [calls]   (default 20)
 
@@ -53,7 +52,7 @@ class RealTimeWaiter final : public Waiter {
 
 struct CallResult {
   bool set = false;
-  double errorMs = 0;  // the time set less the true time, right after the setting
+  double errorMs = 0;  // the true time less the time set, right after the setting
   double cpuMs = 0;
   double wallMs = 0;
 };
@@ -74,7 +73,7 @@ CallResult OneCall(int index) {
       sim::WorldUtc(time, utcStart),
       sim::TimeServiceNumbers{std::string(kTimeLineNumber), std::string(kInfoLineNumber)}, {});
   sim::EmulatedSerialPorts line(time, sim::EmulatedPortSetup::Modem({}, &service));
-  sim::SimClock clock(time, {1989, 7, 4, 21, 57, 0, 0});
+  sim::SimClock clock(time, utcStart - chr::minutes{33});
   sim::CapturedDisplay display;
   sim::ScriptedKeyboard keyboard(time);
   sim::MemoryFiles files;
@@ -97,14 +96,11 @@ CallResult OneCall(int index) {
   DialService(program);
   result.cpuMs = ThreadCpuMs() - cpuStart;
   result.wallMs = chr::duration<double, std::milli>(chr::steady_clock::now() - wallStart).count();
-  if (clock.TimesSet().size() != 1) return result;
-  const auto& set = clock.TimesSet().front();
-  // The world's true local time (Eastern Daylight) at the moment of setting.
-  const auto truth = utcStart + set.at - chr::hours{4};
-  const auto truthOfDay = truth - chr::floor<chr::days>(truth);
-  const auto setOfDay = chr::hours{set.time.hour} + chr::minutes{set.time.minute} +
-                        chr::seconds{set.time.second} + chr::milliseconds{set.time.hundredths * 10};
-  result.errorMs = chr::duration<double, std::milli>(setOfDay - truthOfDay).count();
+  if (clock.Sets().empty()) return result;
+  const auto& set = clock.Sets().front();
+  // Late (positive) or early against the world's true time at the setting.
+  const auto truth = utcStart + set.at;
+  result.errorMs = chr::duration<double, std::milli>(truth - set.to).count();
   result.set = true;
   return result;
 }
@@ -112,12 +108,6 @@ CallResult OneCall(int index) {
 double Median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   return values[values.size() / 2];
-}
-
-// The value furthest from zero, with its sign.
-double Worst(const std::vector<double>& values) {
-  return *std::max_element(values.begin(), values.end(),
-                           [](double a, double b) { return std::abs(a) < std::abs(b); });
 }
 
 }  // namespace
@@ -140,10 +130,12 @@ int main(int argc, char** argv) {
   }
   std::printf("%zu of %d calls set the clock\n", errors.size(), calls);
   if (errors.empty()) return 1;
+  const auto worst = *std::max_element(
+      errors.begin(), errors.end(), [](double a, double b) { return std::abs(a) < std::abs(b); });
   std::printf(
-      "clock as set less the true time (early < 0 < late): median %+.3f ms, worst %+.3f ms "
-      "(goal: worst within 2 ms)\n",
-      Median(errors), Worst(errors));
+      "clock as set vs the true time (+ late, - early): median %+.3f ms, worst %+.3f ms "
+      "(goal: worst under 2 ms)\n",
+      Median(errors), worst);
   std::printf(
       "CPU time of a call: median %.4f%%, worst %.4f%% of its wall time (goal: under 1%%)\n",
       Median(cpuShare), *std::max_element(cpuShare.begin(), cpuShare.end()));

@@ -5,9 +5,9 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <ctime>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,30 +44,33 @@ struct Machine {
   std::unique_ptr<sim::TimeService> service;
   std::unique_ptr<SerialPort> serial;
   std::unique_ptr<DosClock> clock;
+  ServiceNumbers numbers;
+  std::string endMessage;  // the program's last word, for standard error
 };
 
-long LocalOffsetSeconds() {
-  const std::time_t now = std::time(nullptr);
-  std::tm parts{};
-  localtime_r(&now, &parts);
-  return parts.tm_gmtoff;
+ServiceNumbers NumbersFrom(const CommandLine& line) {
+  ServiceNumbers numbers;
+  if (!line.timeLine.empty()) numbers.timeLine = line.timeLine;
+  if (!line.infoLine.empty()) numbers.infoLine = line.infoLine;
+  return numbers;
 }
 
-sim::LocalDateTime LocalNow() {
-  const auto now = std::chrono::system_clock::now();
-  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-  std::tm parts{};
-  localtime_r(&seconds, &parts);
-  const auto sinceSecond = now - std::chrono::system_clock::from_time_t(seconds);
-  const auto hundredths =
-      std::chrono::duration_cast<std::chrono::milliseconds>(sinceSecond).count() / 10;
-  return sim::LocalDateTime{parts.tm_year + 1900,
-                            parts.tm_mon + 1,
-                            parts.tm_mday,
-                            parts.tm_hour,
-                            parts.tm_min,
-                            parts.tm_sec,
-                            static_cast<int>(hundredths)};
+posix::CarrierSource CarrierSourceOf(CarrierChoice choice) {
+  switch (choice) {
+    case CarrierChoice::Dcd:
+      return posix::CarrierSource::kDcd;
+    case CarrierChoice::Replies:
+      return posix::CarrierSource::kReplies;
+    case CarrierChoice::Auto:
+      break;
+  }
+  return posix::CarrierSource::kAuto;
+}
+
+// A program for the run, with what the command line says.
+void Prepare(Program& program, const CommandLine& line, const Machine& machine) {
+  program.commandTail = line.tail;
+  program.serviceNumbers = machine.numbers;
 }
 
 // The simulated computer starts this far behind the truth, so the first
@@ -76,22 +79,16 @@ constexpr auto kSimClockBehind = std::chrono::seconds(197);
 
 struct SimStart {
   sim::UtcTime utc;
-  sim::LocalDateTime clock;
+  sim::UtcTime clock;  // what the computer's clock reads, kept in UTC
 };
 
-sim::LocalDateTime LocalFromUtc(sim::UtcTime utc, std::chrono::hours offset) {
-  namespace chr = std::chrono;
-  const auto local = chr::floor<chr::milliseconds>(utc + offset - kSimClockBehind);
-  const auto day = chr::floor<chr::days>(local);
-  const chr::year_month_day date{day};
-  const chr::hh_mm_ss<chr::milliseconds> time{local - day};
-  return sim::LocalDateTime{static_cast<int>(date.year()),
-                            static_cast<int>(static_cast<unsigned>(date.month())),
-                            static_cast<int>(static_cast<unsigned>(date.day())),
-                            static_cast<int>(time.hours().count()),
-                            static_cast<int>(time.minutes().count()),
-                            static_cast<int>(time.seconds().count()),
-                            static_cast<int>(time.subseconds().count() / 10)};
+std::optional<sim::UtcTime> SimInstantOption(const std::string& name, const std::string& value) {
+  const auto instant = sim::ParseSimUtc(value);
+  if (!instant) {
+    std::fprintf(stderr, "horodial: %s wants YYYY-MM-DDTHH:MM:SS (UTC), not '%s'\n", name.c_str(),
+                 value.c_str());
+  }
+  return instant;
 }
 
 // --sim-utc and --sim-clock, or their defaults; false (with a message) for
@@ -99,26 +96,14 @@ sim::LocalDateTime LocalFromUtc(sim::UtcTime utc, std::chrono::hours offset) {
 bool SimStartFrom(const CommandLine& line, SimStart& start) {
   start.utc = sim::HostUtcNow();
   if (!line.simUtc.empty()) {
-    const auto utc = sim::ParseSimUtc(line.simUtc);
-    if (!utc) {
-      std::fprintf(stderr, "horodial: --sim-utc wants YYYY-MM-DDTHH:MM:SS, not '%s'\n",
-                   line.simUtc.c_str());
-      return false;
-    }
+    const auto utc = SimInstantOption("--sim-utc", line.simUtc);
+    if (!utc) return false;
     start.utc = *utc;
   }
-  // A few minutes off the local time: the host's zone, or Eastern Daylight
-  // (the default standard) when the world's UTC was chosen.
-  const auto hostOffset =
-      std::chrono::duration_cast<std::chrono::hours>(std::chrono::seconds(LocalOffsetSeconds()));
-  start.clock = LocalFromUtc(start.utc, line.simUtc.empty() ? hostOffset : std::chrono::hours(-4));
+  start.clock = start.utc - kSimClockBehind;
   if (!line.simClock.empty()) {
-    const auto clock = sim::ParseSimDateTime(line.simClock);
-    if (!clock) {
-      std::fprintf(stderr, "horodial: --sim-clock wants YYYY-MM-DDTHH:MM:SS, not '%s'\n",
-                   line.simClock.c_str());
-      return false;
-    }
+    const auto clock = SimInstantOption("--sim-clock", line.simClock);
+    if (!clock) return false;
     start.clock = *clock;
   }
   return true;
@@ -142,19 +127,21 @@ void Equip(const CommandLine& line, const sim::FaultSet& faults, const SimStart&
   if (line.simulate) {
     machine.service = std::make_unique<sim::TimeService>(
         sim::WorldUtc(machine.worldTime, start.utc),
-        sim::TimeServiceNumbers{std::string(kTimeLineNumber), std::string(kInfoLineNumber)},
-        faults);
+        sim::TimeServiceNumbers{machine.numbers.timeLine, machine.numbers.infoLine}, faults);
     machine.serial = std::make_unique<sim::EmulatedSerialPorts>(
         machine.worldTime, sim::EmulatedPortSetup::Modem(faults, machine.service.get()),
         sim::EmulatedPortSetup::Modem(faults, machine.service.get()));
   } else {
-    machine.serial = std::make_unique<posix::TermiosSerialPort>(line.com1, line.com2);
+    machine.serial = std::make_unique<posix::TermiosSerialPort>(
+        line.com1, line.com2, posix::SerialTimings{}, CarrierSourceOf(line.carrier));
   }
   if (UsesSystemClock(line)) {
     machine.clock = std::make_unique<posix::SystemClock>();
   } else {
-    machine.clock = std::make_unique<sim::SimClock>(machine.worldTime,
-                                                    line.simulate ? start.clock : LocalNow());
+    // A clock of the program's own starts at the truth unless simulated.
+    const sim::UtcTime clockStart = line.simulate ? start.clock : sim::HostUtcNow();
+    machine.clock =
+        std::make_unique<sim::SimClock>(machine.worldTime, clockStart - machine.worldTime.Now());
   }
 }
 
@@ -166,12 +153,14 @@ int RunOnTerminal(const CommandLine& line, Machine& machine) {
   posix::PollWaiter waiter(terminal, signals, *machine.serial);
   Platform platform{terminal, terminal, *machine.clock, waiter, files, *machine.serial, speaker};
   Program program(platform);
-  program.commandTail = line.tail;
+  Prepare(program, line, machine);
   if (line.showKeys) {
     RunKeyViewer(program);
     return 0;
   }
-  return RunProgram(program);
+  const int status = RunProgram(program);
+  machine.endMessage = program.endMessage;
+  return status;
 }
 
 // Without a terminal: rows go to standard output as lines, and a wait for
@@ -189,9 +178,11 @@ int RunWithoutTerminal(const CommandLine& line, Machine& machine) {
   sim::RecordingSpeaker silence(machine.worldTime);
   Platform platform{terminal, terminal, *machine.clock, waiter, files, *machine.serial, silence};
   Program program(platform);
-  program.commandTail = line.tail;
+  Prepare(program, line, machine);
   try {
-    return RunProgram(program);
+    const int status = RunProgram(program);
+    machine.endMessage = program.endMessage;
+    return status;
   } catch (const NoKeyCanCome&) {
     ShowScreen(program);
     std::fprintf(stderr,
@@ -205,7 +196,11 @@ int RunWithoutTerminal(const CommandLine& line, Machine& machine) {
 // What the serial device had to say, once the terminal is the user's again.
 void ReportLineProblem(const Machine& machine) {
   const auto* port = dynamic_cast<const posix::TermiosSerialPort*>(machine.serial.get());
-  if (port != nullptr && !port->LastProblem().empty()) {
+  if (port == nullptr) return;
+  for (const std::string& notice : port->Notices()) {
+    std::fprintf(stderr, "horodial: %s\n", notice.c_str());
+  }
+  if (!port->LastProblem().empty()) {
     std::fprintf(stderr, "horodial: %s\n", port->LastProblem().c_str());
   }
 }
@@ -246,9 +241,12 @@ int main(int argc, char** argv) {
   SimStart start;
   if (!FaultsFrom(line, faults) || !SimStartFrom(line, start)) return kUsageError;
   Machine machine;
+  machine.numbers = NumbersFrom(line);
   Equip(line, faults, start, machine);
   const int status = Run(line, machine);
   machine.serial->Close();  // hang up before saying anything more
   ReportLineProblem(machine);
+  if (!machine.endMessage.empty())
+    std::fprintf(stderr, "horodial: %s\n", machine.endMessage.c_str());
   return status;
 }

@@ -12,6 +12,16 @@ bool TakeFlag(CommandLine& line, const std::string& option) {
   return false;
 }
 
+bool AllDigits(const std::string& text) {
+  return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+}
+
+bool TakeCarrier(CommandLine& line, const std::string& value) {
+  if (value == "dcd") return line.carrier = CarrierChoice::Dcd, true;
+  if (value == "replies") return line.carrier = CarrierChoice::Replies, true;
+  return false;
+}
+
 // --name=value options; an empty error means it was taken.
 bool TakeValue(CommandLine& line, const std::string& name, const std::string& value) {
   if (name == "--com1" && !value.empty()) return line.com1 = value, true;
@@ -20,6 +30,9 @@ bool TakeValue(CommandLine& line, const std::string& name, const std::string& va
     line.clock = value == "system" ? ClockChoice::System : ClockChoice::Virtual;
     return true;
   }
+  if (name == "--time-line" && AllDigits(value)) return line.timeLine = value, true;
+  if (name == "--info-line" && AllDigits(value)) return line.infoLine = value, true;
+  if (name == "--carrier") return TakeCarrier(line, value);
   if (name == "--sim-utc" && !value.empty()) return line.simUtc = value, true;
   if (name == "--sim-clock" && !value.empty()) return line.simClock = value, true;
   if (name == "--sim-fault" && !value.empty()) {
@@ -71,24 +84,26 @@ std::string UsageText() {
          "Sets the computer's clock from a dial-up time service through a Hayes modem.\n"
          "  A  unattended run: dial the time line, set the clock, end\n"
          "  R  allow ten automatic redials   (either letter counts anywhere: /a /r, AR)\n"
-         "\n"
          "  --com1=DEVICE, --com2=DEVICE  serial devices of COM1:, COM2: (/dev/ttyS0, 1)\n"
-         "  --clock=system|virtual  set the system clock (needs CAP_SYS_TIME) or a clock\n"
-         "                 of the program's own (the default with --simulate)\n"
+         "  --clock=system|virtual  set the system clock (needs CAP_SYS_TIME) or one of\n"
+         "                 the program's own (default with --simulate); either is shown\n"
+         "                 in the chosen time standard, whatever TZ says\n"
+         "  --time-line=DIGITS, --info-line=DIGITS  numbers dialled after the dial\n"
+         "                 string (time line 7621594: with ATDT1202, (202) 762-1594)\n"
+         "  --carrier=dcd|replies  a call is up by the modem's DCD, or by its CONNECT /\n"
+         "                 NO CARRIER results (default: DCD, results on a port without\n"
+         "                 modem lines or with DCD held on)\n"
          "  --simulate     the built-in simulated modems and time service, with:\n"
-         "  --sim-utc=YYYY-MM-DDTHH:MM:SS    the world's true UTC at the start\n"
-         "  --sim-clock=YYYY-MM-DDTHH:MM:SS  the simulated computer's local time at the\n"
-         "                 start (default: a few minutes behind the truth)\n"
+         "  --sim-utc=, --sim-clock=YYYY-MM-DDTHH:MM:SS  the world's true UTC and the\n"
+         "                 computer's clock (UTC) at the start (default: 197 s behind)\n"
          "  --sim-fault=NAME  (repeatable) silent-modem, no-echo, absent-port, no-carrier,\n"
          "                 busy, silent-service, dropped-line, line-noise, short-line,\n"
          "                 bad-chars, no-mark\n"
-         "  --show-keys    show the codes of each key as the program receives it\n"
-         "  --help, --version\n"
-         "\n"
-         "Esc leaves the menus. Ctrl-C ends the program at once from any screen, hanging\n"
-         "up the modem and restoring the terminal (exit status 130). The terminal must be\n"
-         "at least 80 columns by 25 rows. Without a terminal, completed lines go to\n"
-         "standard output and the exit status is 0 only when the clock was set.\n";
+         "  --show-keys    show the codes of each key as received;  --help, --version\n"
+         "Esc leaves the menus; Ctrl-C ends at once, hanging up and restoring the\n"
+         "terminal (at least 80x25). Without a terminal, completed lines go to standard\n"
+         "output. Exit status: 0 clock set (or ended from the menu), 1 not set, 2 usage,\n"
+         "4 unattended run without the privilege to set the clock, 128+N signal N.\n";
 }
 
 }  // namespace horodial

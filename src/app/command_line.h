@@ -8,6 +8,10 @@
 namespace horodial {
 
 enum class ClockChoice { Default, System, Virtual };
+// How the serial port learns that a call is up: the modem's carrier-detect
+// line, its result codes on the line, or DCD unless the port has no modem
+// lines or the modem holds DCD on while no call is up.
+enum class CarrierChoice { Auto, Dcd, Replies };
 
 struct CommandLine {
   bool help = false;
@@ -17,11 +21,14 @@ struct CommandLine {
   std::string com1 = "/dev/ttyS0";
   std::string com2 = "/dev/ttyS1";
   ClockChoice clock = ClockChoice::Default;
+  CarrierChoice carrier = CarrierChoice::Auto;
+  std::string timeLine;  // digits; empty: the start-up number
+  std::string infoLine;
   std::vector<std::string> simFaults;  // names, checked by the simulated world
   std::string simUtc;                  // YYYY-MM-DDTHH:MM:SS, checked by the simulated world
   std::string simClock;
-  std::string tail;                    // the other arguments joined by blanks
-  std::string error;                   // non-empty: a one-line message for an unusable option
+  std::string tail;   // the other arguments joined by blanks
+  std::string error;  // non-empty: a one-line message for an unusable option
 };
 
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments);

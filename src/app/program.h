@@ -19,6 +19,10 @@
 
 namespace horodial {
 
+// Exit status of an unattended run that could not set the clock for want
+// of privilege (1: ran, clock not set; 2: usage).
+inline constexpr int kExitNoPrivilege = 4;
+
 struct Program {
   explicit Program(Platform& machine) : platform(machine) {}
 
@@ -38,6 +42,10 @@ struct Program {
   // ends without having set the clock says so.
   int exitStatus = 0;
   bool clockSetThisCall = false;
+  bool firstCallNotesShown = false;
+  // Said on standard error once the terminal is restored ("" for nothing).
+  std::string endMessage;
+  ServiceNumbers serviceNumbers;
   // Open only while the settings are being read.
   std::unique_ptr<ByteSource> settingsFile;
 

@@ -19,6 +19,16 @@ void StartCall(Program& program, Flag timeSetCall, Flag captureOn, const std::st
   program.state.numberToDial = number;
 }
 
+// An unattended run that could not set the clock must not make the call.
+EntryPoint EndWithoutPrivilege(Program& program) {
+  program.CloseAllFiles();
+  program.endMessage =
+      "cannot set the clock: that needs the CAP_SYS_TIME privilege (run as root, or "
+      "setcap cap_sys_time+ep on the program, or use --clock=virtual); nothing was dialled";
+  program.exitStatus = kExitNoPrivilege;
+  return EntryPoint::EndProgram;
+}
+
 }  // namespace
 
 EntryPoint RestartFromSettings(Program& program) {
@@ -42,6 +52,7 @@ EntryPoint AfterCall(Program& program) {
   program.screen.Clear();
   program.screen.SetWindowWhole();
   if (program.state.autoMode != kFalse) {
+    if (!program.platform.clock.MaySet()) return EndWithoutPrivilege(program);
     StartCall(program, kTrue, kFalse, program.settings.timeLineNumber);
     return EntryPoint::DialService;
   }

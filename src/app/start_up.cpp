@@ -18,7 +18,7 @@ EntryPoint StartUp(Program& program) {
   program.state.redialsLeft = 0;
   ApplyCommandTail(program.state, program.commandTail);
   program.trap.installed = true;
-  program.settings = DefaultSettings();
+  program.settings = DefaultSettings(program.serviceNumbers);
   program.state.firstPass = kTrue;
   return EntryPoint::RestartFromSettings;
 }

@@ -10,6 +10,8 @@ namespace horodial {
 
 struct Program;
 
+inline constexpr std::string_view kNoTimeSignal = "Time Signal NOT Received";
+
 EntryPoint FinishTimeCall(Program& program);
 EntryPoint FinishFailedCall(Program& program, std::string_view message);
 

@@ -8,15 +8,15 @@
 #include "clock/call_ends.h"
 #include "clock/countdown.h"
 #include "clock/dos_clock_services.h"
+#include "clock/on_time_mark.h"
 #include "clock/time_signal.h"
+#include "modem/dialling.h"
 #include "modem/reply_reader.h"
 #include "modem/serial_line.h"
 
 namespace horodial {
 
 namespace {
-
-constexpr std::int16_t kMarkSilence = 30;
 
 std::string SetTimeText(const DecodedSignal& s) {
   return s.hourText + ":" + s.minuteText + ":" + s.secondText;
@@ -27,13 +27,23 @@ std::string SetDateText(const DecodedSignal& s) {
          std::to_string(s.localYear);
 }
 
-// The on-time mark: whatever the reader returns releases the setting.
-void TakeOnTimeMark(Program& program) {
-  std::string& mark = program.replyText;
-  ProgramState& state = program.state;
-  ReadModemReply(program, mark, kMarkSilence, state.redialsLeft, state.autoMode,
-                 program.lineReceived);
-  program.screen.PrintLine(mark);
+// The mark, or the countdown from it to the minute; and how long ago the
+// moment came that the time to be set stands for.
+struct MarkTaken {
+  MarkOutcome outcome;
+  Delay markToSetting;
+};
+
+MarkTaken TakeMark(Program& program, DecodedSignal& signal, bool zeroSeconds) {
+  if (!zeroSeconds) return MarkTaken{ReadOnTimeMark(program, program.replyText), Delay::zero()};
+  const CountdownResult countdown = CountdownToMinute(program, signal);
+  return MarkTaken{countdown.mark, countdown.markToMinute};
+}
+
+// Whoever is waiting for the set time, the set time runs from the moment
+// the mark's carriage return arrived, however late the program got to it.
+Delay SinceMarkMoment(Program& program, const MarkTaken& mark) {
+  return program.platform.serial.LastReadAge() - mark.markToSetting;
 }
 
 void ReportTimes(Program& program) {
@@ -60,6 +70,15 @@ void ReportDates(Program& program) {
   screen.PrintLine("Adjusted USN Date is: " + SetDateText(s));
 }
 
+// The data was good but the system would not let the program set the
+// clock: no dump, and no repeat, which would be refused the same way.
+EntryPoint NotPermitted(Program& program) {
+  program.screen.PrintLine(std::string(kNotPermittedLine));
+  program.SetColour(program.colours.normalColour);
+  program.state.redialsLeft = 0;
+  return FinishTimeCall(program);
+}
+
 }  // namespace
 
 EntryPoint SetClockFromSignal(Program& program) {
@@ -71,14 +90,13 @@ EntryPoint SetClockFromSignal(Program& program) {
       SignalCheck::kAccepted) {
     return FormulationFailure(program);
   }
-  const bool zeroSeconds = ZeroSecondsMode(settings.countdownDelay);
-  if (zeroSeconds) CountdownToMinute(program, s);
-  if (!zeroSeconds) TakeOnTimeMark(program);
-  const ClockSetResult time = SetDosTime(program, FieldNumber(s.hourText),
-                                         FieldNumber(s.minuteText), FieldNumber(s.secondText), 0);
-  if (time != ClockSetResult::Accepted) {
-    return FormulationFailure(program, time == ClockSetResult::NotPermitted);
-  }
+  const MarkTaken mark = TakeMark(program, s, ZeroSecondsMode(settings.countdownDelay));
+  if (mark.outcome == MarkOutcome::kStopped) return StoppedByUser(program);
+  if (mark.outcome == MarkOutcome::kMissing) return FinishFailedCall(program, kNoTimeSignal);
+  const ClockSetResult time =
+      SetDosTime(program, FieldNumber(s.hourText), FieldNumber(s.minuteText),
+                 FieldNumber(s.secondText), 0, SinceMarkMoment(program, mark));
+  if (time != ClockSetResult::Accepted) return FormulationFailure(program, time);
   const LocalDateResult date = DeriveLocalDate(settings.zoneOffset, s);
   program.step = date.step;
   if (date.check != DateCheck::kAccepted) return FormulationFailure(program);
@@ -86,9 +104,7 @@ EntryPoint SetClockFromSignal(Program& program) {
   ReportTimes(program);
   ReportDates(program);
   const ClockSetResult day = SetDosDate(program, s.localYear, s.localMonth, s.localDay);
-  if (day != ClockSetResult::Accepted) {
-    return FormulationFailure(program, day == ClockSetResult::NotPermitted);
-  }
+  if (day != ClockSetResult::Accepted) return FormulationFailure(program, day);
   program.screen.PrintLine("Computer date set to: " + SetDateText(s));
   program.screen.Beep();
   program.state.redialsLeft = 0;
@@ -96,11 +112,12 @@ EntryPoint SetClockFromSignal(Program& program) {
   return FinishTimeCall(program);
 }
 
-EntryPoint FormulationFailure(Program& program, bool notPermitted) {
+EntryPoint FormulationFailure(Program& program, ClockSetResult refusal) {
   program.step = kMonthTableStep;
   TextScreen& screen = program.screen;
   const DecodedSignal& s = program.signal;
   program.SetColour(program.colours.highlightColour);
+  if (refusal == ClockSetResult::NotPermitted) return NotPermitted(program);
   screen.PrintLine("Hours = " + s.hourText);
   screen.PrintLine("Mins  = " + s.minuteText);
   screen.PrintLine("Secs  = " + s.secondText);
@@ -108,9 +125,6 @@ EntryPoint FormulationFailure(Program& program, bool notPermitted) {
   screen.PrintLine("Year  = " + NumberText(s.localYear));
   screen.PrintLine("Month = " + NumberText(s.localMonth));
   screen.PrintLine("Time or Date Formulation Failed due to incorrect data");
-  if (notPermitted) {
-    screen.PrintLine("Clock not set: that needs the CAP_SYS_TIME privilege (the data was good)");
-  }
   program.SetColour(program.colours.normalColour);
   return FinishTimeCall(program);
 }

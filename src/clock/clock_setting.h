@@ -1,7 +1,10 @@
 #pragma once
 // Setting the clock from an accepted time-signal line, and the report.
 
+#include <string_view>
+
 #include "app/entry_point.h"
+#include "platform/platform.h"
 
 namespace horodial {
 
@@ -12,8 +15,11 @@ struct Program;
 // out of range or refused ends in the formulation-failure dump.
 EntryPoint SetClockFromSignal(Program& program);
 
-// The dump of the working values; notPermitted adds a line saying the
-// system would not let the program set its clock.
-EntryPoint FormulationFailure(Program& program, bool notPermitted = false);
+// The dump of the working values; a refusal for want of privilege shows
+// kNotPermittedLine instead.
+EntryPoint FormulationFailure(Program& program, ClockSetResult refusal = ClockSetResult::Refused);
+
+inline constexpr std::string_view kNotPermittedLine =
+    "Clock not set: that needs the CAP_SYS_TIME privilege (the data was good)";
 
 }  // namespace horodial

@@ -4,9 +4,9 @@
 #include <cstdio>
 
 #include "app/program.h"
+#include "clock/calendar.h"
 #include "clock/time_signal.h"
 #include "errors/step_scope.h"
-#include "modem/reply_reader.h"
 #include "modem/serial_line.h"
 #include "screen/drawing.h"
 #include "screen/timing.h"
@@ -15,7 +15,6 @@ namespace horodial {
 
 namespace {
 
-constexpr std::int16_t kMarkSilence = 30;
 // The count is rewritten about as often as the clock of the original
 // machine ticked, so the tenths run smoothly.
 constexpr Delay kRedraw = std::chrono::milliseconds(50);
@@ -37,13 +36,11 @@ std::string CountdownText(double seconds) {
   return text;
 }
 
-void CountdownToMinute(Program& program, DecodedSignal& signal) {
-  StepScope scope(program.step, 4000);
+CountdownResult CountdownToMinute(Program& program, DecodedSignal& signal) {
+  StepScope scope(program.step, kMinuteAdvanceStep);
   std::string mark;
-  ProgramState& state = program.state;
-  ReadModemReply(program, mark, kMarkSilence, state.redialsLeft, state.autoMode,
-                 program.lineReceived);
-  program.screen.PrintLine(mark);
+  const MarkOutcome outcome = ReadOnTimeMark(program, mark);
+  if (outcome != MarkOutcome::kMark) return CountdownResult{outcome, Delay::zero()};
   CloseLine(program);
   const std::int16_t length = CountdownLength(signal);
   const std::int32_t start = TimeoutStart(program, length);
@@ -62,6 +59,7 @@ void CountdownToMinute(Program& program, DecodedSignal& signal) {
   signal.secondText = "00";
   PadToTwo(signal.hourText);
   PadToTwo(signal.minuteText);
+  return CountdownResult{MarkOutcome::kMark, std::chrono::seconds(length)};
 }
 
 }  // namespace horodial

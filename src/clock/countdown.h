@@ -5,6 +5,8 @@
 #include <string>
 
 #include "clock/decoded_signal.h"
+#include "clock/on_time_mark.h"
+#include "platform/platform.h"
 
 namespace horodial {
 
@@ -13,8 +15,14 @@ struct Program;
 // The seconds left as "##.#": a blank for a leading zero, one decimal.
 std::string CountdownText(double seconds);
 
-// Reads the mark, closes the line, counts down; leaves secondText "00" and
-// the hour and minute texts two characters long.
-void CountdownToMinute(Program& program, DecodedSignal& signal);
+struct CountdownResult {
+  MarkOutcome mark;
+  Delay markToMinute;  // from the mark to the whole minute counted down to
+};
+
+// Reads the mark; only when it is the mark, closes the line and counts
+// down, leaving secondText "00" and the hour and minute texts two
+// characters long. Otherwise the line stays open and nothing changes.
+CountdownResult CountdownToMinute(Program& program, DecodedSignal& signal);
 
 }  // namespace horodial

@@ -1,29 +1,49 @@
 #include "clock/dos_clock_services.h"
 
 #include "app/program.h"
+#include "clock/standard_time.h"
 #include "errors/step_scope.h"
+#include "settings/zone_table.h"
 
 namespace horodial {
 
-ClockSetResult SetDosTime(Program& program, int hour, int minute, int second, int hundredths) {
+namespace {
+
+std::int16_t ShownZone(const Program& program) {
+  return ZoneOffsetOrUtc(program.settings.timeStandard);
+}
+
+}  // namespace
+
+ClockSetResult SetDosTime(Program& program, int hour, int minute, int second, int hundredths,
+                          Delay since) {
   if (!TimeAccepted(hour, minute, second, hundredths)) return ClockSetResult::Refused;
-  return program.platform.clock.SetTime(DosTime{hour, minute, second, hundredths});
+  DosClock& clock = program.platform.clock;
+  const DosTime time{hour, minute, second, hundredths};
+  return clock.Set(WithTimeOfDay(clock.Now(), ShownZone(program), time) + since);
 }
 
 ClockSetResult SetDosDate(Program& program, int year, int month, int day) {
   if (!DateAccepted(year, month, day)) return ClockSetResult::Refused;
-  return program.platform.clock.SetDate(year, month, day);
+  DosClock& clock = program.platform.clock;
+  return clock.Set(WithDate(clock.Now(), ShownZone(program), year, month, day));
+}
+
+DosTime ClockTimeOfDay(Program& program) {
+  return TimeOfDayIn(program.platform.clock.Now(), ShownZone(program));
+}
+
+DosDate ClockDate(Program& program) {
+  return DateIn(program.platform.clock.Now(), ShownZone(program));
 }
 
 DosDateTexts ReadDosDate(Program& program) {
   StepScope scope(program.step, 4000);
-  return DateTexts(program.platform.clock.ReadDate());
+  return DateTexts(ClockDate(program));
 }
 
-std::string TimeOfDayText(Program& program) {
-  return TimeOfDayText(program.platform.clock.ReadTime());
-}
+std::string TimeOfDayText(Program& program) { return TimeOfDayText(ClockTimeOfDay(program)); }
 
-std::string DateText(Program& program) { return DateText(program.platform.clock.ReadDate()); }
+std::string DateText(Program& program) { return DateText(ClockDate(program)); }
 
 }  // namespace horodial

@@ -1,5 +1,6 @@
 #pragma once
-// Every reading and setting of the computer's date and time of day.
+// Every reading and setting of the computer's date and time of day, in the
+// time standard the user chose.
 
 #include <string>
 
@@ -11,8 +12,14 @@ namespace horodial {
 struct Program;
 
 // A value the clock does not take is refused before the clock is asked.
-ClockSetResult SetDosTime(Program& program, int hour, int minute, int second, int hundredths);
+// `since` is how long ago the moment the time stands for was: the clock is
+// set to the time plus that much.
+ClockSetResult SetDosTime(Program& program, int hour, int minute, int second, int hundredths,
+                          Delay since = Delay::zero());
 ClockSetResult SetDosDate(Program& program, int year, int month, int day);
+
+DosTime ClockTimeOfDay(Program& program);
+DosDate ClockDate(Program& program);
 
 DosDateTexts ReadDosDate(Program& program);
 std::string TimeOfDayText(Program& program);

@@ -14,6 +14,8 @@ namespace horodial {
 namespace {
 
 constexpr std::int16_t kDeviceFailuresToGiveUp = 4;
+// An unattended run must not wait for someone who is not there.
+constexpr std::int16_t kUnattendedResumeSeconds = 60;
 
 TrapAnswer GoOnAfter() { return TrapAnswer{TrapAction::GoOnAfter}; }
 TrapAnswer Retry() { return TrapAnswer{TrapAction::Retry}; }
@@ -61,7 +63,9 @@ TrapAnswer ModemSilentAtDial(Program& program) {
   CentreText(screen, 10, "Modem not Responding");
   CentreText(screen, 12, "Check Modem then Try Again");
   CentreText(screen, 14, "Press any key to Resume");
-  program.state.lastKey = WaitForAnyKey(program);
+  program.state.lastKey = program.state.autoMode != kFalse
+                              ? WaitForKeyWithin(program, kUnattendedResumeSeconds)
+                              : WaitForAnyKey(program);
   return ContinueAtPoint(EntryPoint::AfterCall);
 }
 

@@ -4,6 +4,8 @@
 
 #include "app/program.h"
 #include "errors/failable_unit.h"
+#include "modem/call_still_up.h"
+#include "modem/first_call_notes.h"
 #include "modem/reply_reader.h"
 #include "modem/serial_line.h"
 #include "modem/time_call_dialogue.h"
@@ -66,6 +68,8 @@ EntryPoint UnableToComplete(Program& program) {
   return EntryPoint::AfterCall;
 }
 
+}  // namespace
+
 EntryPoint StoppedByUser(Program& program) {
   program.screen.Beep();
   program.CloseAllFiles();
@@ -78,14 +82,14 @@ EntryPoint StoppedByUser(Program& program) {
   return EntryPoint::AfterCall;
 }
 
-}  // namespace
-
 EntryPoint DialService(Program& program) {
   program.step = 150;
   DrawDialScreen(program);
+  ShowFirstCallNotes(program);
   RunFailable(program,
               [&] { program.settings.zoneOffset = ZoneOffset(program.settings.timeStandard); });
   SetReceiveHandling(program, false);
+  EndCallStillUp(program);
   SendLine(program, program.settings.dialString + program.state.numberToDial);
   ProgramState& state = program.state;
   ReadModemReply(program, program.replyText, 3, state.redialsLeft, state.autoMode,

@@ -12,6 +12,9 @@ struct Program;
 // comes, or ends the call as unable to complete or stopped by the user.
 EntryPoint DialService(Program& program);
 
+// Esc during the call: hang up, no redials, "Stopped by User", AfterCall.
+EntryPoint StoppedByUser(Program& program);
+
 // The banner and the call's text window; then the dialogue for the call.
 EntryPoint ServiceConnected(Program& program);
 

@@ -40,8 +40,8 @@ bool TakeWaiting(Program& program, std::string& reply) {
 
 }  // namespace
 
-void ReadModemReply(Program& program, std::string& reply, std::int16_t timeoutSeconds,
-                    std::int16_t& redials, Flag& automatic, Flag& lineFlag) {
+ReplyEnd ReadModemReply(Program& program, std::string& reply, std::int16_t timeoutSeconds,
+                        std::int16_t& redials, Flag& automatic, Flag& lineFlag) {
   StepScope scope(program.step, 4000);
   reply.clear();
   for (;;) {
@@ -51,7 +51,7 @@ void ReadModemReply(Program& program, std::string& reply, std::int16_t timeoutSe
       automatic = kFalse;
       reply.clear();
       lineFlag = kFalse;
-      return;
+      return ReplyEnd::kEsc;
     }
     if (end == ReadEnd::TimeOut) break;
     if (TakeWaiting(program, reply)) {
@@ -59,7 +59,9 @@ void ReadModemReply(Program& program, std::string& reply, std::int16_t timeoutSe
       break;
     }
   }
+  const bool ended = !reply.empty() && reply.back() == '\r';
   if (reply == "\r") reply.clear();
+  return ended ? ReplyEnd::kLine : ReplyEnd::kTimeOut;
 }
 
 void AwaitModemData(Program& program) {

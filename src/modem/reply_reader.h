@@ -15,8 +15,9 @@ struct Program;
 // line stays silent for timeoutSeconds, or Esc is pressed (which also clears
 // redials and automatic). A line feed is never part of the reply; a reply
 // that is a carriage return alone comes back empty.
-void ReadModemReply(Program& program, std::string& reply, std::int16_t timeoutSeconds,
-                    std::int16_t& redials, Flag& automatic, Flag& lineFlag);
+enum class ReplyEnd { kLine, kTimeOut, kEsc };
+ReplyEnd ReadModemReply(Program& program, std::string& reply, std::int16_t timeoutSeconds,
+                        std::int16_t& redials, Flag& automatic, Flag& lineFlag);
 
 // Waits up to 15 seconds for the modem to say something, then, two seconds
 // later, drops all it has said. Esc ends the wait and stays in lastKey.

@@ -4,6 +4,7 @@
 #include "clock/call_ends.h"
 #include "clock/clock_setting.h"
 #include "clock/dos_clock_services.h"
+#include "clock/on_time_mark.h"
 #include "modem/reply_reader.h"
 #include "screen/timing.h"
 
@@ -35,12 +36,15 @@ EntryPoint TimeCallDialogue(Program& program) {
   const std::int32_t start = TimeoutStart(program, kDialogueSeconds);
   for (;;) {
     if (!TimeoutRunning(start, kDialogueSeconds, SecondsNow(program))) {
-      return FinishFailedCall(program, "Time Signal NOT Received");
+      return FinishFailedCall(program, kNoTimeSignal);
     }
-    ReadModemReply(program, program.replyText, kLineSilence, state.redialsLeft, state.autoMode,
-                   program.lineReceived);
+    const ReplyEnd end = ReadModemReply(program, program.replyText, kLineSilence, state.redialsLeft,
+                                        state.autoMode, program.lineReceived);
     program.screen.Print(program.replyText);
     if (!LongEnoughWithUtc(program.replyText)) continue;
+    // A line that waited in the receive buffer while the program was held
+    // up announces a second long gone; a later one will do.
+    if (end == ReplyEnd::kLine && !LastLineFresh(program)) continue;
     program.signal.computerTimeBefore = TimeOfDayText(program);
     program.signal.timeSignalLine = program.replyText;
     if (!OnlyTimeSignalChars(program.signal.timeSignalLine)) {

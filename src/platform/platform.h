@@ -3,6 +3,7 @@
 // only these interfaces; main.cpp picks the backends.
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,21 +58,30 @@ enum class ClockSetResult {
   NotPermitted,  // the system would not let this process set its clock
 };
 
-// The computer's local time of day and date.
+using UtcInstant = std::chrono::sys_time<std::chrono::nanoseconds>;
+
+// The computer's clock, kept in UTC as Linux keeps it. The program shows
+// and sets it in the time standard the user chose, whatever the machine's
+// own time zone is.
 class DosClock {
  public:
   virtual ~DosClock() = default;
-  virtual DosTime ReadTime() = 0;
-  virtual DosDate ReadDate() = 0;
-  // Values already checked by the caller; the date keeps the time of day
-  // and the time keeps the date.
-  virtual ClockSetResult SetTime(const DosTime& time) = 0;
-  virtual ClockSetResult SetDate(int year, int month, int day) = 0;
+  virtual UtcInstant Now() = 0;
+  virtual ClockSetResult Set(UtcInstant instant) = 0;
+  // Whether this process may set the clock, found out without setting it.
+  virtual bool MaySet() { return true; }
+  // The offset from UTC of the machine's own time zone at the instant,
+  // where the clock belongs to a machine that has one.
+  virtual std::optional<std::chrono::seconds> MachineZoneOffset(UtcInstant /*at*/) {
+    return std::nullopt;
+  }
 };
 
 // What a wait is woken by besides its deadline. A wait must not be woken by
 // input its caller does not read, or it would wake again at once.
-enum class WakeOn { Keys, KeysAndLine };
+// KeysOrDeadline: a key wait that ends by itself at its deadline, so it
+// can run where no key can ever come.
+enum class WakeOn { Keys, KeysAndLine, KeysOrDeadline };
 
 // The two ways the program sleeps. Both end early, by throwing
 // EndRequested, when the program is asked to end.

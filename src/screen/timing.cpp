@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/program.h"
+#include "clock/dos_clock_services.h"
 
 namespace horodial {
 
@@ -44,7 +45,7 @@ std::int32_t RoundHalfEven(float seconds) {
   return whole;
 }
 
-float SecondsNow(Program& program) { return SecondsOfDay(program.platform.clock.ReadTime()); }
+float SecondsNow(Program& program) { return SecondsOfDay(ClockTimeOfDay(program)); }
 
 std::int32_t WholeSecondsNow(Program& program) { return RoundHalfEven(SecondsNow(program)); }
 
@@ -105,6 +106,16 @@ std::string WaitForAnyKey(Program& program) {
     std::string key = program.platform.keyboard.PollKey();
     if (!key.empty()) return key;
     Idle(program, kNoDeadline);
+  }
+}
+
+std::string WaitForKeyWithin(Program& program, std::int16_t n) {
+  const std::int32_t start = TimeoutStart(program, n);
+  for (;;) {
+    std::string key = program.platform.keyboard.PollKey();
+    if (!key.empty()) return key;
+    if (!TimeoutRunning(start, n, SecondsNow(program))) return "";
+    Idle(program, UntilPastDeadline(program, start, n), WakeOn::KeysOrDeadline);
   }
 }
 

@@ -52,5 +52,7 @@ void Idle(Program& program, Delay maxDelay, WakeOn wakeOn = WakeOn::Keys);
 void SleepFor(Program& program, Delay delay);
 // Waits for one key and returns it.
 std::string WaitForAnyKey(Program& program);
+// The same for at most n seconds; "" when none came.
+std::string WaitForKeyWithin(Program& program, std::int16_t n);
 
 }  // namespace horodial

@@ -12,21 +12,21 @@ std::string EditCharSet() {
   return set;
 }
 
-SettingsRecord DefaultSettings() {
+SettingsRecord DefaultSettings(const ServiceNumbers& numbers) {
   SettingsRecord s;
   s.portName = "COM1:";
   s.identString = " ";
   s.identPrompt = "PLS IDENTIFY";
   s.wakeUpString = "ATZ";
   s.setUpString = "ATE1F1M1Q0V1S0=0";
-  s.dialString = "ATDT1555";
+  s.dialString = "ATDT1202";
   s.connectReply = "CONNECT";
   s.noCarrierReply = "NO CARRIER";
   s.timeStandard = 2;
   s.countdownDelay = 0;
   s.zoneName = "";
-  s.timeLineNumber = std::string(kTimeLineNumber);
-  s.infoLineNumber = std::string(kInfoLineNumber);
+  s.timeLineNumber = numbers.timeLine;
+  s.infoLineNumber = numbers.infoLine;
   s.editCharSet = EditCharSet();
   return s;
 }

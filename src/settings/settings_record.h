@@ -26,13 +26,18 @@ struct SettingsRecord {
   std::string editCharSet;
 };
 
-// The numbers dialled after dialString, and the characters the editor and
-// the terminal accept.
-inline constexpr std::string_view kTimeLineNumber = "5550140";
+// The numbers dialled after dialString (the time line of the U.S. Naval
+// Observatory, (202) 762-1594, with "ATDT1202"), unless the command line
+// names others; and the characters the editor and the terminal accept.
+inline constexpr std::string_view kTimeLineNumber = "7621594";
 inline constexpr std::string_view kInfoLineNumber = "5550159";
+struct ServiceNumbers {
+  std::string timeLine{kTimeLineNumber};
+  std::string infoLine{kInfoLineNumber};
+};
 std::string EditCharSet();
 
 // Start-up values, applied before the settings file is read.
-SettingsRecord DefaultSettings();
+SettingsRecord DefaultSettings(const ServiceNumbers& numbers = {});
 
 }  // namespace horodial

@@ -33,4 +33,9 @@ std::string_view ZoneName(std::int16_t timeStandard) { return Lookup(timeStandar
 
 std::int16_t ZoneOffset(std::int16_t timeStandard) { return Lookup(timeStandard).offset; }
 
+std::int16_t ZoneOffsetOrUtc(std::int16_t timeStandard) {
+  if (timeStandard < 0 || timeStandard >= static_cast<int>(kZoneTable.size())) return 0;
+  return kZoneTable[static_cast<std::size_t>(timeStandard)].offset;
+}
+
 }  // namespace horodial

@@ -52,8 +52,20 @@ TEST(CommandLine, TakesOutLongOptions) {
   EXPECT_EQ(line.error, "");
 }
 
+TEST(CommandLine, NumbersAndCarrier) {
+  const CommandLine line =
+      ParseCommandLine({"--time-line=7621594", "--info-line=5551234", "--carrier=replies", "A"});
+  EXPECT_EQ(line.timeLine, "7621594");
+  EXPECT_EQ(line.infoLine, "5551234");
+  EXPECT_EQ(line.carrier, CarrierChoice::Replies);
+  EXPECT_EQ(ParseCommandLine({"--carrier=dcd"}).carrier, CarrierChoice::Dcd);
+  EXPECT_EQ(ParseCommandLine({}).carrier, CarrierChoice::Auto);
+  EXPECT_EQ(line.tail, "A");
+}
+
 TEST(CommandLine, UnknownLongOptionIsAnErrorNamingIt) {
-  for (const std::string bad : {"--bogus", "--help=yes", "---"}) {
+  for (const std::string bad : {"--bogus", "--help=yes", "---", "--time-line=", "--time-line=76-21",
+                                "--info-line=ATDT", "--carrier=both"}) {
     const CommandLine line = ParseCommandLine({"a", bad});
     EXPECT_NE(line.error.find(bad), std::string::npos) << bad;
     EXPECT_EQ(line.error.find('\n'), std::string::npos);

@@ -8,6 +8,8 @@
 
 #include "app/program.h"
 #include "clock/dos_clock_services.h"
+#include "clock/on_time_mark.h"
+#include "clock/standard_time.h"
 #include "modem/dialling.h"
 #include "modem/time_call_dialogue.h"
 #include "platform/sim/sim_world.h"
@@ -23,6 +25,12 @@ using std::chrono::seconds;
 using testing::RowText;
 
 using testing::Trimmed;
+
+// The local time of an instant in Eastern Daylight Time, with hundredths.
+std::string EasternTimeAt(UtcInstant instant) {
+  const DosTime t = TimeOfDayIn(instant, 20);
+  return TimeOfDayText(DosTime{t.hour, t.minute, t.second, 0}) + "." + TwoDigitText(t.hundredths);
+}
 
 class TimeCallTest : public ::testing::Test {
  protected:
@@ -81,7 +89,7 @@ TEST_F(TimeCallTest, WorkedExampleSetsTheClockAtTheMarkAndReports) {
   // Set at the mark to 22:30:45 on the previous day; running on since.
   EXPECT_EQ(DateText(program), "07-03-1989");
   EXPECT_EQ(program.signal.computerTimeBefore, "22:29:59");
-  const DosTime now = world.clock.ReadTime();
+  const DosTime now = ClockTimeOfDay(program);
   const double since = std::chrono::duration<double>(world.time.Now() - seconds(1)).count();
   EXPECT_NEAR(SecondsOfDay(now) - (22 * 3600 + 30 * 60 + 45), since, 0.011);
   EXPECT_EQ(line().Sent(), "");  // nothing is sent to the time line
@@ -197,10 +205,12 @@ TEST_P(CountdownTest, SetsSecondZeroOfTheNextMinuteAfterTheCount) {
   world.keyboard.Press("x", seconds(200));
   ServiceConnected(program);
   EXPECT_EQ(program.signal.secondText, "00");
-  ASSERT_EQ(world.clock.TimesSet().size(), 1U);
-  const auto& set = world.clock.TimesSet().front();
-  EXPECT_EQ(TimeOfDayText(set.time), GetParam().setTo);
-  EXPECT_EQ(set.time.hundredths, 0);
+  ASSERT_EQ(world.clock.Sets().size(), 2U);  // the time, then the date
+  const auto& set = world.clock.Sets().front();
+  // Set to the minute as of the moment the count ran out to.
+  EXPECT_EQ(EasternTimeAt(set.to - (set.at - seconds(1) -
+                                    seconds(static_cast<int>(GetParam().waitAfterMark)))),
+            GetParam().setTo + std::string(".00"));
   // Set when the count ran out, to the half second the rounding allows.
   EXPECT_NEAR(std::chrono::duration<double>(set.at).count(), 1 + GetParam().waitAfterMark, 0.55);
   EXPECT_FALSE(line().IsOpen());
@@ -226,9 +236,13 @@ TEST_F(TimeCallTest, ClockSetRightAtTheMarkWithoutTheCountdown) {
   MarkAt(seconds(1));
   world.keyboard.Press("x", seconds(20));
   ServiceConnected(program);
-  ASSERT_EQ(world.clock.TimesSet().size(), 1U);
-  EXPECT_EQ(world.clock.TimesSet().front().at, seconds(1));
-  EXPECT_EQ(TimeOfDayText(world.clock.TimesSet().front().time), "22:30:45");
+  ASSERT_EQ(world.clock.Sets().size(), 2U);  // the time, then the date
+  EXPECT_EQ(world.clock.Sets().front().at, seconds(1));
+  // Exactly the instant announced: 02:30:45 UTC on 5 July 1989.
+  const UtcInstant announced = std::chrono::sys_days{std::chrono::year{1989} / 7 / 5} +
+                               std::chrono::hours{2} + std::chrono::minutes{30} + seconds{45};
+  EXPECT_EQ(world.clock.Sets().front().to, announced);
+  EXPECT_EQ(EasternTimeAt(world.clock.Sets().front().to), "22:30:45.00");
 }
 
 TEST_F(TimeCallTest, RefusedTimeEndsInTheDumpWithTheClockUntouched) {
@@ -241,12 +255,13 @@ TEST_F(TimeCallTest, RefusedTimeEndsInTheDumpWithTheClockUntouched) {
   ServiceConnected(program);
   EXPECT_TRUE(AnyFrameShows("Hours = 24"));
   EXPECT_TRUE(AnyFrameShows("Time or Date Formulation Failed due to incorrect data"));
-  EXPECT_TRUE(world.clock.TimesSet().empty());
+  EXPECT_TRUE(world.clock.Sets().empty());
   EXPECT_EQ(DateText(program), "07-04-1989");
 }
 
-TEST_F(TimeCallTest, MissingPrivilegeIsSaidAfterTheDump) {
+TEST_F(TimeCallTest, MissingPrivilegeIsSaidInsteadOfTheDump) {
   world.clock.DenySetting();
+  program.state.redialsLeft = 5;
   world.display.RecordFrames();
   LineEndingAt("47711 185 023045 UTC\r\n", milliseconds(900));
   MarkAt(seconds(1));
@@ -255,15 +270,111 @@ TEST_F(TimeCallTest, MissingPrivilegeIsSaidAfterTheDump) {
   bool said = false;
   for (const ScreenFrame& f : world.display.Recorded()) {
     for (int row = 2; row < 25; ++row) {
-      if (!RowText(f, row).starts_with("Time or Date Formulation Failed")) continue;
-      said = Trimmed(RowText(f, row + 1)) ==
-             "Clock not set: that needs the CAP_SYS_TIME privilege (the data was good)";
-      EXPECT_EQ(f.At(row + 1, 1).bg, 4);  // in the highlight colours
+      if (!RowText(f, row).starts_with(kNotPermittedLine)) continue;
+      said = true;
+      EXPECT_EQ(f.At(row, 1).bg, 4);  // in the highlight colours
     }
   }
   EXPECT_TRUE(said);
+  EXPECT_FALSE(AnyFrameShows("Time or Date Formulation Failed"));
+  EXPECT_FALSE(AnyFrameShows("Hours = "));
+  EXPECT_EQ(program.state.redialsLeft, 0);  // a repeat would be refused the same way
   EXPECT_EQ(DateText(program), "07-04-1989");
 }
+
+}  // namespace
+}  // namespace horodial
+
+namespace horodial {
+namespace {
+
+struct NoMarkCase {
+  const char* name;
+  std::int16_t countdownDelay;
+  const char* afterLine;  // what comes where the mark should, 0.1 s after the line
+  bool escBeforeMark;
+  const char* ending;  // what the screen says at the end of the call
+};
+
+class NoMarkTest : public TimeCallTest, public ::testing::WithParamInterface<NoMarkCase> {};
+
+// Without a real on-time mark the clock is left alone and the call ends as
+// a failed one; Esc ends it as stopped by the user.
+TEST_P(NoMarkTest, LeavesTheClockAndFailsTheCall) {
+  const NoMarkCase& c = GetParam();
+  program.settings.countdownDelay = c.countdownDelay;
+  world.display.RecordFrames();
+  LineEndingAt("47711 185 023045 UTC\r\n", milliseconds(900));
+  if (*c.afterLine != '\0') LineEndingAt(c.afterLine, seconds(1));
+  if (c.escBeforeMark) world.keyboard.Press("\x1B", milliseconds(950));
+  world.keyboard.Press("x", seconds(200));
+  ServiceConnected(program);
+  EXPECT_TRUE(world.clock.Sets().empty());
+  EXPECT_TRUE(AnyFrameShows(c.ending));
+  EXPECT_FALSE(AnyFrameShows("Computer Time set to:"));
+  EXPECT_FALSE(AnyFrameShows("Seconds to TIME-SET"));
+  if (!c.escBeforeMark) {
+    EXPECT_EQ(line().Sent(), "\x04\r");  // the failed call's goodbye
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Marks, NoMarkTest,
+    ::testing::Values(NoMarkCase{"NextLineInsteadOfTheMark", 0, "47711 185 023046 UTC\r\n", false,
+                                 "Time Signal NOT Received"},
+                      NoMarkCase{"Silence", 0, "", false, "Time Signal NOT Received"},
+                      NoMarkCase{"MarkWithoutItsReturn", 0, "*", false, "Time Signal NOT Received"},
+                      NoMarkCase{"EscBeforeTheMark", 0, "", true, "Stopped by User"},
+                      NoMarkCase{"CountdownNextLine", -1, "47711 185 023046 UTC\r\n", false,
+                                 "Time Signal NOT Received"},
+                      NoMarkCase{"CountdownSilence", -1, "", false, "Time Signal NOT Received"},
+                      NoMarkCase{"CountdownEsc", -1, "", true, "Stopped by User"}),
+    [](const ::testing::TestParamInfo<NoMarkCase>& info) { return std::string(info.param.name); });
+
+TEST(OnTimeMark, OnlyAnAsteriskLineWithItsReturn) {
+  const std::pair<std::string_view, bool> cases[] = {
+      {"*\r", true}, {" * \r", true}, {"*", false},    {"**\r", false},
+      {"\r", false}, {"", false},     {"x*\r", false}, {"47711 185 023046 UTC\r", false}};
+  for (const auto& [reply, mark] : cases) EXPECT_EQ(IsOnTimeMark(reply), mark) << reply;
+}
+
+struct LateReadCase {
+  const char* name;
+  Delay heldUp;       // the program comes to the line this late
+  const char* setTo;  // the announced time it takes
+};
+
+class LateReadTest : public TimeCallTest, public ::testing::WithParamInterface<LateReadCase> {};
+
+// Held up while the service went on sending, the program sets the time the
+// mark it took announced plus the time since that mark arrived; lines that
+// waited longer than a few seconds are passed over for a later one.
+TEST_P(LateReadTest, SetsTheTimeAsOfTheMarksArrival) {
+  for (int second = 0; second < 12; ++second) {
+    LineEndingAt("47711 185 0230" + std::to_string(40 + second) + " UTC\r\n",
+                 seconds(second) + milliseconds(900));
+    MarkAt(seconds(second + 1));
+  }
+  world.time.Advance(GetParam().heldUp);
+  world.keyboard.Press("x", seconds(60));
+  ServiceConnected(program);
+  ASSERT_FALSE(world.clock.Sets().empty());
+  const auto& set = world.clock.Sets().front();
+  EXPECT_EQ(program.signal.secondText, std::string(GetParam().setTo).substr(6));
+  // 02:30:40 UTC came with the mark at 1 s: the clock reads the truth.
+  const UtcInstant truth = std::chrono::sys_days{std::chrono::year{1989} / 7 / 5} +
+                           std::chrono::hours{2} + std::chrono::minutes{30} + seconds{39} + set.at;
+  EXPECT_EQ(set.to, truth);
+}
+
+INSTANTIATE_TEST_SUITE_P(HeldUp, LateReadTest,
+                         ::testing::Values(LateReadCase{"NotAtAll", seconds(0), "22:30:40"},
+                                           LateReadCase{"TwoAndAHalfSeconds", milliseconds(2500),
+                                                        "22:30:40"},
+                                           LateReadCase{"EightSeconds", seconds(8), "22:30:45"}),
+                         [](const ::testing::TestParamInfo<LateReadCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace horodial

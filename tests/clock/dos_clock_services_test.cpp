@@ -16,7 +16,9 @@ namespace {
 class DosClockServicesTest : public ::testing::Test {
  protected:
   DosClockServicesTest()
-      : world({1989, 7, 4, 22, 29, 58, 0}), platform(world.platform()), program(platform) {}
+      : world({1989, 7, 4, 22, 29, 58, 0}), platform(world.platform()), program(platform) {
+    program.settings = DefaultSettings();  // Eastern Daylight
+  }
   sim::SimWorld world;
   Platform platform;
   Program program;
@@ -64,12 +66,8 @@ TEST(SystemClockSetting, WithoutThePrivilegeItSaysSo) {
   if (child == 0) {
     if (!DropSetTimePrivilege()) _exit(10);
     posix::SystemClock clock;
-    const DosTime now = clock.ReadTime();
-    const bool time = clock.SetTime(now) == ClockSetResult::NotPermitted;
-    const DosDate today = clock.ReadDate();
-    const bool date =
-        clock.SetDate(today.year, today.month, today.day) == ClockSetResult::NotPermitted;
-    _exit(time && date ? 0 : 11);
+    const bool refused = clock.Set(clock.Now()) == ClockSetResult::NotPermitted;
+    _exit(refused && !clock.MaySet() ? 0 : 11);
   }
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);

@@ -43,7 +43,7 @@ namespace {
 // 02:30:40 UTC on 5 July 1989 is 22:30:40 on 4 July in Eastern Daylight
 // Time; the simulated computer starts at 22:29:58.
 const std::vector<std::string> kWorkedWorld = {"--simulate", "--sim-utc=1989-07-05T02:30:40",
-                                               "--sim-clock=1989-07-04T22:29:58", "A"};
+                                               "--sim-clock=1989-07-05T02:29:58", "A"};
 
 TEST(HeadlessTest, UnattendedRunSetsTheClockReportsAndEndsWithZero) {
   ScratchDir dir(FilesFor(SettingsFile::kPresent));

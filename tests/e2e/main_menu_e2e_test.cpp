@@ -43,7 +43,7 @@ namespace horodial::e2e {
 namespace {
 
 TEST(UnattendedTest, SetsTheClockShowsTheReportAndEnds) {
-  ProgramRun run({"--sim-utc=1989-07-05T02:30:40", "--sim-clock=1989-07-04T22:29:58", "A"});
+  ProgramRun run({"--sim-utc=1989-07-05T02:30:40", "--sim-clock=1989-07-05T02:29:58", "A"});
   PtyScreen& pty = run.pty;
   const auto status = pty.WaitForExit(Millis{30000});
   ASSERT_TRUE(status.has_value()) << "still running; screen:\n" << pty.ScreenText();

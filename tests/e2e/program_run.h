@@ -28,7 +28,7 @@ inline std::vector<std::string> HorodialCommand(std::vector<std::string> argumen
 inline constexpr char kSettingsFileName[] = "HD340.DAT";
 inline constexpr char kSettingsFileText[] =
     "\"COM1:\"\r\n\" \"\r\n\"PLS IDENTIFY\"\r\n\"ATZ\"\r\n\"ATE1F1M1Q0V1S0=0\"\r\n"
-    "\"ATDT1555\"\r\n\"CONNECT\"\r\n\"NO CARRIER\"\r\n2\r\n0\r\n";
+    "\"ATDT1202\"\r\n\"CONNECT\"\r\n\"NO CARRIER\"\r\n2\r\n0\r\n";
 
 enum class SettingsFile { kPresent, kAbsent };
 

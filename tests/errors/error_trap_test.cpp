@@ -144,6 +144,17 @@ TEST_F(ErrorTrapTest, SilentModemAtDialShowsItsScreenInTheCurrentColours) {
   EXPECT_TRUE(program.trap.installed);
 }
 
+// An unattended run must not wait for someone who is not there: the
+// screen goes on by itself after a minute; an attended one waits.
+TEST_F(ErrorTrapTest, SilentModemAtDialGoesOnAloneInAnUnattendedRun) {
+  program.state.autoMode = kTrue;
+  const TrapAnswer answer = Answer(100, 150);
+  EXPECT_EQ(answer.point, EntryPoint::AfterCall);
+  EXPECT_EQ(program.state.lastKey, "");
+  EXPECT_GE(world.time.Now(), std::chrono::milliseconds(59'500));
+  EXPECT_LE(world.time.Now(), std::chrono::milliseconds(60'600));
+}
+
 TEST_F(ErrorTrapTest, FailureWhileHandlingAnotherEndsThroughTheFatalReport) {
   // Rule 62 deletes the settings file; with none there the deletion fails.
   EXPECT_EQ(EndStatus(62, 4000), 1);

@@ -7,6 +7,8 @@
 
 #include "app/program.h"
 #include "clock/dos_clock_texts.h"
+#include "clock/standard_time.h"
+#include "modem/first_call_notes.h"
 #include "platform/sim/sim_world.h"
 #include "support/call_setup.h"
 #include "support/program_runner.h"
@@ -195,9 +197,102 @@ TEST(UnattendedRuns, WithoutRedialsCallsUntilTheClockIsSetThenEndsWithZero) {
   }));
   world.serial.PlugIn(*world.emulated);
   EXPECT_EQ(runner.RunToEnd(), 0);
-  ASSERT_EQ(world.clock.TimesSet().size(), 1U);
-  EXPECT_EQ(DateText(world.clock.ReadDate()), "07-04-1989");
+  ASSERT_EQ(world.clock.Sets().size(), 2U);  // the time, then the date
+  EXPECT_EQ(DateText(DateIn(world.clock.Now(), 20)), "07-04-1989");
   EXPECT_TRUE(testing::ScreenShows(runner.Screen(), "Computer date set to: 07-04-1989"));
+}
+
+}  // namespace
+}  // namespace horodial
+
+namespace horodial {
+namespace {
+
+// What the modem said after the last call is stale: a "NO CARRIER" still
+// waiting must not pass for the answer to the dial command.
+TEST_F(DiallingTest, StaleResultBeforeTheDialIsDropped) {
+  line().Arrive("\r\nNO CARRIER\r\n", Delay{0});
+  world.time.Advance(milliseconds(200));
+  EXPECT_EQ(DialService(program), EntryPoint::AfterCall);
+  EXPECT_FALSE(AnyFrameShows("Modem not Responding"));
+  EXPECT_TRUE(AnyFrameShows("Unable to Complete Call"));
+}
+
+struct StillUpCase {
+  const char* name;
+  bool dtr;
+  const char* sentBeforeDial;
+  int dtrDrops;
+};
+
+class CallStillUpTest : public DiallingTest, public ::testing::WithParamInterface<StillUpCase> {};
+
+// A call left up by a service that never hung up is ended before the dial
+// command, which would otherwise go into the call.
+TEST_P(CallStillUpTest, IsHungUpBeforeTheDialCommand) {
+  if (!GetParam().dtr) line().WithoutDtr();
+  line().CarrierAfterDial(seconds(2));
+  line().Write("ATDT1\r");  // the earlier call, still up
+  world.time.Advance(seconds(5));
+  ASSERT_TRUE(line().CarrierDetected());
+  const std::string before = line().Sent();
+  const Delay start = world.time.Now();
+  EXPECT_EQ(DialService(program), EntryPoint::NotYetAvailable);  // connected again
+  const std::string dial = program.settings.dialString + program.settings.timeLineNumber + "\r";
+  EXPECT_EQ(line().Sent(), before + GetParam().sentBeforeDial + dial);
+  EXPECT_EQ(line().DtrDrops(), GetParam().dtrDrops);
+  EXPECT_GE(world.time.Now() - start, seconds(2));  // at least the hang-up and the new carrier
+}
+
+INSTANTIATE_TEST_SUITE_P(Ports, CallStillUpTest,
+                         ::testing::Values(StillUpCase{"DropsDtr", true, "", 1},
+                                           StillUpCase{"EscapesWithoutDtr", false, "+++ATH\r", 0}),
+                         [](const ::testing::TestParamInfo<StillUpCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+}  // namespace
+}  // namespace horodial
+
+namespace horodial {
+namespace {
+
+TEST(UnattendedRuns, WithoutThePrivilegeEndsBeforeDialling) {
+  testing::ProgramRunner runner("A");
+  runner.PutDefaultSettingsFile();
+  runner.World().clock.DenySetting();
+  runner.World().display.RecordFrames();
+  EXPECT_EQ(runner.RunToEnd(), kExitNoPrivilege);
+  EXPECT_NE(runner.TheProgram().endMessage.find("CAP_SYS_TIME"), std::string::npos);
+  EXPECT_FALSE(testing::AnyFrameShows(runner.World().display.Recorded(), "Dialing"));
+}
+
+// The first time call of an attended run says once what the user should
+// know; the call is made all the same.
+TEST(FirstCallNotes, SaidUnderTheFirstDialScreenOnly) {
+  testing::ProgramRunner runner;
+  runner.PutDefaultSettingsFile();
+  runner.World().clock.DenySetting();
+  ASSERT_TRUE(runner.RunUntilText("Esc"));
+  runner.Press("A");
+  ASSERT_TRUE(runner.RunUntilText("Dialing U.S. Naval Observatory"));
+  EXPECT_EQ(Trimmed(RowText(runner.Screen(), 11, 5, 51)), kNoPrivilegeNote);
+  ASSERT_TRUE(runner.RunUntilText("Clock not set"));
+  runner.Press("x");
+  ASSERT_TRUE(runner.RunUntilText("Esc"));
+  runner.Press("A");
+  ASSERT_TRUE(runner.RunUntilText("Dialing U.S. Naval Observatory"));
+  EXPECT_EQ(Trimmed(RowText(runner.Screen(), 11, 5, 51)), "");
+}
+
+TEST(FirstCallNotes, ZoneNoteOnlyWhereTheZonesDiffer) {
+  using std::chrono::hours;
+  using std::chrono::minutes;
+  EXPECT_EQ(ZoneNote(hours(-4), hours(-4)), std::nullopt);
+  EXPECT_EQ(ZoneNote(hours(-4), std::nullopt), std::nullopt);  // a clock of the program's own
+  EXPECT_EQ(ZoneNote(hours(-4), hours(0)), "Shown in UTC-4, not the machine's zone UTC+0");
+  EXPECT_EQ(ZoneNote(hours(0), minutes(330)), "Shown in UTC+0, not the machine's zone UTC+5:30");
+  EXPECT_EQ(ZoneNote(hours(-8), minutes(-570)), "Shown in UTC-8, not the machine's zone UTC-9:30");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "errors/failure.h"
+#include "platform/sim/emulated_line_timing.h"
 #include "platform/sim/emulated_serial_ports.h"
 #include "platform/sim/hayes_timing.h"
 #include "platform/sim/virtual_time.h"
@@ -183,6 +184,53 @@ TEST_F(EmulatedSerialPortsTest, ClosingStopsTheModemsBacklog) {
   EXPECT_EQ(ports.ReadChar(), 'A');
 }
 
+// The line written before the drop is taken (E0) and the drop (&D2)
+// cancels its OK; nothing is taken until DTR is raised.
+TEST_F(EmulatedSerialPortsTest, ADroppedDtrStopsTheModemUntilItIsRaised) {
+  EXPECT_TRUE(ports.HasDtr());
+  ports.Open(1);
+  ports.Write("ATE0\r");
+  ports.SetDtr(false);
+  time.Advance(seconds(1));
+  EXPECT_EQ(ReadAll(), "ATE0\r");
+  EXPECT_EQ(Exchange("AT\r"), "") << "DTR is down";
+  ports.SetDtr(true);
+  EXPECT_EQ(Exchange("AT\r"), kOk);
+}
+
+TEST_F(EmulatedSerialPortsTest, DtrOnAClosedPortChangesNothingAndOpeningRaisesIt) {
+  ports.SetDtr(false);
+  ports.Open(1);
+  ports.SetDtr(false);
+  ports.Close();
+  ports.SetDtr(true);
+  ports.Open(1);
+  EXPECT_EQ(Exchange("AT\r"), "AT\r" + kOk);
+}
+
+TEST_F(EmulatedSerialPortsTest, LastReadAgeIsHowLongAgoTheLastCharacterReadArrived) {
+  EXPECT_EQ(ports.LastReadAge(), Delay{0});
+  ports.Open(1);
+  ports.Write("AT\r");
+  AdvanceTo(seconds(2));
+  ports.ReadChar();  // the echoed A, readable once it has crossed the line twice
+  const Delay arrival = 2 * LineTiming::DurationOf(1);
+  EXPECT_EQ(ports.LastReadAge(), seconds(2) - arrival);
+  time.Advance(seconds(3));
+  EXPECT_EQ(ports.LastReadAge(), seconds(5) - arrival) << "not read since";
+  ReadAll();
+  ports.Write("AT\r");
+  for (Delay next = ports.NextArrivalIn(); next != kNoDeadline; next = ports.NextArrivalIn()) {
+    time.Advance(next);
+    while (ports.CharsWaiting() > 0) ports.ReadChar();
+    EXPECT_EQ(ports.LastReadAge(), Delay{0});
+  }
+  time.Advance(milliseconds(700));
+  ports.Close();
+  time.Advance(milliseconds(300));
+  EXPECT_EQ(ports.LastReadAge(), seconds(1)) << "still known after Close";
+}
+
 TEST_F(EmulatedSerialPortsTest, OpenCloseAndTheFailuresOfALineNotOpen) {
   struct Case {
     const char* name;
@@ -291,6 +339,8 @@ TEST(EmulatedSerialPortsFaults, NamesOfTheFaults) {
       {"short-line", SimFault::kShortLine},
       {"bad-chars", SimFault::kBadChars},
       {"no-mark", SimFault::kNoMark},
+      {"never-hangs-up", SimFault::kNeverHangsUp},
+      {"dcd-forced", SimFault::kDcdForced},
   };
   ASSERT_EQ(AllSimFaults().size(), std::size(named));
   for (const auto& [name, fault] : named) {
@@ -312,8 +362,8 @@ TEST(EmulatedSerialPortsFaults, AFaultSetHoldsEachFaultAddedToIt) {
   EXPECT_TRUE(faults.Has(SimFault::kAbsentPort));
   EXPECT_TRUE(faults.Has(SimFault::kNoEcho));
   EXPECT_FALSE(FaultSet{}.Has(SimFault::kNoEcho));
-  faults.Add(SimFault::kNoMark);  // the last one
-  EXPECT_TRUE(faults.Has(SimFault::kNoMark));
+  faults.Add(SimFault::kDcdForced);  // the last one
+  EXPECT_TRUE(faults.Has(SimFault::kDcdForced));
   EXPECT_FALSE(faults.Has(SimFault::kBadChars));
 }
 

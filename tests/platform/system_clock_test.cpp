@@ -1,13 +1,22 @@
+// The machine's clock kept in UTC: whatever TZ says and whichever time
+// standard the user chose, a whole time call sets exactly the instant the
+// service announced, and leaves an exact clock where it was. The clock
+// calls go to a stand-in, never to the machine's clock.
+
 #include "platform/posix/system_clock.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <ctime>
 #include <string>
+#include <vector>
+
+#include "support/program_runner.h"
 
 namespace horodial::posix {
 namespace {
+
+namespace chr = std::chrono;
 
 // Sets TZ for one test and puts the old value back.
 class TimeZone {
@@ -30,45 +39,118 @@ class TimeZone {
   std::string saved_;
 };
 
-int MinutesOfDay(const DosTime& t) { return t.hour * 60 + t.minute; }
+// A system clock that runs with the simulated world's time and records
+// how far each setting moved it.
+struct StandInClock {
+  const sim::TimeSource* time = nullptr;
+  UtcInstant atZero;  // what it reads when the world's time is zero
+  std::vector<chr::nanoseconds> moves;
 
-TEST(SystemClock, ReadsLocalTimeOfTheProcessZone) {
-  SystemClock clock;
-  int utc = 0;
-  int eastern = 0;
-  {
-    TimeZone zone("UTC0");
-    utc = MinutesOfDay(clock.ReadTime());
+  UtcInstant Read() const { return atZero + time->Now(); }
+  SystemClockCalls Calls() {
+    return SystemClockCalls{
+        [this](timespec* t) {
+          const auto since = Read().time_since_epoch();
+          const auto seconds = chr::floor<chr::seconds>(since);
+          *t = timespec{static_cast<std::time_t>(seconds.count()),
+                        static_cast<long>((since - seconds).count())};
+          return 0;
+        },
+        [this](const timespec* t) {
+          const UtcInstant wanted{chr::seconds{t->tv_sec} + chr::nanoseconds{t->tv_nsec}};
+          moves.push_back(wanted - Read());
+          atZero += moves.back();
+          return 0;
+        },
+        [] { return true; }};
   }
-  {
-    TimeZone zone("EST5");
-    eastern = MinutesOfDay(clock.ReadTime());
-  }
-  const int difference = ((utc - eastern) % 1440 + 1440) % 1440;
-  // Five hours, give or take a minute ticking over between the reads.
-  EXPECT_GE(difference, 299);
-  EXPECT_LE(difference, 301);
+};
+
+struct ZoneCase {
+  const char* tz;
+  sim::LocalDateTime worldStart;  // read as Eastern Daylight: UTC - 4
+  chr::seconds machineOffset;
+};
+
+// POSIX rules, so the cases need no time-zone database.
+const ZoneCase kZones[] = {
+    {"UTC0", {2026, 1, 14, 22, 30, 40, 0}, chr::hours(0)},
+    {"EST5EDT,M3.2.0,M11.1.0", {2026, 1, 14, 22, 30, 40, 0}, chr::hours(-5)},  // New York, winter
+    {"EST5EDT,M3.2.0,M11.1.0", {2026, 7, 14, 22, 30, 40, 0}, chr::hours(-4)},  // and summer
+    {"IST-5:30", {2026, 7, 14, 22, 30, 40, 0}, chr::minutes(330)},             // Kolkata
+};
+
+// An unattended call with this clock and standard; what the clock did.
+struct CallResult {
+  std::optional<int> status;
+  std::vector<chr::nanoseconds> moves;
+  UtcInstant truthAtEnd;
+  UtcInstant clockAtEnd;
+};
+
+CallResult UnattendedCall(const ZoneCase& zone, std::int16_t standard, chr::seconds clockError) {
+  StandInClock standIn;
+  SystemClock clock(standIn.Calls());
+  testing::ProgramRunner runner("A", zone.worldStart, clock);
+  sim::SimWorld& world = runner.World();
+  standIn.time = &world.time;
+  standIn.atZero = world.utcStart + clockError;
+  SettingsRecord settings = DefaultSettings();
+  settings.timeStandard = standard;
+  runner.PutSettingsFile(settings);
+  CallResult result;
+  result.status = runner.RunToEnd();
+  result.moves = standIn.moves;
+  result.truthAtEnd = world.utcStart + world.time.Now();
+  result.clockAtEnd = standIn.Read();
+  return result;
 }
 
-TEST(SystemClock, AgreesWithTheCLibrary) {
-  TimeZone zone("UTC0");
-  SystemClock clock;
-  const std::time_t before = std::time(nullptr);
-  const DosTime time = clock.ReadTime();
-  const DosDate date = clock.ReadDate();
-  std::tm parts{};
-  gmtime_r(&before, &parts);
-  EXPECT_GE(time.hundredths, 0);
-  EXPECT_LE(time.hundredths, 99);
-  const int read = time.hour * 3600 + time.minute * 60 + time.second;
-  const int expected = parts.tm_hour * 3600 + parts.tm_min * 60 + parts.tm_sec;
-  EXPECT_LE((read - expected + 86400) % 86400, 2);
-  if (read >= expected) {  // not across midnight between the two reads
-    EXPECT_EQ(date.year, parts.tm_year + 1900);
-    EXPECT_EQ(date.month, parts.tm_mon + 1);
-    EXPECT_EQ(date.day, parts.tm_mday);
-    EXPECT_EQ(date.weekday, parts.tm_wday);
+TEST(SystemClockCall, SetsTheAnnouncedInstantInEveryZoneAndStandard) {
+  for (const ZoneCase& zone : kZones) {
+    TimeZone tz(zone.tz);
+    for (std::int16_t standard = 0; standard <= 8; ++standard) {
+      SCOPED_TRACE(std::string(zone.tz) + " standard " + std::to_string(standard));
+      const CallResult call = UnattendedCall(zone, standard, -chr::seconds(197));
+      EXPECT_EQ(call.status, 0);
+      ASSERT_EQ(call.moves.size(), 2U);  // the time, then the date
+      EXPECT_EQ(call.moves[0], chr::seconds(197));
+      EXPECT_EQ(call.moves[1], chr::seconds(0));
+      EXPECT_EQ(call.clockAtEnd, call.truthAtEnd);
+    }
   }
+}
+
+TEST(SystemClockCall, AnExactClockIsNotMoved) {
+  for (const ZoneCase& zone : kZones) {
+    TimeZone tz(zone.tz);
+    for (std::int16_t standard = 0; standard <= 8; ++standard) {
+      SCOPED_TRACE(std::string(zone.tz) + " standard " + std::to_string(standard));
+      const CallResult call = UnattendedCall(zone, standard, chr::seconds(0));
+      EXPECT_EQ(call.status, 0);
+      EXPECT_EQ(call.moves, (std::vector<chr::nanoseconds>{chr::seconds(0), chr::seconds(0)}));
+      EXPECT_EQ(call.clockAtEnd, call.truthAtEnd);
+    }
+  }
+}
+
+TEST(SystemClock, MachineZoneOffsetFollowsTz) {
+  for (const ZoneCase& zone : kZones) {
+    TimeZone tz(zone.tz);
+    SystemClock clock;
+    const UtcInstant at = sim::SimWorld::AsEasternDaylight(zone.worldStart);
+    EXPECT_EQ(clock.MachineZoneOffset(at), zone.machineOffset) << zone.tz;
+  }
+}
+
+TEST(SystemClock, ReadsTheMachineClockInUtc) {
+  TimeZone tz("IST-5:30");
+  SystemClock clock;
+  const auto before = chr::system_clock::now();
+  const UtcInstant read = clock.Now();
+  const auto after = chr::system_clock::now();
+  EXPECT_GE(read, before);
+  EXPECT_LE(read, after);
 }
 
 }  // namespace

@@ -3,8 +3,6 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <pty.h>
 #include <stdlib.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -12,7 +10,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -24,30 +21,16 @@
 #include <vector>
 
 #include "errors/failure.h"
-#include "platform/posix/input_wait.h"
 #include "platform/posix/serial_line_modes.h"
 #include "platform/posix/serial_output_drain.h"
 #include "platform/posix/serial_problems.h"
+#include "serial_pty_pair.h"
 
 namespace horodial::posix {
 namespace {
 
 using namespace std::chrono_literals;
-using SteadyClock = std::chrono::steady_clock;
-
-constexpr SerialTimings kQuickTimings{200ms, 200ms};
-
-// The failure number a call raised, or 0 when it raised none.
-FailureNumber FailureOf(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const Failure& failure) {
-    return failure.number;
-  }
-  return 0;
-}
-
-Delay Since(SteadyClock::time_point start) { return SteadyClock::now() - start; }
+using namespace serial_test;
 
 // Every byte value in turn and then 0 once more: a period of 257, prime to
 // any read size, so a piece out of place or lost shows.
@@ -62,110 +45,10 @@ std::string SevenBits(std::string bytes) {
   return bytes;
 }
 
-// A pseudo-terminal pair: the slave is the device, the master plays the
-// modem and does not block. The slave starts with the modes another
-// program might have left on a serial port.
-class PtyPair {
- public:
-  PtyPair() {
-    int slave = -1;
-    if (::openpty(&master_, &slave, nullptr, nullptr, nullptr) != 0) return;
-    std::array<char, 128> name{};
-    ::ptsname_r(master_, name.data(), name.size());
-    device_ = name.data();
-    LeaveUntidyModes(slave);
-    ::close(slave);
-    ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
-  }
-  ~PtyPair() { CloseMaster(); }
-  PtyPair(const PtyPair&) = delete;
-  PtyPair& operator=(const PtyPair&) = delete;
-
-  bool Ready() const { return master_ >= 0 && !device_.empty(); }
-  const std::string& Device() const { return device_; }
-  int Master() const { return master_; }
-  void CloseMaster() {
-    if (master_ >= 0) ::close(master_);
-    master_ = -1;
-  }
-
-  // Writes what the master takes now; the number of bytes taken.
-  std::size_t Offer(std::string_view bytes) const {
-    const ssize_t put = ::write(master_, bytes.data(), bytes.size());
-    return put > 0 ? static_cast<std::size_t>(put) : 0;
-  }
-
-  // What the device wrote, up to count bytes, read until the time is up.
-  std::string Take(std::size_t count, Delay within) const {
-    std::string got;
-    const SteadyClock::time_point deadline = SteadyClock::now() + within;
-    std::array<char, 4096> chunk{};
-    while (got.size() < count) {
-      const Delay left = deadline - SteadyClock::now();
-      pollfd master{master_, POLLIN, 0};
-      if (left <= Delay::zero() || ::poll(&master, 1, PollTimeoutMs(left)) <= 0) break;
-      const ssize_t n = ::read(master_, chunk.data(), std::min(chunk.size(), count - got.size()));
-      if (n <= 0) break;
-      got.append(chunk.data(), static_cast<std::size_t>(n));
-    }
-    return got;
-  }
-
-  // True when the master sees the device closed, within the time.
-  bool DeviceClosed(Delay within) const {
-    pollfd master{master_, POLLIN, 0};
-    return ::poll(&master, 1, PollTimeoutMs(within)) > 0 && (master.revents & POLLHUP) != 0;
-  }
-
- private:
-  static void LeaveUntidyModes(int slave) {
-    termios modes{};
-    ::tcgetattr(slave, &modes);
-    modes.c_cflag |= CRTSCTS | CSTOPB | PARODD | CMSPAR;
-    modes.c_cflag &= ~(CLOCAL | HUPCL);
-    modes.c_iflag |= IXON | IXOFF | IXANY | INPCK | IGNPAR | PARMRK | ICRNL | INLCR;
-    modes.c_lflag |= ICANON | ECHO | ISIG | IEXTEN;
-    modes.c_oflag |= OPOST | ONLCR;
-    modes.c_cc[VMIN] = 0;
-    modes.c_cc[VTIME] = 5;
-    ::cfsetspeed(&modes, B38400);
-    ::tcsetattr(slave, TCSANOW, &modes);
-  }
-
-  int master_ = -1;
-  std::string device_;
-};
-
-// Sends the bytes from the modem's side in pieces the pseudo-terminal can
-// hold, letting the port take them in between without reading any; the
-// number of characters waiting in the end.
-std::size_t SendWhileUnread(const PtyPair& pty, TermiosSerialPort& port, std::string_view bytes,
-                            Delay within = 2s) {
-  const SteadyClock::time_point deadline = SteadyClock::now() + within;
-  std::size_t sent = 0;
-  std::size_t waiting = port.CharsWaiting();
-  while (waiting < bytes.size()) {
-    const Delay left = deadline - SteadyClock::now();
-    if (left <= Delay::zero()) break;
-    sent += pty.Offer(bytes.substr(sent));
-    const short moreToSend = sent < bytes.size() ? POLLOUT : 0;
-    pollfd fds[2] = {{port.PollFd(), POLLIN, 0}, {pty.Master(), moreToSend, 0}};
-    ::poll(fds, 2, PollTimeoutMs(left));
-    waiting = port.CharsWaiting();
-  }
-  return waiting;
-}
-
 // The device's exclusive mode (TIOCEXCL): 1 while someone holds it.
 int ExclusiveMode(int fd) {
   int exclusive = -1;
   return ::ioctl(fd, TIOCGEXCL, &exclusive) == 0 ? exclusive : -1;
-}
-
-std::string ReadAllWaiting(TermiosSerialPort& port) {
-  std::string got;
-  for (std::size_t n = port.CharsWaiting(); n > 0; --n) got += static_cast<char>(port.ReadChar());
-  return got;
 }
 
 class TermiosSerialPortTest : public ::testing::Test {
@@ -177,7 +60,8 @@ class TermiosSerialPortTest : public ::testing::Test {
   }
 
   PtyPair pty_;
-  TermiosSerialPort port_{pty_.Device(), "/nonexistent/ttyS1", kQuickTimings};
+  TermiosSerialPort port_{pty_.Device(), "/nonexistent/ttyS1", kQuickTimings, CarrierSource::kAuto,
+                          kNoSysfs};
 };
 
 // --- Line modes -------------------------------------------------------------
@@ -230,7 +114,7 @@ TEST(TermiosSerialLineModesTest, SetWhateverTheStartingModes) {
 TEST_F(TermiosSerialPortTest, OpenPutsTheModesOnTheDevice) {
   OpenPort();
   termios modes{};
-  ASSERT_EQ(::tcgetattr(port_.PollFd(), &modes), 0);
+  ASSERT_EQ(::tcgetattr(port_.DeviceFd(), &modes), 0);
   ExpectLineModes(modes, true);
 }
 
@@ -284,7 +168,8 @@ TEST_F(TermiosSerialPortTest, OverflowRaises69AndKeepsTheOldest) {
 
 TEST_F(TermiosSerialPortTest, ASecondPortOnTheSameDeviceIsRefused) {
   OpenPort();
-  TermiosSerialPort other(pty_.Device(), pty_.Device(), kQuickTimings);
+  TermiosSerialPort other(pty_.Device(), pty_.Device(), kQuickTimings, CarrierSource::kAuto,
+                          kNoSysfs);
   EXPECT_EQ(FailureOf([&] { other.Open(1); }), failure::kDeviceUnavailable);
   EXPECT_NE(other.LastProblem().find("in use by another program"), std::string::npos)
       << other.LastProblem();
@@ -312,10 +197,10 @@ TEST_F(TermiosSerialPortTest, ADeviceInExclusiveUseElsewhereIsRefused) {
 
 TEST_F(TermiosSerialPortTest, OpeningAnOpenPortGives55AndKeepsTheLine) {
   OpenPort();
-  const int fd = port_.PollFd();
+  const int fd = port_.DeviceFd();
   EXPECT_EQ(FailureOf([&] { port_.Open(1); }), failure::kFileAlreadyOpen);
   EXPECT_EQ(FailureOf([&] { port_.Open(2); }), failure::kFileAlreadyOpen);
-  EXPECT_EQ(port_.PollFd(), fd);
+  EXPECT_EQ(port_.DeviceFd(), fd);
   EXPECT_EQ(FailureOf([&] { port_.Write("AT\r"); }), 0);
   EXPECT_EQ(pty_.Take(3, 1s), "AT\r");
 }
@@ -329,7 +214,7 @@ TEST(TermiosSerialOpenTest, UnsuitableDevicesGive68) {
   const std::string paths[] = {dir + "/absent", file + "/below", dir, file, "/dev/null"};
   for (const std::string& path : paths) {
     SCOPED_TRACE(path);
-    TermiosSerialPort port(path, path, kQuickTimings);
+    TermiosSerialPort port(path, path, kQuickTimings, CarrierSource::kAuto, kNoSysfs);
     EXPECT_EQ(FailureOf([&] { port.Open(2); }), failure::kDeviceUnavailable);
     EXPECT_FALSE(port.IsOpen());
     EXPECT_EQ(port.PollFd(), -1);
@@ -379,13 +264,20 @@ TEST_F(TermiosSerialPortTest, APseudoTerminalHasNoCarrier) {
 TEST(TermiosSerialGoneTest, TheLineGoingAwayGivesADeviceFaultPromptly) {
   const std::pair<const char*, std::function<void(TermiosSerialPort&)>> calls[] = {
       {"Write", [](TermiosSerialPort& port) { port.Write("ATDT\r"); }},
-      {"CharsWaiting", [](TermiosSerialPort& port) { port.CharsWaiting(); }},
+      // The reader meets the hang-up first and makes the poll descriptor
+      // readable for the program to come and take it.
+      {"CharsWaiting",
+       [](TermiosSerialPort& port) {
+         EXPECT_TRUE(Readable(port.PollFd(), 1s));
+         port.CharsWaiting();
+       }},
   };
   for (const auto& [name, call] : calls) {
     SCOPED_TRACE(name);
     PtyPair pty;
     ASSERT_TRUE(pty.Ready());
-    TermiosSerialPort port(pty.Device(), pty.Device(), kQuickTimings);
+    TermiosSerialPort port(pty.Device(), pty.Device(), kQuickTimings, CarrierSource::kAuto,
+                           kNoSysfs);
     ASSERT_EQ(FailureOf([&] { port.Open(1); }), 0) << port.LastProblem();
     pty.CloseMaster();
     const SteadyClock::time_point start = SteadyClock::now();
@@ -412,7 +304,7 @@ TEST(TermiosSerialCloseTest, ClosingWithOutputPendingKeepsToItsDeadline) {
   PtyPair pty;
   ASSERT_TRUE(pty.Ready());
   const SerialTimings timings;
-  TermiosSerialPort port(pty.Device(), pty.Device(), timings);
+  TermiosSerialPort port(pty.Device(), pty.Device(), timings, CarrierSource::kAuto, kNoSysfs);
   ASSERT_EQ(FailureOf([&] { port.Open(1); }), 0) << port.LastProblem();
   ASSERT_EQ(FailureOf([&] { port.Write(Pattern(8192)); }), 0);
   const SteadyClock::time_point start = SteadyClock::now();
@@ -429,9 +321,10 @@ TEST_F(TermiosSerialPortTest, GivingUpTheLineLetsTheNextUserIn) {
   };
   for (const auto& [name, end] : endings) {
     SCOPED_TRACE(name);
-    std::optional<TermiosSerialPort> first(std::in_place, pty_.Device(), "", kQuickTimings);
+    std::optional<TermiosSerialPort> first(std::in_place, pty_.Device(), "", kQuickTimings,
+                                           CarrierSource::kAuto, kNoSysfs);
     ASSERT_EQ(FailureOf([&] { first->Open(1); }), 0) << first->LastProblem();
-    EXPECT_EQ(ExclusiveMode(first->PollFd()), 1);
+    EXPECT_EQ(ExclusiveMode(first->DeviceFd()), 1);
     end(first);
     EXPECT_TRUE(pty_.DeviceClosed(1s));
     // Without TIOCNXCL the kernel would keep the device exclusive (and
@@ -440,7 +333,7 @@ TEST_F(TermiosSerialPortTest, GivingUpTheLineLetsTheNextUserIn) {
     ASSERT_GE(fd, 0);
     EXPECT_EQ(ExclusiveMode(fd), 0);
     ::close(fd);
-    TermiosSerialPort next(pty_.Device(), "", kQuickTimings);
+    TermiosSerialPort next(pty_.Device(), "", kQuickTimings, CarrierSource::kAuto, kNoSysfs);
     EXPECT_EQ(FailureOf([&] { next.Open(1); }), 0) << next.LastProblem();
     EXPECT_EQ(next.LastProblem(), "");
   }

@@ -35,6 +35,13 @@ struct TimeLineCall {
   std::vector<ReceivedLine> lines;    // all of them
 };
 
+// Dials and lets the call run for `span` after the carrier came.
+void Connect(TestCaller& caller, std::string_view number, Delay span) {
+  caller.Dial(number);
+  ASSERT_TRUE(caller.RunUntilCarrier());
+  caller.RunFor(span);
+}
+
 TimeLineCall CallTimeLine(FaultSet faults, Delay span = 25s) {
   TestCaller caller(faults);
   caller.Dial(testing::kTimeNumber);
@@ -210,11 +217,60 @@ TEST(TimeServiceFaults, NoMarkEverFollowsATimeSignalLine) {
   }
 }
 
+TEST(TimeServiceFaults, NeverHangsUpIgnoresControlDAndGoesOnUntilTheCallerHangsUp) {
+  TestCaller caller({SimFault::kNeverHangsUp});
+  Connect(caller, testing::kTimeNumber, 6s);
+  caller.Write("\x04\r");
+  caller.RunFor(3min);  // three times the call limit
+  EXPECT_EQ(caller.carrierChanges.size(), 1U) << "still up";
+  const std::string text = caller.Text();
+  EXPECT_EQ(text.find("GOODBYE"), std::string::npos);
+  EXPECT_EQ(text.find("NO CARRIER"), std::string::npos);
+  std::vector<ReceivedLine> signals;
+  for (const ReceivedLine& line : caller.Lines()) {
+    if (Acceptable(line.text)) signals.push_back(line);
+  }
+  ASSERT_GE(signals.size(), 180U);
+  for (std::size_t i = 1; i < signals.size(); ++i) {
+    EXPECT_EQ(signals[i].endedAt - signals[i - 1].endedAt, 1s) << signals[i].text;
+  }
+  EXPECT_LT(caller.Now() - signals.back().endedAt, 2s);
+  ExpectTheFirstAcceptableLineMarkedExactly({SimFault::kNeverHangsUp});
+  caller.ports.SetDtr(false);
+  EXPECT_FALSE(caller.ports.CarrierDetected());
+}
+
+TEST(TimeServiceFaults, NeverHangsUpLeavesTheInformationLineAlone) {
+  TestCaller caller({SimFault::kNeverHangsUp});
+  Connect(caller, testing::kInfoNumber, 5s);
+  caller.Write("\x04");
+  caller.RunFor(5s);
+  ASSERT_EQ(caller.carrierChanges.size(), 2U);
+  EXPECT_FALSE(caller.carrierChanges.back().up);
+}
+
+TEST(TimeServiceFaults, DcdForcedIsOnBeforeDuringAndAfterACall) {
+  TestCaller caller({SimFault::kDcdForced});
+  EXPECT_TRUE(caller.ports.CarrierDetected());
+  caller.Write("ATZ\r");
+  caller.RunFor(1s);
+  EXPECT_TRUE(caller.ports.CarrierDetected()) << "Z restores the stored profile";
+  caller.Dial(testing::kTimeNumber);
+  caller.RunFor(15s);
+  EXPECT_NE(caller.Text().find("CONNECT 1200"), std::string::npos);
+  caller.Write("\x04\r");
+  caller.RunFor(5s);
+  EXPECT_NE(caller.Text().find("NO CARRIER"), std::string::npos);
+  EXPECT_TRUE(caller.ports.CarrierDetected());
+  ASSERT_EQ(caller.carrierChanges.size(), 1U) << "on from the first look, never off";
+  caller.Write("AT&C1\r");
+  caller.RunFor(1s);
+  EXPECT_FALSE(caller.ports.CarrierDetected());
+}
+
 TEST(TimeServiceFaults, FaultsOfTheModemStillWorkWithTheService) {
   TestCaller caller({SimFault::kNoEcho});
-  caller.Dial(testing::kTimeNumber);
-  ASSERT_TRUE(caller.RunUntilCarrier());
-  caller.RunFor(6s);
+  Connect(caller, testing::kTimeNumber, 6s);
   const std::string text = caller.Text();
   EXPECT_EQ(text.find("ATDT"), std::string::npos);
   EXPECT_NE(text.find("UTC"), std::string::npos);

@@ -44,9 +44,11 @@ inline UtcTime Utc(int year, int month, int day, int hour, int minute, int secon
 
 class TestCaller {
  public:
-  explicit TestCaller(FaultSet faults = {}, UtcTime utcStart = Utc(1989, 7, 4, 2, 30, 0))
+  explicit TestCaller(FaultSet faults = {}, UtcTime utcStart = Utc(1989, 7, 4, 2, 30, 0),
+                      const TimeServiceNumbers& numbers = {std::string(kTimeNumber),
+                                                           std::string(kInfoNumber)})
       : utc(time, utcStart),
-        service(utc, {std::string(kTimeNumber), std::string(kInfoNumber)}, faults),
+        service(utc, numbers, faults),
         ports(time, EmulatedPortSetup::Modem(faults, &service)) {
     ports.Open(1);
   }

@@ -162,6 +162,41 @@ TEST(TimeServiceTimeLine, ALineAnswersWhenTheDigitsDialledEndWithItsNumber) {
   }
 }
 
+TEST(TimeServiceTimeLine, TheServiceAnswersTheNumbersItIsGivenAndNoOthers) {
+  struct Case {
+    TimeServiceNumbers numbers;
+    std::string_view dial;
+    std::string_view signOn;  // empty: nobody answers
+  };
+  const TimeServiceNumbers other{"4441234", "1-444-5678"};
+  const TimeServiceNumbers nested{"0140", "5550140"};
+  const Case cases[] = {
+      {other, "ATDT4441234\r", "TIME LINE"},
+      {other, "ATDT14441234\r", "TIME LINE"},
+      {other, "ATDT1 444 5678\r", "INFORMATION LINE"},
+      {other, "ATDT4445678\r", ""},  // the 1 is part of the number given
+      {other, "ATDT5550140\r", ""},
+      {other, "ATDT5550159\r", ""},
+      {other, "ATDT1444\r", ""},
+      {nested, "ATDT5550140\r", "INFORMATION LINE"},
+      {nested, "ATDT1230140\r", "TIME LINE"},
+      {{"", "5550159"}, "ATDT5550140\r", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.dial) + " to " + c.numbers.timeLine + "/" + c.numbers.infoLine);
+    TestCaller caller({}, Utc(1989, 7, 4, 2, 30, 0), c.numbers);
+    caller.Write(c.dial);
+    EXPECT_EQ(caller.RunUntilCarrier(60s), !c.signOn.empty());
+    caller.RunFor(2s);
+    const std::string text = caller.Text();
+    if (c.signOn.empty()) {
+      EXPECT_NE(text.find("\r\nNO CARRIER\r\n"), std::string::npos);
+    } else {
+      EXPECT_NE(text.find(std::string(" - ") + std::string(c.signOn)), std::string::npos) << text;
+    }
+  }
+}
+
 TEST(TimeServiceTimeLine, EverySecondALineAnnouncingItThenTheMarkExactlyAtIt) {
   const UtcTime starts[] = {
       Utc(1989, 7, 4, 2, 30, 0),

@@ -11,9 +11,19 @@ ProgramRunner::ProgramRunner(std::string commandTail, const sim::LocalDateTime& 
   world_.waiter.SetObserver(this);
 }
 
-Platform ProgramRunner::PlatformWithModems() {
+ProgramRunner::ProgramRunner(std::string commandTail, const sim::LocalDateTime& clockStart,
+                             DosClock& clock)
+    : world_(clockStart), platform_(PlatformWithModems(&clock)), program_(platform_) {
+  program_.commandTail = std::move(commandTail);
+  world_.waiter.SetObserver(this);
+}
+
+Platform ProgramRunner::PlatformWithModems(DosClock* clock) {
   world_.UseEmulatedModems();
-  return world_.platform();
+  Platform platform = world_.platform();
+  if (clock == nullptr) return platform;
+  return Platform{platform.display, platform.keyboard, *clock,          platform.waiter,
+                  platform.files,   platform.serial,   platform.speaker};
 }
 
 ProgramRunner::~ProgramRunner() {
@@ -87,8 +97,10 @@ std::optional<int> ProgramRunner::RunToEnd(Delay budget) {
   return ended_ ? exitStatus_ : std::nullopt;
 }
 
-void ProgramRunner::PutDefaultSettingsFile() {
-  world_.files.Put(kSettingsFileName, EncodeSettingsFile(DefaultSettings()));
+void ProgramRunner::PutDefaultSettingsFile() { PutSettingsFile(DefaultSettings()); }
+
+void ProgramRunner::PutSettingsFile(const SettingsRecord& settings) {
+  world_.files.Put(kSettingsFileName, EncodeSettingsFile(settings));
 }
 
 std::string RowText(const ScreenFrame& frame, int row, int first, int last) {

@@ -25,6 +25,9 @@ class ProgramRunner : private sim::WaitObserver {
   using Condition = std::function<bool(const ScreenFrame&)>;
 
   explicit ProgramRunner(std::string commandTail = "", const sim::LocalDateTime& clockStart = {});
+  // The same with a computer clock of the test's own in place of the
+  // world's simulated one.
+  ProgramRunner(std::string commandTail, const sim::LocalDateTime& clockStart, DosClock& clock);
   ~ProgramRunner() override;
   ProgramRunner(const ProgramRunner&) = delete;
   ProgramRunner& operator=(const ProgramRunner&) = delete;
@@ -45,6 +48,7 @@ class ProgramRunner : private sim::WaitObserver {
 
   // Puts a settings file holding the start-up values in the current directory.
   void PutDefaultSettingsFile();
+  void PutSettingsFile(const SettingsRecord& settings);
 
   void Press(std::string key, Delay after = Delay{0}) {
     world_.keyboard.Press(std::move(key), world_.time.Now() + after);
@@ -52,7 +56,7 @@ class ProgramRunner : private sim::WaitObserver {
 
  private:
   void OnWait(bool idle) override;
-  Platform PlatformWithModems();
+  Platform PlatformWithModems(DosClock* clock = nullptr);
   void Resume(const Condition& condition, Delay budget);
   void ProgramThread();
 

@@ -62,6 +62,7 @@ void HeadlessTerminal::WriteCompletedRows(const std::vector<std::string>& rows) 
 void HeadlessWaiter::Wait(Delay maxDelay, WakeOn wakeOn) {
   signals_.EndIfSignalled();
   if (wakeOn == WakeOn::Keys) throw NoKeyCanCome{};
+  if (wakeOn == WakeOn::KeysOrDeadline) return Sleep(maxDelay);
   const Delay arrival = line_.NextArrivalIn();
   if (arrival <= Delay::zero()) return;
   // The signal wake-up stands in for the terminal: nothing else to read.

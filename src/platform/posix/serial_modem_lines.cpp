@@ -35,6 +35,8 @@ ModemLineResult RaiseDtrLowerRts(int fd) {
 
 void DropDtr(int fd) { LineIoctl(fd, TIOCMBIC, TIOCM_DTR); }
 
+void RaiseDtr(int fd) { LineIoctl(fd, TIOCMBIS, TIOCM_DTR); }
+
 bool CarrierOn(int fd) {
   int bits = 0;
   return ::ioctl(fd, TIOCMGET, &bits) == 0 && (bits & TIOCM_CAR) != 0;

@@ -81,6 +81,19 @@ SerialProblem OpenProblem(const std::string& path, int error) {
   }
 }
 
+SerialProblem ReopenProblem(const std::string& path, int error) {
+  switch (error) {
+    case ENOENT:
+    case ENXIO:
+    case ENODEV:
+    case EIO:
+      return {failure::kDeviceUnavailable,
+              "the serial device went away: unplugged? (" + path + ")"};
+    default:
+      return OpenProblem(path, error);
+  }
+}
+
 SerialProblem InUseProblem(const std::string& path) {
   return {failure::kDeviceUnavailable, path + ": the device is in use by another program"};
 }
@@ -102,7 +115,8 @@ SerialProblem LineProblem(const std::string& path, int error) {
 }
 
 SerialProblem GoneProblem(const std::string& path) {
-  return {failure::kDeviceFault, path + ": the line has gone (adapter unplugged or port closed)"};
+  return {failure::kDeviceFault, path + ": the line has gone (adapter unplugged or port closed)",
+          true};
 }
 
 SerialProblem StalledProblem(const std::string& path) {

@@ -11,10 +11,14 @@ namespace horodial::posix {
 struct SerialProblem {
   FailureNumber number;
   std::string text;
+  bool lineGone = false;  // the device hung up or went away
 };
 
 // The device could not be opened, claimed or set up (errno of the call).
 SerialProblem OpenProblem(const std::string& path, int error);
+// Opening a device that went away while open failed (errno of the call):
+// unplugged rather than misnamed, where the device is no longer there.
+SerialProblem ReopenProblem(const std::string& path, int error);
 // Another program holds the device.
 SerialProblem InUseProblem(const std::string& path);
 // DTR and RTS did not follow.

@@ -1,66 +1,62 @@
 #include "platform/posix/system_clock.h"
 
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <cerrno>
-#include <ctime>
 
 namespace horodial::posix {
 
 namespace {
 
-struct LocalNow {
-  std::tm parts{};
-  long nanoseconds = 0;
-};
+namespace chr = std::chrono;
 
-LocalNow ReadLocal() {
-  timespec now{};
-  clock_gettime(CLOCK_REALTIME, &now);
-  LocalNow local;
-  localtime_r(&now.tv_sec, &local.parts);
-  local.nanoseconds = now.tv_nsec;
-  return local;
+constexpr long kNanosPerSecond = 1'000'000'000;
+
+UtcInstant InstantOf(const timespec& t) {
+  return UtcInstant{chr::seconds{t.tv_sec} + chr::nanoseconds{t.tv_nsec}};
 }
 
-// Sets the clock to the local broken-down time plus the nanoseconds.
-ClockSetResult SetLocal(std::tm parts, long nanoseconds) {
-  parts.tm_isdst = -1;  // let the zone's rules decide
-  const std::time_t seconds = std::mktime(&parts);
-  if (seconds == static_cast<std::time_t>(-1)) return ClockSetResult::Refused;
-  const timespec wanted{seconds, nanoseconds};
-  if (clock_settime(CLOCK_REALTIME, &wanted) == 0) return ClockSetResult::Accepted;
-  return errno == EPERM ? ClockSetResult::NotPermitted : ClockSetResult::Refused;
+timespec TimespecOf(UtcInstant instant) {
+  const auto since = instant.time_since_epoch();
+  const auto seconds = chr::floor<chr::seconds>(since);
+  return timespec{static_cast<std::time_t>(seconds.count()),
+                  static_cast<long>((since - seconds).count() % kNanosPerSecond)};
 }
 
 }  // namespace
 
-DosTime SystemClock::ReadTime() {
-  const LocalNow now = ReadLocal();
-  // A leap second reads as second 59 held a little longer.
-  const int second = now.parts.tm_sec > 59 ? 59 : now.parts.tm_sec;
-  return DosTime{now.parts.tm_hour, now.parts.tm_min, second,
-                 static_cast<int>(now.nanoseconds / 10'000'000)};
+SystemClockCalls SystemClockCalls::Real() {
+  return SystemClockCalls{[](timespec* t) { return clock_gettime(CLOCK_REALTIME, t); },
+                          [](const timespec* t) { return clock_settime(CLOCK_REALTIME, t); },
+                          HoldsSetTimePrivilege};
 }
 
-DosDate SystemClock::ReadDate() {
-  const LocalNow now = ReadLocal();
-  return DosDate{now.parts.tm_year + 1900, now.parts.tm_mon + 1, now.parts.tm_mday,
-                 now.parts.tm_wday};
+UtcInstant SystemClock::Now() {
+  timespec now{};
+  calls_.read(&now);
+  return InstantOf(now);
 }
 
-ClockSetResult SystemClock::SetTime(const DosTime& time) {
-  LocalNow now = ReadLocal();
-  now.parts.tm_hour = time.hour;
-  now.parts.tm_min = time.minute;
-  now.parts.tm_sec = time.second;
-  return SetLocal(now.parts, time.hundredths * 10'000'000L);
+ClockSetResult SystemClock::Set(UtcInstant instant) {
+  const timespec wanted = TimespecOf(instant);
+  if (calls_.write(&wanted) == 0) return ClockSetResult::Accepted;
+  return errno == EPERM ? ClockSetResult::NotPermitted : ClockSetResult::Refused;
 }
 
-ClockSetResult SystemClock::SetDate(int year, int month, int day) {
-  LocalNow now = ReadLocal();
-  now.parts.tm_year = year - 1900;
-  now.parts.tm_mon = month - 1;
-  now.parts.tm_mday = day;
-  return SetLocal(now.parts, now.nanoseconds);
+std::optional<chr::seconds> SystemClock::MachineZoneOffset(UtcInstant at) {
+  const std::time_t seconds = TimespecOf(at).tv_sec;
+  std::tm parts{};
+  if (localtime_r(&seconds, &parts) == nullptr) return std::nullopt;
+  return chr::seconds{parts.tm_gmtoff};
+}
+
+bool HoldsSetTimePrivilege() {
+  __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct data[2]{};
+  if (syscall(SYS_capget, &header, data) != 0) return false;
+  return (data[CAP_TO_INDEX(CAP_SYS_TIME)].effective & CAP_TO_MASK(CAP_SYS_TIME)) != 0;
 }
 
 }  // namespace horodial::posix

@@ -1,18 +1,38 @@
 #pragma once
-// The computer's own clock: local time of day and date of the process's
-// time zone, read and set as `date -s` would.
+// The machine's own clock, which Linux keeps in UTC, read and set through
+// calls that a test can replace so that it never touches the real clock.
+
+#include <ctime>
+#include <functional>
+#include <utility>
 
 #include "platform/platform.h"
 
 namespace horodial::posix {
 
+struct SystemClockCalls {
+  std::function<int(timespec*)> read;         // clock_gettime(CLOCK_REALTIME)
+  std::function<int(const timespec*)> write;  // clock_settime(CLOCK_REALTIME); errno on -1
+  std::function<bool()> privileged;           // CAP_SYS_TIME in the effective set
+  static SystemClockCalls Real();
+};
+
 class SystemClock final : public DosClock {
  public:
-  DosTime ReadTime() override;
-  DosDate ReadDate() override;
-  // Setting needs the CAP_SYS_TIME privilege; without it: NotPermitted.
-  ClockSetResult SetTime(const DosTime& time) override;
-  ClockSetResult SetDate(int year, int month, int day) override;
+  explicit SystemClock(SystemClockCalls calls = SystemClockCalls::Real())
+      : calls_(std::move(calls)) {}
+  UtcInstant Now() override;
+  // Needs the CAP_SYS_TIME privilege; without it: NotPermitted.
+  ClockSetResult Set(UtcInstant instant) override;
+  bool MaySet() override { return calls_.privileged(); }
+  // The offset of the process's time zone (TZ) at the instant.
+  std::optional<std::chrono::seconds> MachineZoneOffset(UtcInstant at) override;
+
+ private:
+  SystemClockCalls calls_;
 };
+
+// Whether this process holds CAP_SYS_TIME in its effective set.
+bool HoldsSetTimePrivilege();
 
 }  // namespace horodial::posix

@@ -4,14 +4,12 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
 #include <utility>
 
 #include "errors/failure.h"
 #include "platform/posix/input_wait.h"
 #include "platform/posix/serial_line_modes.h"
-#include "platform/posix/serial_modem_lines.h"
 #include "platform/posix/serial_output_drain.h"
 
 namespace horodial::posix {
@@ -20,31 +18,31 @@ namespace {
 
 using SteadyClock = std::chrono::steady_clock;
 
-constexpr std::uint8_t kSevenBits = 0x7F;
-
-// POLLHUP or POLLERR: the line hung up or the adapter went away.
-bool HungUp(int fd) {
-  pollfd line{fd, POLLIN, 0};
-  return ::poll(&line, 1, 0) > 0 && (line.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
-}
-
 }  // namespace
 
 TermiosSerialPort::TermiosSerialPort(std::string port1Path, std::string port2Path,
-                                     SerialTimings timings)
-    : paths_{std::move(port1Path), std::move(port2Path)}, timings_(timings) {}
+                                     SerialTimings timings, CarrierSource carrier,
+                                     std::string sysfsRoot, std::unique_ptr<ModemControl> lines)
+    : paths_{std::move(port1Path), std::move(port2Path)},
+      timings_(timings),
+      lines_(std::move(lines)),
+      carrier_(carrier),
+      latency_(std::move(sysfsRoot)) {}
 
 void TermiosSerialPort::Open(int port) {
   if (IsOpen()) RaiseFailure(failure::kFileAlreadyOpen);
   const std::string& path = PathOf(port);
   SerialDevice device;
-  if (const int error = device.Open(path); error != 0) Fail(OpenProblem(path, error));
-  if (const int error = device.Claim(); error != 0) Fail(OpenProblem(path, error));
+  if (const int error = device.Open(path); error != 0) Fail(OpenFailure(path, error));
+  if (const int error = device.Claim(); error != 0) Fail(OpenFailure(path, error));
   SetUpLine(device, path);
+  carrier_.Opened(modemLines_);
+  StartReceiver(device, path);
   device_ = std::move(device);
   path_ = path;
-  received_.clear();
+  latency_.Lower(path);
   lastProblem_.clear();
+  wentAway_.clear();
 }
 
 const std::string& TermiosSerialPort::PathOf(int port) {
@@ -52,22 +50,48 @@ const std::string& TermiosSerialPort::PathOf(int port) {
   return paths_[port - 1];
 }
 
+SerialProblem TermiosSerialPort::OpenFailure(const std::string& path, int error) const {
+  return path == wentAway_ ? ReopenProblem(path, error) : OpenProblem(path, error);
+}
+
 void TermiosSerialPort::SetUpLine(const SerialDevice& device, const std::string& path) {
   if (const int error = ApplyLineModes(device.Fd()); error != 0) Fail(OpenProblem(path, error));
   // Whatever arrived before this program took the line is stale.
   ::tcflush(device.Fd(), TCIOFLUSH);
-  const ModemLineResult lines = RaiseDtrLowerRts(device.Fd());
+  const ModemLineResult lines = lines_->RaiseDtrLowerRts(device.Fd());
   if (lines.state == ModemLines::kFailed) Fail(LineProblem(path, lines.error));
   if (lines.state == ModemLines::kStuck) Fail(StuckLinesProblem(path));
   modemLines_ = lines.state == ModemLines::kReady;
+}
+
+void TermiosSerialPort::StartReceiver(const SerialDevice& device, const std::string& path) {
+  const int error = receiver_.Start(device.Fd(), path, kReceiveCapacity,
+                                    [this](std::string_view bytes) { carrier_.Received(bytes); });
+  if (error == 0) return;
+  if (modemLines_) lines_->SetDtr(device.Fd(), false);
+  modemLines_ = false;
+  Fail(LineProblem(path, error));
 }
 
 void TermiosSerialPort::RequireOpen() const {
   if (!IsOpen()) RaiseFailure(failure::kBadFileNumber);
 }
 
+void TermiosSerialPort::RaiseNewProblem() {
+  if (std::optional<SerialProblem> problem = receiver_.TakeNewProblem()) Fail(std::move(*problem));
+}
+
+void TermiosSerialPort::RaiseStandingProblem() {
+  if (std::optional<SerialProblem> problem = receiver_.StandingProblem()) {
+    Fail(std::move(*problem));
+  }
+}
+
 void TermiosSerialPort::Write(std::string_view bytes) {
   RequireOpen();
+  RaiseNewProblem();
+  RaiseStandingProblem();
+  const std::string_view all = bytes;
   SteadyClock::time_point lastProgress = SteadyClock::now();
   while (!bytes.empty()) {
     const ssize_t put = ::write(device_.Fd(), bytes.data(), bytes.size());
@@ -80,6 +104,7 @@ void TermiosSerialPort::Write(std::string_view bytes) {
     if (put < 0 && errno != EAGAIN) Fail(LineProblem(path_, errno));
     WaitUntilWritable(lastProgress + timings_.writeStall);
   }
+  carrier_.Written(all, [this] { return Dcd(); });
 }
 
 void TermiosSerialPort::WaitUntilWritable(SteadyClock::time_point deadline) {
@@ -97,61 +122,59 @@ void TermiosSerialPort::WaitUntilWritable(SteadyClock::time_point deadline) {
 
 std::size_t TermiosSerialPort::CharsWaiting() {
   RequireOpen();
-  TakeFromKernel();
-  return received_.size();
+  RaiseNewProblem();
+  RaiseStandingProblem();
+  return receiver_.Waiting();
 }
 
 std::uint8_t TermiosSerialPort::ReadChar() {
   RequireOpen();
-  if (received_.empty()) TakeFromKernel();
-  if (received_.empty()) RaiseFailure(failure::kInputPastEnd);
-  const std::uint8_t oldest = received_.front();
-  received_.pop_front();
-  return oldest;
-}
-
-void TermiosSerialPort::TakeFromKernel() {
-  std::array<std::uint8_t, 4096> chunk{};
-  for (;;) {
-    const ssize_t got = ::read(device_.Fd(), chunk.data(), chunk.size());
-    if (got > 0) {
-      Keep(chunk.data(), static_cast<std::size_t>(got));
-      continue;
-    }
-    // With VMIN 1 an empty line reads as EAGAIN; 0 bytes is a hang-up.
-    if (got == 0) Fail(GoneProblem(path_));
-    if (errno == EINTR) continue;
-    if (errno == EAGAIN) break;
-    Fail(LineProblem(path_, errno));
+  RaiseNewProblem();
+  const std::optional<StampedChar> oldest = receiver_.Take();
+  if (!oldest) {
+    RaiseStandingProblem();
+    RaiseFailure(failure::kInputPastEnd);
   }
-  if (HungUp(device_.Fd())) Fail(GoneProblem(path_));
+  lastReadArrival_ = oldest->arrived;
+  return oldest->value;
 }
 
-void TermiosSerialPort::Keep(const std::uint8_t* bytes, std::size_t count) {
-  const std::size_t room = kReceiveCapacity - received_.size();
-  const std::size_t kept = count < room ? count : room;
-  // Where the device runs 8 bits (a pseudo-terminal, an adapter without a
-  // 7-bit mode) the parity bit arrives as bit 7.
-  for (std::size_t i = 0; i < kept; ++i) received_.push_back(bytes[i] & kSevenBits);
-  if (kept < count) Fail(OverflowProblem(path_));
+Delay TermiosSerialPort::LastReadAge() const {
+  if (!lastReadArrival_) return Delay::zero();
+  return SteadyClock::now() - *lastReadArrival_;
 }
+
+bool TermiosSerialPort::Dcd() { return modemLines_ && lines_->CarrierOn(device_.Fd()); }
 
 bool TermiosSerialPort::CarrierDetected() {
-  return IsOpen() && modemLines_ && CarrierOn(device_.Fd());
+  return IsOpen() && carrier_.Detected([this] { return Dcd(); });
+}
+
+void TermiosSerialPort::SetDtr(bool on) {
+  if (!IsOpen()) return;
+  if (!on) carrier_.HungUp();
+  if (modemLines_) lines_->SetDtr(device_.Fd(), on);
 }
 
 void TermiosSerialPort::Close() {
   if (!IsOpen()) return;
   const int fd = device_.Fd();
   DrainOutput([fd] { return QueuedOutput(fd); }, timings_.drain);
+  if (const std::optional<SerialProblem> ended = receiver_.StandingProblem();
+      ended && ended->lineGone) {
+    wentAway_ = path_;
+  }
+  receiver_.Stop();
   ::tcflush(fd, TCIOFLUSH);
-  if (modemLines_) DropDtr(fd);
+  if (modemLines_) lines_->SetDtr(fd, false);
+  carrier_.HungUp();
+  latency_.Restore();
   device_.Release();
   modemLines_ = false;
-  received_.clear();
 }
 
 void TermiosSerialPort::Fail(SerialProblem problem, const char* file, int line) {
+  if (problem.lineGone && IsOpen()) wentAway_ = path_;
   lastProblem_ = std::move(problem.text);
   RaiseFailure(problem.number, file, line);
 }

@@ -1,16 +1,24 @@
 #pragma once
 // The real serial port: a tty device through termios, with the modem on the
 // far end. Works on a pseudo-terminal too, which has no modem lines (no
-// carrier, no DTR or RTS) and always runs 8 bits without parity.
+// carrier, no DTR or RTS) and always runs 8 bits without parity. A reader
+// thread of its own takes in and timestamps every received character while
+// the port is open; everything else happens on the program's thread.
 
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "platform/posix/serial_carrier.h"
 #include "platform/posix/serial_device.h"
+#include "platform/posix/serial_modem_lines.h"
 #include "platform/posix/serial_problems.h"
+#include "platform/posix/serial_receive_latency.h"
+#include "platform/posix/serial_receiver.h"
 #include "platform/serial_port.h"
 
 namespace horodial::posix {
@@ -27,8 +35,13 @@ class TermiosSerialPort final : public SerialPort {
   // Received characters kept unread; more raises 69.
   static constexpr std::size_t kReceiveCapacity = 64 * 1024;
 
-  explicit TermiosSerialPort(std::string port1Path = "/dev/ttyS0",
-                             std::string port2Path = "/dev/ttyS1", SerialTimings timings = {});
+  // sysfsRoot: where the driver's receive-latency settings are found.
+  // lines: the modem-control lines; a test may script them.
+  explicit TermiosSerialPort(
+      std::string port1Path = "/dev/ttyS0", std::string port2Path = "/dev/ttyS1",
+      SerialTimings timings = {}, CarrierSource carrier = CarrierSource::kAuto,
+      std::string sysfsRoot = "/sys",
+      std::unique_ptr<ModemControl> lines = std::make_unique<IoctlModemControl>());
   // The modem must never be left off-hook.
   ~TermiosSerialPort() override { Close(); }
   TermiosSerialPort(const TermiosSerialPort&) = delete;
@@ -41,37 +54,56 @@ class TermiosSerialPort final : public SerialPort {
   // Raises 52 when closed, 25 when the line has gone, 24 when output stands
   // still for the stall time.
   void Write(std::string_view bytes) override;
-  // Takes everything the kernel holds. Raises 52 when closed, 25 when the
-  // line has gone, 69 past kReceiveCapacity (the oldest characters are kept).
+  // Raises 52 when closed, 25 when the line has gone, 69 once past
+  // kReceiveCapacity (the oldest characters are kept).
   std::size_t CharsWaiting() override;
-  // Raises 52 when closed, 62 when nothing has arrived.
+  // Raises 52 when closed, 62 when nothing has arrived, and what the reader
+  // met since the last call.
   std::uint8_t ReadChar() override;
   bool CarrierDetected() override;
   void Close() override;
 
-  int PollFd() const override { return device_.Fd(); }
-  Delay NextArrivalIn() override { return received_.empty() ? kNoDeadline : Delay::zero(); }
+  bool HasDtr() const override { return IsOpen() && modemLines_; }
+  // Dropping DTR hangs up, so the result codes' carrier drops with it.
+  void SetDtr(bool on) override;
+  Delay LastReadAge() const override;
+
+  // Readable while received characters wait or a problem is to be raised.
+  int PollFd() const override { return receiver_.ReadyFd(); }
+  Delay NextArrivalIn() override { return receiver_.Ready() ? Delay::zero() : kNoDeadline; }
 
   // What the user should know about the last device failure ("" after a
   // successful open), for standard error once the terminal is restored.
   std::string LastProblem() const { return lastProblem_; }
+  // What the user should know about the line's receive delay, each once.
+  const std::vector<std::string>& Notices() const { return latency_.Notices(); }
+  // The open device (-1 when closed), for a look at its modes.
+  int DeviceFd() const { return device_.Fd(); }
 
  private:
   const std::string& PathOf(int port);
+  SerialProblem OpenFailure(const std::string& path, int error) const;
   void SetUpLine(const SerialDevice& device, const std::string& path);
+  void StartReceiver(const SerialDevice& device, const std::string& path);
   void RequireOpen() const;
-  void TakeFromKernel();
-  void Keep(const std::uint8_t* bytes, std::size_t count);
+  void RaiseNewProblem();
+  void RaiseStandingProblem();
   void WaitUntilWritable(std::chrono::steady_clock::time_point deadline);
+  bool Dcd();
   [[noreturn]] void Fail(SerialProblem problem, const char* file = __builtin_FILE(),
                          int line = __builtin_LINE());
 
   std::string paths_[2];
   SerialTimings timings_;
+  std::unique_ptr<ModemControl> lines_;
+  SerialCarrier carrier_;
+  ReceiveLatency latency_;
   SerialDevice device_;
   std::string path_;  // of the open device
   bool modemLines_ = false;
-  std::deque<std::uint8_t> received_;
+  SerialReceiver receiver_;  // after what its thread uses, so it ends first
+  std::optional<std::chrono::steady_clock::time_point> lastReadArrival_;
+  std::string wentAway_;  // a device that went away while open
   std::string lastProblem_;
 };
 

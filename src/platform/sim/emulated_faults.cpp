@@ -7,7 +7,7 @@ namespace horodial::sim {
 
 namespace {
 
-constexpr std::array<std::pair<SimFault, std::string_view>, 11> kNames{{
+constexpr std::array<std::pair<SimFault, std::string_view>, 13> kNames{{
     {SimFault::kSilentModem, "silent-modem"},
     {SimFault::kNoEcho, "no-echo"},
     {SimFault::kAbsentPort, "absent-port"},
@@ -19,6 +19,8 @@ constexpr std::array<std::pair<SimFault, std::string_view>, 11> kNames{{
     {SimFault::kShortLine, "short-line"},
     {SimFault::kBadChars, "bad-chars"},
     {SimFault::kNoMark, "no-mark"},
+    {SimFault::kNeverHangsUp, "never-hangs-up"},
+    {SimFault::kDcdForced, "dcd-forced"},
 }};
 
 constexpr std::array<SimFault, kNames.size()> FaultsOfTable() {

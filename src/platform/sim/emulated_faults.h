@@ -23,6 +23,8 @@ enum class SimFault : std::uint8_t {
   kShortLine,      // time-signal lines cut short by one digit
   kBadChars,       // time-signal lines holding characters no clean one has
   kNoMark,         // the on-time mark never follows a time-signal line
+  kNeverHangsUp,   // the time line ignores control-D and has no call limit
+  kDcdForced,      // the modem's stored profile has &C0: DCD always on
 };
 
 class FaultSet {
@@ -39,7 +41,7 @@ class FaultSet {
 
 // The option names, in kebab case: "silent-modem", "no-echo", "absent-port",
 // "no-carrier", "busy", "silent-service", "dropped-line", "line-noise",
-// "short-line", "bad-chars", "no-mark".
+// "short-line", "bad-chars", "no-mark", "never-hangs-up", "dcd-forced".
 std::optional<SimFault> SimFaultNamed(std::string_view name);
 std::string_view NameOf(SimFault fault);
 // Every fault, in the order above (for a help text).

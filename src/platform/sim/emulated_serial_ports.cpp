@@ -71,6 +71,7 @@ std::uint8_t EmulatedSerialPorts::ReadChar() {
   CatchUp(OpenStation());
   if (ReadableCount() == 0) RaiseFailure(failure::kDeviceIoError);
   const std::uint8_t byte = received_.front().byte & kSevenBits;
+  lastReadArrival_ = received_.front().at;
   received_.pop_front();
   return byte;
 }
@@ -82,11 +83,27 @@ bool EmulatedSerialPorts::CarrierDetected() {
   return station.modem.CarrierAt(time_.Now());
 }
 
+Delay EmulatedSerialPorts::DtrChangeAt(const Station& station) const {
+  return std::max(time_.Now(), station.toModem.IdleAt());
+}
+
+void EmulatedSerialPorts::SetDtr(bool on) {
+  if (!IsOpen()) return;
+  Station& station = OpenStation();
+  station.modem.SetDtr(on, DtrChangeAt(station));
+  TakeModemOutput(station);
+}
+
+Delay EmulatedSerialPorts::LastReadAge() const {
+  if (!lastReadArrival_) return Delay::zero();
+  return time_.Now() - *lastReadArrival_;
+}
+
 // What the program wrote still reaches the modem; DTR drops after it.
 void EmulatedSerialPorts::Close() {
   if (!IsOpen()) return;
   Station& station = OpenStation();
-  const Delay dtrDrop = std::max(time_.Now(), station.toModem.IdleAt());
+  const Delay dtrDrop = DtrChangeAt(station);
   station.modem.DropDtr(dtrDrop);
   TakeModemOutput(station);
   station.fromModem.StopAt(dtrDrop);

@@ -48,6 +48,10 @@ class EmulatedSerialPorts final : public SerialPort {
   std::uint8_t ReadChar() override;
   bool CarrierDetected() override;
   void Close() override;
+  bool HasDtr() const override { return true; }
+  // What was written still reaches the modem first; nothing when closed.
+  void SetDtr(bool on) override;
+  Delay LastReadAge() const override;
   Delay NextArrivalIn() override;
 
  private:
@@ -64,11 +68,14 @@ class EmulatedSerialPorts final : public SerialPort {
   void CatchUp(Station& station);
   void TakeModemOutput(Station& station);
   std::size_t ReadableCount() const;
+  // When a change of DTR reaches the modem: after what was written.
+  Delay DtrChangeAt(const Station& station) const;
 
   const TimeSource& time_;
   std::array<std::optional<Station>, 2> stations_;
   int openPort_ = 0;
   std::deque<TimedByte> received_;  // each with the time it becomes readable
+  std::optional<Delay> lastReadArrival_;
 };
 
 }  // namespace horodial::sim

@@ -1,9 +1,9 @@
 // Calls placed by the emulated modem: dialling takes the time its digits
 // and modifiers take, then the telephone network decides. A far end that
 // answers raises the carrier with CONNECT 1200 and the modem goes into data
-// mode until the far end hangs up or DTR drops; a busy line gives BUSY; a
-// call nobody answers gives NO CARRIER once the modem has waited S7 seconds
-// for a carrier.
+// mode until the far end hangs up, H ends the call or DTR drops; a busy
+// line gives BUSY; a call nobody answers gives NO CARRIER once the modem
+// has waited S7 seconds for a carrier.
 
 #include <chrono>
 #include <utility>
@@ -84,35 +84,15 @@ void HayesModem::AbandonCall(Delay at) {
   Answer(FramedResult(HayesResult::kNoCarrier, profile_), at + kCommandDelay);
 }
 
-void HayesModem::GoOnline(Delay at) {
-  online_ = true;
-  carrierChanges_.push_back(CarrierChange{at, true});
-}
-
-// Data mode: everything goes to the far end; in half duplex (F0) the modem
-// also echoes it.
-void HayesModem::ReceiveOnline(std::uint8_t byte, Delay at) {
-  if (profile_.duplex == 0) {
-    const char c = static_cast<char>(byte);
-    Send(std::string_view(&c, 1), at);
-  }
-  farEnd_->Receive(byte, at);
-}
-
-void HayesModem::RelayFarEnd(Delay at) {
-  for (const TimedByte& sent : farEnd_->SendUntil(at)) {
-    if (!faults_.Has(SimFault::kSilentModem)) output_.push_back(sent);
-  }
-}
-
 void HayesModem::FarEndHungUp(Delay at) {
   EndCall(at);
   Send(FramedResult(HayesResult::kNoCarrier, profile_), at);
 }
 
 void HayesModem::EndCall(Delay at) {
-  if (online_) carrierChanges_.push_back(CarrierChange{at, false});
-  online_ = false;
+  if (connected_) dcd_.SetCarrier(false, at);
+  connected_ = false;
+  dataMode_ = false;
   farEnd_.reset();
 }
 

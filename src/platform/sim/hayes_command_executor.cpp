@@ -35,7 +35,7 @@ void RunRegister(const HayesCommand& command, HayesProfile& profile, HayesLineOu
   }
 }
 
-// E V Q F M L: the one-digit settings. False for any other command.
+// E V Q F M L &C &D: the one-digit settings. False for any other command.
 bool SetOption(const HayesCommand& command, HayesProfile& profile) {
   const int value = command.value;
   switch (command.kind) {
@@ -57,17 +57,46 @@ bool SetOption(const HayesCommand& command, HayesProfile& profile) {
     case Kind::kSpeakerLevel:
       profile.speakerLevel = value;
       return true;
+    case Kind::kDcdMode:
+      profile.dcdAlwaysOn = value == 0;
+      return true;
+    case Kind::kDtrMode:
+      profile.dtrMode = value;
+      return true;
     default:
       return false;
   }
 }
 
-void RunOne(const HayesCommand& command, HayesProfile& profile, HayesLineOutcome& outcome) {
-  if (SetOption(command, profile)) return;
+// A, D and O: what the modem is to do with the call.
+bool SetCall(const HayesCommand& command, HayesLineOutcome& outcome) {
+  switch (command.kind) {
+    case Kind::kAnswer:
+      outcome.call = HayesLineOutcome::Call::kAnswer;
+      return true;
+    case Kind::kDial:
+      outcome.call = HayesLineOutcome::Call::kDial;
+      outcome.dial = command.dial;
+      return true;
+    case Kind::kOnline:
+      outcome.call = HayesLineOutcome::Call::kOnline;
+      return true;
+    default:
+      return false;
+  }
+}
+
+void RunOne(const HayesCommand& command, HayesProfile& profile, const HayesProfile& stored,
+            HayesLineOutcome& outcome) {
+  if (SetOption(command, profile) || SetCall(command, outcome)) return;
   switch (command.kind) {
     case Kind::kReset:
-      profile = HayesProfile{};
+      profile = stored;
       outcome.delay = kResetDelay;
+      outcome.hangUp = true;
+      return;
+    case Kind::kHangUp:
+      outcome.hangUp = true;
       return;
     case Kind::kFactoryReset:
       profile = HayesProfile{};
@@ -80,24 +109,18 @@ void RunOne(const HayesCommand& command, HayesProfile& profile, HayesLineOutcome
     case Kind::kSelectRegister:
       RunRegister(command, profile, outcome);
       return;
-    case Kind::kAnswer:
-      outcome.call = HayesLineOutcome::Call::kAnswer;
-      return;
-    case Kind::kDial:
-      outcome.call = HayesLineOutcome::Call::kDial;
-      outcome.dial = command.dial;
-      return;
     default:
-      return;  // H: the modem is on hook already
+      return;
   }
 }
 
 }  // namespace
 
-HayesLineOutcome ExecuteHayesLine(const HayesCommandLine& commands, HayesProfile& profile) {
+HayesLineOutcome ExecuteHayesLine(const HayesCommandLine& commands, HayesProfile& profile,
+                                  const HayesProfile& stored) {
   HayesLineOutcome outcome;
   outcome.delay = kCommandDelay;
-  for (const HayesCommand& command : commands) RunOne(command, profile, outcome);
+  for (const HayesCommand& command : commands) RunOne(command, profile, stored, outcome);
   return outcome;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/sim/hayes_command_parser.h"
 
 #include <array>
+#include <span>
 
 #include "platform/sim/hayes_profile.h"
 
@@ -20,7 +21,7 @@ struct DigitCommand {
   int largest;
 };
 
-constexpr std::array<DigitCommand, 9> kDigitCommands{{
+constexpr std::array<DigitCommand, 10> kDigitCommands{{
     {'E', Kind::kEcho, 1},
     {'V', Kind::kVerbose, 1},
     {'Q', Kind::kQuiet, 1},
@@ -28,8 +29,16 @@ constexpr std::array<DigitCommand, 9> kDigitCommands{{
     {'M', Kind::kSpeakerMode, 3},
     {'L', Kind::kSpeakerLevel, 3},
     {'H', Kind::kHangUp, 0},
+    {'O', Kind::kOnline, 1},
     {'Z', Kind::kReset, 0},
     {'I', Kind::kIdentify, 3},
+}};
+
+// The same after an ampersand.
+constexpr std::array<DigitCommand, 3> kAmpersandCommands{{
+    {'F', Kind::kFactoryReset, 0},
+    {'C', Kind::kDcdMode, 1},
+    {'D', Kind::kDtrMode, 3},
 }};
 
 HayesCommand Command(Kind kind, int value = 0) {
@@ -82,8 +91,9 @@ class Cursor {
   std::size_t pos_ = 0;
 };
 
-std::optional<HayesCommand> ParseDigitCommand(char letter, Cursor& in) {
-  for (const DigitCommand& row : kDigitCommands) {
+std::optional<HayesCommand> ParseDigitCommand(std::span<const DigitCommand> table, char letter,
+                                              Cursor& in) {
+  for (const DigitCommand& row : table) {
     if (row.letter != letter) continue;
     const int value = in.Number().value_or(0);
     if (value > row.largest) return std::nullopt;
@@ -110,12 +120,6 @@ std::optional<HayesCommand> ParseRegister(Cursor& in) {
   return command;
 }
 
-std::optional<HayesCommand> ParseAmpersand(Cursor& in) {
-  if (!in.Take('F')) return std::nullopt;
-  if (in.Number().value_or(0) != 0) return std::nullopt;
-  return Command(Kind::kFactoryReset);
-}
-
 std::optional<HayesCommand> ParseOne(char letter, Cursor& in) {
   switch (letter) {
     case 'D': {
@@ -128,9 +132,10 @@ std::optional<HayesCommand> ParseOne(char letter, Cursor& in) {
     case 'S':
       return ParseRegister(in);
     case '&':
-      return ParseAmpersand(in);
+      if (in.AtEnd()) return std::nullopt;
+      return ParseDigitCommand(kAmpersandCommands, in.Next(), in);
     default:
-      return ParseDigitCommand(letter, in);
+      return ParseDigitCommand(kDigitCommands, letter, in);
   }
 }
 

@@ -18,8 +18,11 @@ struct HayesCommand {
     kSpeakerMode,     // M0 to M3
     kSpeakerLevel,    // L0 to L3
     kHangUp,          // H H0
+    kOnline,          // O O0 O1: back to data mode
     kReset,           // Z Z0: the rest of the line is not read
     kFactoryReset,    // &F &F0
+    kDcdMode,         // &C0 &C1
+    kDtrMode,         // &D0 to &D3
     kIdentify,        // I I0 to I3
     kSetRegister,     // Sn=v
     kShowRegister,    // Sn?

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "platform/sim/hayes_command_executor.h"
 #include "platform/sim/hayes_command_parser.h"
 #include "platform/sim/hayes_responses.h"
 #include "platform/sim/hayes_timing.h"
@@ -15,11 +14,25 @@ void Earliest(std::optional<Delay>& next, std::optional<Delay> candidate) {
   if (candidate && (!next || *candidate < *next)) next = candidate;
 }
 
+HayesProfile StoredProfile(FaultSet faults) {
+  HayesProfile stored;
+  stored.dcdAlwaysOn = faults.Has(SimFault::kDcdForced);
+  return stored;
+}
+
 }  // namespace
+
+HayesModem::HayesModem(FaultSet faults, const TelephoneNetwork* network)
+    : faults_(faults),
+      network_(network),
+      stored_(StoredProfile(faults)),
+      profile_(stored_),
+      dcd_(stored_.dcdAlwaysOn) {}
 
 void HayesModem::Receive(std::uint8_t byte, Delay at) {
   RunUntil(at);
-  if (online_) {
+  if (!TakesCharacters()) return;
+  if (dataMode_) {
     ReceiveOnline(byte, at);
     return;
   }
@@ -49,19 +62,38 @@ void HayesModem::TakeChar(char c, Delay at) {
   }
 }
 
+// The settings take effect at the end of the line; H and Z end a call
+// there, before whatever the line goes on to do.
 void HayesModem::RunLine(std::string_view body, Delay at) {
   const std::optional<HayesCommandLine> commands = ParseHayesLine(body);
   if (!commands) {
     Answer(FramedResult(HayesResult::kError, profile_), at + kCommandDelay);
     return;
   }
-  HayesLineOutcome outcome = ExecuteHayesLine(*commands, profile_);
+  HayesLineOutcome outcome = ExecuteHayesLine(*commands, profile_, stored_);
+  dcd_.SetAlwaysOn(profile_.dcdAlwaysOn, at);
+  if (outcome.hangUp) EndCall(at);
+  RunCall(std::move(outcome), at);
+}
+
+// A call connected already can only be resumed: dialling or answering is
+// an error until it ends.
+void HayesModem::RunCall(HayesLineOutcome outcome, Delay at) {
+  const bool inCall = connected_ && outcome.call != HayesLineOutcome::Call::kNone &&
+                      outcome.call != HayesLineOutcome::Call::kOnline;
+  if (inCall) {
+    Answer(outcome.information + FramedResult(HayesResult::kError, profile_), at + kCommandDelay);
+    return;
+  }
   switch (outcome.call) {
     case HayesLineOutcome::Call::kDial:
       Dial(outcome.dial, std::move(outcome.information), at);
       return;
     case HayesLineOutcome::Call::kAnswer:
       AnswerCall(std::move(outcome.information), at);
+      return;
+    case HayesLineOutcome::Call::kOnline:
+      ResumeCall(std::move(outcome.information), at);
       return;
     case HayesLineOutcome::Call::kNone:
       Answer(outcome.information + FramedResult(HayesResult::kOk, profile_), at + outcome.delay);
@@ -73,12 +105,14 @@ void HayesModem::Answer(std::string bytes, Delay at, bool callInProgress, bool c
   pending_ = PendingAnswer{at, std::move(bytes), callInProgress, connects};
 }
 
-// The answer, then what the far end sends, then its hanging up: the far end
-// sends nothing before the connection nor at or after its hang-up.
+// The answer, then the end of an escape's guard time, then what the far end
+// sends, then its hanging up: the far end sends nothing before the
+// connection nor at or after its hang-up.
 std::optional<Delay> HayesModem::NextEventAt() const {
   std::optional<Delay> next;
   if (pending_) Earliest(next, pending_->at);
-  if (online_) {
+  if (dataMode_) Earliest(next, escape_.DecidedAt());
+  if (connected_) {
     Earliest(next, farEnd_->NextSendAt());
     Earliest(next, farEnd_->HangUpAt());
   }
@@ -88,6 +122,8 @@ std::optional<Delay> HayesModem::NextEventAt() const {
 void HayesModem::RunEventAt(Delay at) {
   if (pending_ && pending_->at == at) {
     SendPendingAnswer();
+  } else if (dataMode_ && escape_.DecidedAt() == at) {
+    EscapeDecided(at);
   } else if (farEnd_->NextSendAt() == at) {
     RelayFarEnd(at);
   } else {
@@ -95,10 +131,14 @@ void HayesModem::RunEventAt(Delay at) {
   }
 }
 
+// A call that ended while its resumption was being answered stays ended.
 void HayesModem::SendPendingAnswer() {
   const PendingAnswer answer = std::move(*pending_);
   pending_.reset();
-  if (answer.connects) GoOnline(answer.at);
+  if (answer.connects) {
+    if (!farEnd_) return;
+    GoOnline(answer.at);
+  }
   Send(answer.bytes, answer.at);
 }
 
@@ -106,13 +146,6 @@ void HayesModem::RunUntil(Delay until) {
   for (std::optional<Delay> at = NextEventAt(); at && *at <= until; at = NextEventAt()) {
     RunEventAt(*at);
   }
-}
-
-void HayesModem::DropDtr(Delay at) {
-  RunUntil(at);
-  pending_.reset();
-  editor_.Clear();
-  EndCall(at);
 }
 
 void HayesModem::Send(std::string_view bytes, Delay at) {
@@ -124,25 +157,19 @@ bool HayesModem::Echoes() const { return profile_.echo && !faults_.Has(SimFault:
 
 std::vector<TimedByte> HayesModem::TakeOutput() { return std::exchange(output_, {}); }
 
+// While a call is placed or in data mode the far end's bytes are passed on;
+// in online command mode they are not.
 std::optional<Delay> HayesModem::NextOutputAt() const {
   if (faults_.Has(SimFault::kSilentModem)) return std::nullopt;
   std::optional<Delay> next;
   if (pending_ && !pending_->bytes.empty()) Earliest(next, pending_->at);
+  const bool quiet = FramedResult(HayesResult::kOk, profile_).empty();
+  if (dataMode_ && escape_.Complete() && !quiet) Earliest(next, escape_.DecidedAt());
   if (farEnd_) {
-    Earliest(next, farEnd_->NextSendAt());
-    if (!FramedResult(HayesResult::kNoCarrier, profile_).empty()) {
-      Earliest(next, farEnd_->HangUpAt());
-    }
+    if (dataMode_ || !connected_) Earliest(next, farEnd_->NextSendAt());
+    if (!quiet) Earliest(next, farEnd_->HangUpAt());
   }
   return next;
-}
-
-bool HayesModem::CarrierAt(Delay at) {
-  while (!carrierChanges_.empty() && carrierChanges_.front().at <= at) {
-    carrier_ = carrierChanges_.front().up;
-    carrierChanges_.pop_front();
-  }
-  return carrier_;
 }
 
 }  // namespace horodial::sim

@@ -1,10 +1,13 @@
 #pragma once
 // The settings of the emulated modem that commands change: the one-digit
-// options and the S registers. A default-built profile is the factory one,
-// which is also the stored profile that Z restores.
+// options and the S registers. A default-built profile is the factory one
+// (&F); the modem keeps a stored profile of its own that Z restores.
 
 #include <array>
+#include <chrono>
 #include <cstdint>
+
+#include "platform/platform.h"
 
 namespace horodial::sim {
 
@@ -36,12 +39,17 @@ struct HayesProfile {
   int speakerMode = 1;        // M1
   int speakerLevel = 2;       // L2
   bool toneDialling = false;  // the method of the last T or P dialled; pulse at first
+  bool dcdAlwaysOn = false;   // &C0; &C1 (false): DCD follows the carrier
+  int dtrMode = 2;            // &D0 ignore DTR, &D1 command mode, &D2 hang up, &D3 reset
   HayesRegisters registers = FactoryRegisters();
   int selectedRegister = 0;  // the register of an S without a number
 
   char carriageReturn() const { return static_cast<char>(registers[3]); }
   char lineFeed() const { return static_cast<char>(registers[4]); }
   char backspace() const { return static_cast<char>(registers[5]); }
+  char escapeChar() const { return static_cast<char>(registers[2]); }
+  // S12 is in fiftieths of a second.
+  Delay escapeGuard() const { return std::chrono::milliseconds(20 * registers[12]); }
 };
 
 }  // namespace horodial::sim

@@ -26,16 +26,15 @@ void ScriptedSerialPort::Write(std::string_view bytes) {
     ++dials_;
     if (carrierDelay_ != kNoDeadline) carrierAt_ = time_.Now() + carrierDelay_;
   }
+  if (bytes.starts_with("ATH")) carrierAt_ = kNoDeadline;
   if (echo_) ArriveAtLineSpeed(bytes, time_.Now());
 }
 
-bool ScriptedSerialPort::CarrierDetected() {
-  return IsOpen() && time_.Now() >= carrierAt_;
-}
+bool ScriptedSerialPort::CarrierDetected() { return IsOpen() && time_.Now() >= carrierAt_; }
 
 void ScriptedSerialPort::TakeArrived() {
   while (!scheduled_.empty() && scheduled_.front().at <= time_.Now()) {
-    if (IsOpen()) waiting_.push_back(scheduled_.front().byte);
+    if (IsOpen()) waiting_.push_back(scheduled_.front());
     scheduled_.pop_front();
   }
 }
@@ -50,9 +49,16 @@ std::uint8_t ScriptedSerialPort::ReadChar() {
   if (!IsOpen()) RaiseFailure(failure::kBadFileNumber);
   TakeArrived();
   if (waiting_.empty()) RaiseFailure(failure::kDeviceIoError);
-  const char c = waiting_.front();
+  const Arrival oldest = waiting_.front();
   waiting_.pop_front();
-  return static_cast<std::uint8_t>(c) & 0x7F;
+  lastReadAt_ = oldest.at;
+  return static_cast<std::uint8_t>(oldest.byte) & 0x7F;
+}
+
+void ScriptedSerialPort::SetDtr(bool on) {
+  if (on || !IsOpen()) return;
+  ++dtrDrops_;
+  carrierAt_ = kNoDeadline;
 }
 
 void ScriptedSerialPort::Close() {

@@ -24,6 +24,12 @@ class ScriptedSerialPort final : public SerialPort {
   bool CarrierDetected() override;
   void Close() override;
   Delay NextArrivalIn() override;
+  // Dropping DTR ends a call: the carrier goes.
+  void SetDtr(bool on) override;
+  bool HasDtr() const override { return hasDtr_; }
+  // A line without DTR (a three-wire cable): an "ATH" line ends a call.
+  void WithoutDtr() { hasDtr_ = false; }
+  Delay LastReadAge() const override { return time_.Now() - lastReadAt_; }
 
   // The bytes arrive at this time (time since the world began).
   void Arrive(std::string_view bytes, Delay at);
@@ -40,6 +46,7 @@ class ScriptedSerialPort final : public SerialPort {
   const std::string& Sent() const { return sent_; }
   int OpenPort() const { return openPort_; }
   int OpenCount() const { return opens_; }
+  int DtrDrops() const { return dtrDrops_; }
 
  private:
   struct Arrival {
@@ -50,7 +57,10 @@ class ScriptedSerialPort final : public SerialPort {
 
   const TimeSource& time_;
   std::deque<Arrival> scheduled_;
-  std::deque<char> waiting_;
+  std::deque<Arrival> waiting_;
+  Delay lastReadAt_{0};
+  int dtrDrops_ = 0;
+  bool hasDtr_ = true;
   std::string sent_;
   bool present_[3] = {false, true, true};
   bool echo_ = false;

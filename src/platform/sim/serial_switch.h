@@ -20,6 +20,9 @@ class SerialSwitch final : public SerialPort {
   std::uint8_t ReadChar() override { return line_->ReadChar(); }
   bool CarrierDetected() override { return line_->CarrierDetected(); }
   void Close() override { line_->Close(); }
+  bool HasDtr() const override { return line_->HasDtr(); }
+  void SetDtr(bool on) override { line_->SetDtr(on); }
+  Delay LastReadAge() const override { return line_->LastReadAge(); }
   int PollFd() const override { return line_->PollFd(); }
   Delay NextArrivalIn() override { return line_->NextArrivalIn(); }
 

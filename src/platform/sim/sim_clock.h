@@ -1,8 +1,7 @@
 #pragma once
-// A computer clock of its own: a local date and time that runs with its time
-// source from a chosen start, and can be set (it keeps an offset).
+// A computer clock of its own: a UTC instant that runs with its time source
+// from a chosen start, and can be set (it keeps an offset).
 
-#include <chrono>
 #include <vector>
 
 #include "platform/platform.h"
@@ -22,30 +21,27 @@ struct LocalDateTime {
 
 class SimClock final : public DosClock {
  public:
-  SimClock(const TimeSource& time, const LocalDateTime& start);
-  DosTime ReadTime() override;
-  DosDate ReadDate() override;
-  ClockSetResult SetTime(const DosTime& time) override;
-  ClockSetResult SetDate(int year, int month, int day) override;
+  // `start` is what the clock reads when the time source reads zero.
+  SimClock(const TimeSource& time, UtcInstant start) : time_(time), start_(start) {}
+  UtcInstant Now() override { return start_ + time_.Now(); }
+  ClockSetResult Set(UtcInstant instant) override;
+  bool MaySet() override { return !denied_; }
   // From now on setting is refused as a system refuses a process without
   // the privilege.
   void DenySetting() { denied_ = true; }
 
-  struct TimeSet {
-    Delay at;  // on the time source
-    DosTime time;
+  struct ClockSet {
+    Delay at;       // on the time source
+    UtcInstant to;  // the instant set
   };
-  // Every time of day set, in order.
-  const std::vector<TimeSet>& TimesSet() const { return timesSet_; }
+  // Every setting, in order.
+  const std::vector<ClockSet>& Sets() const { return sets_; }
 
  private:
-  std::chrono::sys_time<std::chrono::milliseconds> Current() const;
-  void SetCurrent(std::chrono::sys_time<std::chrono::milliseconds> wanted);
-
   const TimeSource& time_;
+  UtcInstant start_;
   bool denied_ = false;
-  std::vector<TimeSet> timesSet_;
-  std::chrono::sys_time<std::chrono::milliseconds> start_;
+  std::vector<ClockSet> sets_;
 };
 
 }  // namespace horodial::sim

@@ -21,12 +21,12 @@
 namespace horodial::sim {
 
 struct SimWorld final : SerialSource {
-  // The computer's clock starts at clockStart; the world's UTC is that read
-  // as Eastern Daylight Time (the default standard), so the two agree until
-  // a test says otherwise.
+  // The computer's clock starts at clockStart read as Eastern Daylight
+  // Time (the start-up standard); the world's UTC is the same instant, so
+  // the two agree until a test says otherwise.
   explicit SimWorld(const LocalDateTime& clockStart = {})
       : utcStart(AsEasternDaylight(clockStart)),
-        clock(time, clockStart),
+        clock(time, utcStart),
         keyboard(time),
         scriptedSerial(time),
         serial(scriptedSerial),
@@ -37,9 +37,9 @@ struct SimWorld final : SerialSource {
 
   // Puts emulated modems on COM1 and COM2, with the time service on the
   // telephone network behind them, in place of the scripted line.
-  void UseEmulatedModems(FaultSet faults = {}) {
-    auto newService = std::make_unique<TimeService>(
-        WorldUtc(time, utcStart), TimeServiceNumbers{kTimeLine, kInfoLine}, faults);
+  void UseEmulatedModems(FaultSet faults = {},
+                         const TimeServiceNumbers& numbers = {kTimeLine, kInfoLine}) {
+    auto newService = std::make_unique<TimeService>(WorldUtc(time, utcStart), numbers, faults);
     auto modems = std::make_unique<EmulatedSerialPorts>(
         time, EmulatedPortSetup::Modem(faults, newService.get()),
         EmulatedPortSetup::Modem(faults, newService.get()));
@@ -49,7 +49,7 @@ struct SimWorld final : SerialSource {
   }
 
   // The time service's numbers, as the program dials them.
-  static constexpr const char* kTimeLine = "5550140";
+  static constexpr const char* kTimeLine = "7621594";
   static constexpr const char* kInfoLine = "5550159";
   static UtcTime AsEasternDaylight(const LocalDateTime& local) {
     namespace chr = std::chrono;

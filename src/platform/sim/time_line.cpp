@@ -33,36 +33,57 @@ Burst BurstFor(chr::sys_seconds second, int index, FaultSet faults) {
 }  // namespace
 
 TimeLine::TimeLine(const WorldUtc& utc, FaultSet faults, Delay connectedAt)
-    : utc_(utc), faults_(faults), sender_(faults.Has(SimFault::kSilentService)) {
+    : utc_(utc),
+      faults_(faults),
+      sender_(faults.Has(SimFault::kSilentService)),
+      signalsFrom_(connectedAt + kFirstSignalAfter),
+      nextSecond_(chr::ceil<chr::seconds>(utc_.At(signalsFrom_))),
+      queuedThrough_(connectedAt) {
   sender_.Queue(connectedAt + kSignOnDelay, kTimeLineSignOn);
   if (faults.Has(SimFault::kDroppedLine)) {
     sender_.HangUpAt(connectedAt + kDropAfter);
+    signalsOver_ = true;
     return;
   }
-  const Delay limit = connectedAt + kTimeCallLimit;
-  QueueTimeSignals(connectedAt + kFirstSignalAfter, limit);
-  sender_.SayGoodbye(limit, kTimeUp);
+  if (!faults.Has(SimFault::kNeverHangsUp)) {
+    signalsEnd_ = connectedAt + kTimeCallLimit;
+    sender_.SayGoodbye(*signalsEnd_, kTimeUp);
+  }
+  QueueSignalsThrough(connectedAt);
+}
+
+std::vector<TimedByte> TimeLine::SendUntil(Delay until) {
+  QueueSignalsThrough(until);
+  return sender_.TakeUntil(until);
+}
+
+void TimeLine::QueueSignalsThrough(Delay until) {
+  while (!signalsOver_ && queuedThrough_ <= until) QueueNextSignal();
 }
 
 // Each second's text is handed to the line as one run of characters, which
 // the line carries back to back from an idle start (the run before ended
 // long before): so its k-th character arrives exactly DurationOf(k) later.
-void TimeLine::QueueTimeSignals(Delay from, Delay until) {
-  int index = 0;
-  for (auto second = chr::ceil<chr::seconds>(utc_.At(from));; second += chr::seconds{1}) {
-    const Burst burst = BurstFor(second, index, faults_);
-    const Delay at = utc_.WorldTimeAt(second) - LineTiming::DurationOf(burst.onTimeChars);
-    if (at < from) continue;
-    if (at >= until) return;
-    sender_.Queue(at, burst.text);
-    ++index;
+void TimeLine::QueueNextSignal() {
+  const chr::sys_seconds second = nextSecond_;
+  nextSecond_ += chr::seconds{1};
+  const Burst burst = BurstFor(second, index_, faults_);
+  const Delay at = utc_.WorldTimeAt(second) - LineTiming::DurationOf(burst.onTimeChars);
+  if (at < signalsFrom_) return;
+  if (signalsEnd_ && at >= *signalsEnd_) {
+    signalsOver_ = true;
+    return;
   }
+  sender_.Queue(at, burst.text);
+  queuedThrough_ = at;
+  ++index_;
 }
 
 void TimeLine::Receive(std::uint8_t byte, Delay at) {
-  if (byte != kEndOfTransmission || closing_) return;
+  if (byte != kEndOfTransmission || closing_ || faults_.Has(SimFault::kNeverHangsUp)) return;
   closing_ = true;
-  sender_.SayGoodbye(at + kReplyDelay, kGoodbye);
+  signalsEnd_ = at + kReplyDelay;
+  sender_.SayGoodbye(*signalsEnd_, kGoodbye);
 }
 
 }  // namespace horodial::sim

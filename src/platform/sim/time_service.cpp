@@ -7,16 +7,31 @@ namespace horodial::sim {
 
 namespace {
 
-bool EndsWithNumber(std::string_view digits, std::string_view number) {
-  return !number.empty() && digits.ends_with(number);
+std::string DialDigits(std::string_view number) {
+  std::string digits;
+  for (char c : number) {
+    if ((c >= '0' && c <= '9') || c == '*' || c == '#') digits += c;
+  }
+  return digits;
+}
+
+// How many digits of the number the dialled ones end with: all or none.
+std::size_t Match(std::string_view digits, std::string_view number) {
+  return !number.empty() && digits.ends_with(number) ? number.size() : 0;
 }
 
 }  // namespace
 
+TimeService::TimeService(const WorldUtc& utc, const TimeServiceNumbers& numbers, FaultSet faults)
+    : utc_(utc),
+      numbers_{DialDigits(numbers.timeLine), DialDigits(numbers.infoLine)},
+      faults_(faults) {}
+
 TimeService::Line TimeService::LineFor(std::string_view digits) const {
-  if (EndsWithNumber(digits, numbers_.timeLine)) return Line::kTime;
-  if (EndsWithNumber(digits, numbers_.infoLine)) return Line::kInfo;
-  return Line::kNone;
+  const std::size_t time = Match(digits, numbers_.timeLine);
+  const std::size_t info = Match(digits, numbers_.infoLine);
+  if (time == 0 && info == 0) return Line::kNone;
+  return time >= info ? Line::kTime : Line::kInfo;
 }
 
 TelephoneNetwork::Answer TimeService::Reach(std::string_view digits) const {

@@ -1,14 +1,14 @@
 #pragma once
 // The emulated time service as the telephone network shows it to the
-// modems: two numbers, its time line and its information line. A dial
-// reaches a line when the digits dialled end with its number (whatever
-// prefix comes before); no other number answers. The faults no-carrier and
+// modems: two numbers, its time line and its information line, whichever
+// it is given. A dial reaches a line when the digits dialled end with its
+// number (whatever prefix comes before; the longer number where both
+// match); no other number answers. The faults no-carrier and
 // busy keep both lines from answering; the others act on the calls.
 
 #include <memory>
 #include <string>
 #include <string_view>
-#include <utility>
 
 #include "platform/sim/emulated_faults.h"
 #include "platform/sim/hayes_modem.h"
@@ -16,15 +16,16 @@
 
 namespace horodial::sim {
 
+// Only the dial digits of each count ("555-0140" is "5550140"); an empty
+// one answers nothing.
 struct TimeServiceNumbers {
-  std::string timeLine;  // digits only, for example "5550140"
+  std::string timeLine;  // for example "5550140"
   std::string infoLine;
 };
 
 class TimeService final : public TelephoneNetwork {
  public:
-  TimeService(const WorldUtc& utc, TimeServiceNumbers numbers, FaultSet faults)
-      : utc_(utc), numbers_(std::move(numbers)), faults_(faults) {}
+  TimeService(const WorldUtc& utc, const TimeServiceNumbers& numbers, FaultSet faults);
 
   Answer Reach(std::string_view digits) const override;
   std::unique_ptr<FarEnd> Connect(std::string_view digits, Delay at) const override;

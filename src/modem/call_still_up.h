@@ -1,0 +1,15 @@
+#pragma once
+// Before a dial command: a call still up from before (a service that did
+// not hang up) keeps the modem in data mode, where the command would go
+// into the call; and what the modem said since is stale.
+
+namespace horodial {
+
+struct Program;
+
+// Hangs up a call that is still up, by dropping DTR for a second or, where
+// the port has no DTR, by the modem's escape and ATH; then drops every
+// character waiting on the line. Nothing happens while the line is closed.
+void EndCallStillUp(Program& program);
+
+}  // namespace horodial

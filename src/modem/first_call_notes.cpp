@@ -1,0 +1,48 @@
+#include "modem/first_call_notes.h"
+
+#include <cstdlib>
+
+#include "app/program.h"
+#include "clock/standard_time.h"
+#include "screen/drawing.h"
+#include "settings/zone_table.h"
+
+namespace horodial {
+
+namespace {
+
+namespace chr = std::chrono;
+
+constexpr int kPrivilegeRow = 11;
+constexpr int kZoneRow = 13;
+constexpr int kNoteColumn = 5;
+
+}  // namespace
+
+std::string UtcOffsetText(chr::seconds offset) {
+  const auto minutes = chr::duration_cast<chr::minutes>(offset).count();
+  const long long whole = std::llabs(minutes);
+  std::string text = std::string("UTC") + (minutes < 0 ? "-" : "+") + std::to_string(whole / 60);
+  if (whole % 60 != 0)
+    text += ":" + std::string(whole % 60 < 10 ? "0" : "") + std::to_string(whole % 60);
+  return text;
+}
+
+std::optional<std::string> ZoneNote(chr::seconds standard, std::optional<chr::seconds> machine) {
+  if (!machine || *machine == standard) return std::nullopt;
+  return "Shown in " + UtcOffsetText(standard) + ", not the machine's zone " +
+         UtcOffsetText(*machine);
+}
+
+void ShowFirstCallNotes(Program& program) {
+  if (program.firstCallNotesShown || program.state.timeSetCall == kFalse) return;
+  program.firstCallNotesShown = true;
+  DosClock& clock = program.platform.clock;
+  if (!clock.MaySet()) PrintAt(program.screen, kPrivilegeRow, kNoteColumn, kNoPrivilegeNote);
+  const chr::seconds standard = UtcOffsetOf(ZoneOffsetOrUtc(program.settings.timeStandard));
+  if (const auto note = ZoneNote(standard, clock.MachineZoneOffset(clock.Now()))) {
+    PrintAt(program.screen, kZoneRow, kNoteColumn, *note);
+  }
+}
+
+}  // namespace horodial

@@ -1,0 +1,167 @@
+// The real port's carrier and DTR on a pseudo-terminal, whose modem is
+// scripted from the master's side; modem-control lines, where a case needs
+// them, come from a scripted ModemControl.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/posix/serial_modem_lines.h"
+#include "platform/posix/termios_serial_port.h"
+#include "serial_pty_pair.h"
+
+namespace horodial::posix {
+namespace {
+
+using namespace serial_test;
+
+enum class Action { kModemSays, kProgramWrites, kDropDtr, kReopen };
+
+struct Step {
+  Action action;
+  std::string text;
+  bool carrier;
+};
+
+class TermiosSerialCarrierTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(pty_.Ready()); }
+
+  void Open(TermiosSerialPort& port) {
+    ASSERT_EQ(FailureOf([&] { port.Open(1); }), 0) << port.LastProblem();
+  }
+
+  // The carrier is asked before the program reads a character: result
+  // codes count as they arrive.
+  void ModemSays(TermiosSerialPort& port, const std::string& text) {
+    const std::size_t before = port.CharsWaiting();
+    ASSERT_EQ(pty_.Offer(text), text.size());
+    ASSERT_EQ(WaitForChars(port, before + text.size()), before + text.size());
+  }
+
+  void Run(TermiosSerialPort& port, const std::vector<Step>& steps) {
+    Open(port);
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+      const Step& step = steps[i];
+      switch (step.action) {
+        case Action::kModemSays:
+          ModemSays(port, step.text);
+          break;
+        case Action::kProgramWrites:
+          port.Write(step.text);
+          pty_.Take(step.text.size(), 1s);
+          break;
+        case Action::kDropDtr:
+          port.SetDtr(false);
+          break;
+        case Action::kReopen:
+          port.Close();
+          EXPECT_FALSE(port.CarrierDetected()) << "closed at step " << i;
+          Open(port);
+          break;
+      }
+      EXPECT_EQ(port.CarrierDetected(), step.carrier) << "step " << i << " " << step.text;
+    }
+  }
+
+  PtyPair pty_;
+};
+
+TEST_F(TermiosSerialCarrierTest, OnAPseudoTerminalAutoFollowsTheResultCodes) {
+  TermiosSerialPort port(pty_.Device(), "", kQuickTimings, CarrierSource::kAuto, kNoSysfs);
+  Run(port, {
+                {Action::kModemSays, "\r\nCONNECT 1200\r\n", true},
+                {Action::kModemSays, "\r\nNO CARRIER\r\n", false},
+                {Action::kModemSays, "\r\nNOT CONNECTED\r\n", false},
+                {Action::kModemSays, "\r\nCONN", false},
+                {Action::kModemSays, "ECT 1200\r\n", true},
+                {Action::kModemSays, "\r\nBUSY\r\n", false},
+                {Action::kModemSays, "CONNECT\r\n", true},
+                {Action::kProgramWrites, "ATH\r", false},
+                {Action::kModemSays, "CONNECT\r\n", true},
+                {Action::kDropDtr, "", false},
+                {Action::kModemSays, "CONNECT\r\n", true},
+                {Action::kReopen, "", false},
+            });
+  EXPECT_FALSE(port.HasDtr());
+}
+
+TEST_F(TermiosSerialCarrierTest, OnAPseudoTerminalDcdOnlyNeverHasCarrier) {
+  TermiosSerialPort port(pty_.Device(), "", kQuickTimings, CarrierSource::kDcd, kNoSysfs);
+  Run(port, {{Action::kModemSays, "\r\nCONNECT 1200\r\n", false}});
+}
+
+// A modem whose lines the test sets: DCD as scripted, DTR as the port left it.
+struct ModemLinesState {
+  bool dcd = false;
+  bool dtr = false;
+};
+
+class ScriptedModemLines final : public ModemControl {
+ public:
+  explicit ScriptedModemLines(ModemLinesState& state) : state_(state) {}
+  ModemLineResult RaiseDtrLowerRts(int /*fd*/) override {
+    state_.dtr = true;
+    return {ModemLines::kReady};
+  }
+  void SetDtr(int /*fd*/, bool on) override { state_.dtr = on; }
+  bool CarrierOn(int /*fd*/) override { return state_.dcd; }
+
+ private:
+  ModemLinesState& state_;
+};
+
+TEST_F(TermiosSerialCarrierTest, AutoTurnsToTheResultCodesWhenDcdIsUpBeforeADial) {
+  ModemLinesState lines;
+  lines.dcd = true;  // &C0: DCD always on
+  TermiosSerialPort port(pty_.Device(), "", kQuickTimings, CarrierSource::kAuto, kNoSysfs,
+                         std::make_unique<ScriptedModemLines>(lines));
+  Run(port, {
+                {Action::kModemSays, "OK\r\n", true},
+                {Action::kProgramWrites, "ATDT1202\r", false},
+                {Action::kModemSays, "\r\nCONNECT 1200\r\n", true},
+                {Action::kModemSays, "\r\nNO CARRIER\r\n", false},
+                // A new opening trusts DCD again.
+                {Action::kReopen, "", true},
+            });
+}
+
+TEST_F(TermiosSerialCarrierTest, AutoStaysOnDcdWhenItIsDownAtTheDial) {
+  ModemLinesState lines;
+  TermiosSerialPort port(pty_.Device(), "", kQuickTimings, CarrierSource::kAuto, kNoSysfs,
+                         std::make_unique<ScriptedModemLines>(lines));
+  Run(port, {
+                {Action::kProgramWrites, "ATDT1202\r", false},
+                {Action::kModemSays, "\r\nCONNECT 1200\r\n", false},
+            });
+  lines.dcd = true;
+  EXPECT_TRUE(port.CarrierDetected());
+}
+
+TEST_F(TermiosSerialCarrierTest, DtrFollowsSetDtrAndDropsOnEveryEnding) {
+  ModemLinesState lines;
+  {
+    TermiosSerialPort port(pty_.Device(), "", kQuickTimings, CarrierSource::kAuto, kNoSysfs,
+                           std::make_unique<ScriptedModemLines>(lines));
+    EXPECT_FALSE(port.HasDtr());
+    Open(port);
+    EXPECT_TRUE(port.HasDtr());
+    EXPECT_TRUE(lines.dtr);
+    port.SetDtr(false);
+    EXPECT_FALSE(lines.dtr);
+    port.SetDtr(true);
+    EXPECT_TRUE(lines.dtr);
+    port.Close();
+    EXPECT_FALSE(lines.dtr);
+    EXPECT_FALSE(port.HasDtr());
+    Open(port);
+    EXPECT_TRUE(lines.dtr);
+  }
+  // Destroyed open: the modem is not left off-hook.
+  EXPECT_FALSE(lines.dtr);
+}
+
+}  // namespace
+}  // namespace horodial::posix
