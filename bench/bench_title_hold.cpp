@@ -12,8 +12,12 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -21,17 +25,14 @@
 #include <string>
 #include <vector>
 
-#include <algorithm>
-#include <cmath>
-#include <cstdlib>
-#include <cstring>
-
+#include "main_menu_reading.h"
 #include "program_run.h"
 #include "pty_screen.h"
 #include "title_picture.h"
 
 namespace {
 
+using horodial::e2e::MenuClock24;
 using horodial::e2e::Millis;
 using horodial::e2e::PtyScreen;
 using Clock = std::chrono::steady_clock;
@@ -79,25 +80,22 @@ std::string Headline(const PtyScreen& pty) {
   return "(blank)";
 }
 
-// One line a second, so a burst of output shows where it falls.
+// One line a second (the last one shorter when the hold is not whole
+// seconds), so a burst of output shows where it falls; the CPU time from
+// the scheduler's nanoseconds, as a second holds only a few clock ticks.
 void HoldSecondBySecond(PtyScreen& pty, Millis hold) {
-  for (int second = 1; second <= hold / kStep; ++second) {
-    const auto cpu = CpuMillis(pty.Pid());
+  int second = 0;
+  for (Millis left = hold; left > Millis::zero(); left -= kStep) {
+    const Millis step = std::min(left, kStep);
+    const auto cpu = ScheduledMillis(pty.Pid());
     const std::size_t bytes = pty.BytesRead();
-    pty.ReadFor(kStep);
-    const auto cpuAfter = CpuMillis(pty.Pid());
+    pty.ReadFor(step);
+    const auto cpuAfter = ScheduledMillis(pty.Pid());
     const double used = cpu && cpuAfter ? *cpuAfter - *cpu : -1;
-    std::printf("  second %2d: %5zu bytes, %4.0f ms CPU, screen: %s\n", second,
-                pty.BytesRead() - bytes, used, Headline(pty).c_str());
+    std::printf("  second %2d (%4lld ms): %5zu bytes, %7.3f ms CPU, screen: %s\n", ++second,
+                static_cast<long long>(step.count()), pty.BytesRead() - bytes, used,
+                Headline(pty).c_str());
   }
-}
-
-// The menu's 24-hour clock, after its label on row 3.
-std::string MenuClock(const PtyScreen& pty) {
-  const std::string row = pty.RowText(3);
-  const std::string label = "24 Hour Format ";
-  const auto at = row.find(label);
-  return at == std::string::npos ? "" : row.substr(at + label.size(), 8);
 }
 
 // The shown second is the clock's reading in hundredths rounded to the
@@ -107,12 +105,12 @@ std::string MenuClock(const PtyScreen& pty) {
 void MeasureSecondChanges(PtyScreen& pty, int changes) {
   std::vector<double> lags;
   for (int i = 0; i < changes; ++i) {
-    const std::string shown = MenuClock(pty);
-    if (!pty.WaitUntil([&] { return MenuClock(pty) != shown; }, Millis{2000})) break;
+    const std::string shown = MenuClock24(pty);
+    if (!pty.WaitUntil([&] { return MenuClock24(pty) != shown; }, Millis{2000})) break;
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
     const double intoSecond = static_cast<double>(now.tv_nsec) / 1e9;
-    const std::string text = MenuClock(pty);
+    const std::string text = MenuClock24(pty);
     const int second = text.size() == 8 ? std::atoi(text.c_str() + 6) : 0;
     const double changesAt = second % 2 == 0 ? 0.50 : 0.51;
     lags.push_back(std::fmod(intoSecond - changesAt + 1.0, 1.0) * 1000.0);
@@ -122,9 +120,10 @@ void MeasureSecondChanges(PtyScreen& pty, int changes) {
     return;
   }
   std::sort(lags.begin(), lags.end());
-  std::printf("new second shown %.1f ms (median) / %.1f ms (worst) after the rounded reading "
-              "changes, over %zu changes (goal under 20 ms)\n",
-              lags[lags.size() / 2], lags.back(), lags.size());
+  std::printf(
+      "new second shown %.1f ms (median) / %.1f ms (worst) after the rounded reading "
+      "changes, over %zu changes (goal under 20 ms)\n",
+      lags[lags.size() / 2], lags.back(), lags.size());
 }
 
 void ReportCpu(const char* source, std::optional<double> before, std::optional<double> after,
@@ -170,7 +169,9 @@ int Run(const std::string& screen) {
   using horodial::e2e::ProgramRun;
   using horodial::e2e::SettingsFile;
   const bool missing = screen == "missing";
-  ProgramRun run({"--clock=system"}, 25, 80, missing ? SettingsFile::kAbsent : SettingsFile::kPresent);
+  // A clock of its own: the machine's clock is never set.
+  ProgramRun run({"--clock=virtual"}, 25, 80,
+                 missing ? SettingsFile::kAbsent : SettingsFile::kPresent);
   PtyScreen& pty = run.pty;
   if (screen == "title") {
     if (!Wait(pty, horodial::e2e::kTitleTagLine, kTitleTimeout)) return 1;

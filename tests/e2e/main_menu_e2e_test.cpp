@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "main_menu_reading.h"
 #include "program_run.h"
 #include "pty_screen.h"
 #include "terminal_checks.h"
@@ -10,32 +11,18 @@
 namespace horodial::e2e {
 namespace {
 
-constexpr char kMenuTitle[] = " HORODIAL - Time from the U.S. Naval Observatory ";
-constexpr char kMenuLastOption[] = "Esc to exit program";
-
-// The 24-hour clock that follows its label on row 3.
-std::string Clock24(const PtyScreen& pty) {
-  const std::string row = pty.RowText(3);
-  const std::string label = "24 Hour Format ";
-  const auto at = row.find(label);
-  return at == std::string::npos ? "" : row.substr(at + label.size(), 8);
-}
-
 TEST(MainMenuTest, TitleThenMenuWithARunningClockThenEsc) {
   ProgramRun run;
   PtyScreen& pty = run.pty;
   ASSERT_TRUE(pty.WaitForText(kTitleTagLine, kStartTimeout)) << pty.ScreenText();
   // The pause, then the modem set-up on the emulated line (about 7 s).
-  ASSERT_TRUE(pty.WaitUntil(
-      [&] { return pty.ScreenContains(kMenuTitle) && pty.ScreenContains(kMenuLastOption); },
-      Millis{12000}))
-      << pty.ScreenText();
+  ASSERT_TRUE(pty.WaitUntil([&] { return MenuShows(pty); }, Millis{12000})) << pty.ScreenText();
   EXPECT_TRUE(pty.ScreenContains("Eastern Daylight Time")) << pty.ScreenText();
   EXPECT_TRUE(pty.ScreenContains("Modem Port COM1:")) << pty.ScreenText();
   // The clock moves on.
-  const std::string before = Clock24(pty);
+  const std::string before = MenuClock24(pty);
   EXPECT_EQ(before.substr(2, 1), ":") << pty.ScreenText();
-  ASSERT_TRUE(pty.WaitUntil([&] { return Clock24(pty) != before; }, Millis{2500}))
+  ASSERT_TRUE(pty.WaitUntil([&] { return MenuClock24(pty) != before; }, Millis{2500}))
       << pty.ScreenText();
 
   pty.Type("\x1b");

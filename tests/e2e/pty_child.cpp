@@ -6,6 +6,7 @@
 #include <sys/ioctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -27,12 +28,13 @@ std::runtime_error SystemError(const std::string& what) {
 // The child sees only what a plain UTF-8 terminal session needs; LINES and
 // COLUMNS in particular must not override the terminal's own size. The
 // sanitizers' settings pass through so the instrumented build behaves alike.
-std::vector<std::string> ChildEnvironment() {
+std::vector<std::string> ChildEnvironment(const std::vector<std::string>& extra) {
   std::vector<std::string> env{"TERM=xterm-256color", "LANG=C.UTF-8", "LC_ALL=C.UTF-8",
                                "PATH=/usr/bin:/bin"};
   for (const char* name : {"HOME", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
     if (const char* value = std::getenv(name)) env.push_back(std::string(name) + "=" + value);
   }
+  env.insert(env.end(), extra.begin(), extra.end());
   return env;
 }
 
@@ -88,10 +90,10 @@ winsize Size(int rows, int cols) {
 }  // namespace
 
 PtyChild::PtyChild(const std::vector<std::string>& command, int rows, int cols,
-                   const std::string& directory) {
+                   const std::string& directory, const std::vector<std::string>& extraEnvironment) {
   if (command.empty()) throw std::runtime_error("PtyChild: empty command");
   std::vector<std::string> args = command;
-  std::vector<std::string> env = ChildEnvironment();
+  std::vector<std::string> env = ChildEnvironment(extraEnvironment);
   const std::vector<char*> argv = Pointers(args);
   const std::vector<char*> envp = Pointers(env);
   winsize size = Size(rows, cols);
@@ -145,6 +147,13 @@ void PtyChild::Write(std::string_view bytes) {
 void PtyChild::SetSize(int rows, int cols) {
   const winsize size = Size(rows, cols);
   if (ioctl(master_, TIOCSWINSZ, &size) < 0) throw SystemError("TIOCSWINSZ");
+}
+
+void PtyChild::SetOutputFlowControl(bool on) {
+  termios modes{};
+  if (tcgetattr(master_, &modes) != 0) throw SystemError("tcgetattr");
+  modes.c_iflag = on ? (modes.c_iflag | IXON) : (modes.c_iflag & ~tcflag_t{IXON});
+  if (tcsetattr(master_, TCSANOW, &modes) != 0) throw SystemError("tcsetattr");
 }
 
 void PtyChild::Signal(int signalNumber) {

@@ -21,10 +21,12 @@ struct ExitStatus {
 class PtyChild {
  public:
   // Starts command[0] (an absolute path) on a terminal of rows x cols with a
-  // small fixed environment, in the given directory (or the current one
-  // when it is empty). Throws std::runtime_error when it cannot.
+  // small fixed environment plus the extra NAME=value entries, in the given
+  // directory (or the current one when it is empty). Throws
+  // std::runtime_error when it cannot.
   PtyChild(const std::vector<std::string>& command, int rows, int cols,
-           const std::string& directory = "");
+           const std::string& directory = "",
+           const std::vector<std::string>& extraEnvironment = {});
   // Kills the child if it still runs and reaps it.
   ~PtyChild();
   PtyChild(const PtyChild&) = delete;
@@ -46,6 +48,10 @@ class PtyChild {
   void Write(std::string_view bytes);
   void SetSize(int rows, int cols);
   void Signal(int signalNumber);
+  // Turns XON/XOFF output control (IXON) of the terminal on or off; set
+  // through the master, it is the pair's line setting. Turning it off
+  // restarts output that a typed XOFF stopped.
+  void SetOutputFlowControl(bool on);
 
  private:
   void KillAndReap();

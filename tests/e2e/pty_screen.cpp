@@ -48,9 +48,16 @@ std::string TrimRight(std::string_view text) {
 }
 
 PtyScreen::PtyScreen(const std::vector<std::string>& command, int rows, int cols,
-                     const std::string& directory)
+                     const std::string& directory, const std::vector<std::string>& extraEnvironment)
     : model_(rows, cols, [this](std::string_view reply) { child_.Write(reply); }),
-      child_(command, rows, cols, directory) {}
+      child_(command, rows, cols, directory, extraEnvironment) {}
+
+// With IXON on, the terminal's line discipline takes the XOFF typed in and
+// stops output instead of passing it on.
+void PtyScreen::StallOutput() {
+  child_.SetOutputFlowControl(true);
+  child_.Write("\x13");
+}
 
 void PtyScreen::Resize(int rows, int cols) {
   model_.Resize(rows, cols);

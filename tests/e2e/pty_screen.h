@@ -25,15 +25,21 @@ class PtyScreen {
  public:
   // Starts command[0] (an absolute path) with its arguments on a new
   // terminal of rows x cols, with TERM=xterm-256color and a C.UTF-8 locale,
-  // in the given directory (the current one when empty).
+  // in the given directory (the current one when empty), with the extra
+  // NAME=value environment entries.
   PtyScreen(const std::vector<std::string>& command, int rows, int cols,
-            const std::string& directory = "");
+            const std::string& directory = "",
+            const std::vector<std::string>& extraEnvironment = {});
 
   // Writes bytes as if typed at the keyboard, all in one write.
   void Type(std::string_view bytes) { child_.Write(bytes); }
   // Changes the terminal size; the child gets SIGWINCH.
   void Resize(int rows, int cols);
   void Signal(int signalNumber) { child_.Signal(signalNumber); }
+  // Stops the child's output as a terminal does when the user types XOFF
+  // (Ctrl-S): its writes to the terminal block until ResumeOutput.
+  void StallOutput();
+  void ResumeOutput() { child_.SetOutputFlowControl(false); }
 
   // Reads output until the condition holds, the deadline passes or the
   // child's side of the terminal closes.

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "process_probe.h"
+
 namespace horodial::e2e {
 namespace {
 
@@ -180,6 +182,27 @@ TEST(PtyScreenTest, DestructorEndsAndReapsTheChild) {
   // Reaped: the pid no longer names a process, not even a zombie.
   EXPECT_EQ(kill(pid, 0), -1);
   EXPECT_EQ(errno, ESRCH);
+}
+
+}  // namespace
+}  // namespace horodial::e2e
+
+namespace horodial::e2e {
+namespace {
+
+// A shell that writes a line every 50 ms: stalled, it writes nothing and sits
+// in write(2); resumed, its lines flow again.
+TEST(PtyScreenTest, StalledOutputBlocksTheWriterUntilResumed) {
+  PtyScreen pty(Shell("i=0; while :; do i=$((i+1)); echo line $i; sleep 0.05; done"), 25, 80);
+  ASSERT_TRUE(pty.WaitForText("line 3", kWait)) << pty.ScreenText();
+  pty.StallOutput();
+  pty.ReadFor(Millis{300});  // what was on its way when the XOFF came
+  const std::size_t stalled = pty.BytesRead();
+  pty.ReadFor(Millis{700});
+  EXPECT_EQ(pty.BytesRead(), stalled);
+  EXPECT_TRUE(BlockedInWrite(pty.Pid()));
+  pty.ResumeOutput();
+  EXPECT_TRUE(pty.WaitUntil([&] { return pty.BytesRead() > stalled; }, kWait));
 }
 
 }  // namespace
