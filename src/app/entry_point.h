@@ -13,6 +13,7 @@ enum class EntryPoint {
   MenuEntry,
   MissingSettingsScreen,
   DialService,
+  TimeCallDialogue,  // waiting for a time-signal line, the call already up
   ReviseSettings,
   SettingsEditorHeadings,  // the editor from its first heading, values as in memory
   SelectTimeStandard,

@@ -4,6 +4,7 @@
 #include "errors/error_trap.h"
 #include "errors/fatal_report.h"
 #include "modem/dialling.h"
+#include "modem/time_call_dialogue.h"
 #include "settings/settings_file.h"
 #include "settings/time_standard_screen.h"
 
@@ -29,6 +30,8 @@ EntryPoint RunEntry(Program& program, EntryPoint point) {
       return SelectTimeStandard(program);
     case EntryPoint::DialService:
       return DialService(program);
+    case EntryPoint::TimeCallDialogue:
+      return TimeCallDialogue(program);
     case EntryPoint::ReviseSettings:
     case EntryPoint::SettingsEditorHeadings:
     case EntryPoint::ManualTerminal:

@@ -93,6 +93,8 @@ EntryPoint SetClockFromSignal(Program& program) {
   const MarkTaken mark = TakeMark(program, s, ZeroSecondsMode(settings.countdownDelay));
   if (mark.outcome == MarkOutcome::kStopped) return StoppedByUser(program);
   if (mark.outcome == MarkOutcome::kMissing) return FinishFailedCall(program, kNoTimeSignal);
+  // The lines behind it are still coming: wait for one that is current.
+  if (mark.outcome == MarkOutcome::kStale) return EntryPoint::TimeCallDialogue;
   const ClockSetResult time =
       SetDosTime(program, FieldNumber(s.hourText), FieldNumber(s.minuteText),
                  FieldNumber(s.secondText), 0, SinceMarkMoment(program, mark));

@@ -29,7 +29,7 @@ MarkOutcome ReadOnTimeMark(Program& program, std::string& mark) {
   if (end == ReplyEnd::kEsc) return MarkOutcome::kStopped;
   // The reader drops a lone carriage return, so a mark keeps its own.
   if (end != ReplyEnd::kLine || !IsOnTimeMark(mark)) return MarkOutcome::kMissing;
-  return LastLineFresh(program) ? MarkOutcome::kMark : MarkOutcome::kMissing;
+  return LastLineFresh(program) ? MarkOutcome::kMark : MarkOutcome::kStale;
 }
 
 }  // namespace horodial

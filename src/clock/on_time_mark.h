@@ -12,7 +12,8 @@ struct Program;
 
 enum class MarkOutcome {
   kMark,     // the mark, just arrived: the clock may be set
-  kMissing,  // another line, a stale one, or silence: the time is not set
+  kStale,    // the mark, but it waited while the program was held up
+  kMissing,  // another line or silence: the time is not set
   kStopped,  // Esc while waiting for it
 };
 

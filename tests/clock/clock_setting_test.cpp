@@ -367,6 +367,44 @@ TEST_P(LateReadTest, SetsTheTimeAsOfTheMarksArrival) {
   EXPECT_EQ(set.to, truth);
 }
 
+// Held up between the line and its mark: the mark has waited too long to
+// be used, and the call goes on with the next current line and mark.
+class HeldUpAfterTheLine : public sim::WaitObserver {
+ public:
+  HeldUpAfterTheLine(sim::SimWorld& world, Program& program) : world_(world), program_(program) {}
+  void OnWait(bool) override {
+    if (done_ || program_.signal.timeSignalLine.empty()) return;
+    done_ = true;
+    world_.time.Advance(seconds(5));
+  }
+
+ private:
+  sim::SimWorld& world_;
+  Program& program_;
+  bool done_ = false;
+};
+
+TEST_F(LateReadTest, StaleMarkWaitsForTheNextLine) {
+  for (int second = 0; second < 12; ++second) {
+    LineEndingAt("47711 185 0230" + std::to_string(40 + second) + " UTC\r\n",
+                 seconds(second) + milliseconds(900));
+    MarkAt(seconds(second + 1));
+  }
+  HeldUpAfterTheLine holdUp(world, program);
+  world.waiter.SetObserver(&holdUp);
+  world.keyboard.Press("x", seconds(60));
+  EntryPoint next = ServiceConnected(program);
+  while (next == EntryPoint::TimeCallDialogue) next = TimeCallDialogue(program);
+  EXPECT_EQ(next, EntryPoint::RestartFromSettings);
+  ASSERT_FALSE(world.clock.Sets().empty());
+  const auto& set = world.clock.Sets().front();
+  // The first line no older than kFreshLine when the program went on.
+  EXPECT_EQ(program.signal.secondText, "42");
+  const UtcInstant truth = std::chrono::sys_days{std::chrono::year{1989} / 7 / 5} +
+                           std::chrono::hours{2} + std::chrono::minutes{30} + seconds{39} + set.at;
+  EXPECT_EQ(set.to, truth);
+}
+
 INSTANTIATE_TEST_SUITE_P(HeldUp, LateReadTest,
                          ::testing::Values(LateReadCase{"NotAtAll", seconds(0), "22:30:40"},
                                            LateReadCase{"TwoAndAHalfSeconds", milliseconds(2500),
