@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "app/program.h"
-#include "modem/dialling.h"
+#include "call/dialling.h"
 #include "platform/sim/captured_display.h"
 #include "platform/sim/emulated_serial_ports.h"
 #include "platform/sim/memory_files.h"

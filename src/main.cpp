@@ -15,6 +15,7 @@
 #include "app/key_viewer.h"
 #include "app/main_sequence.h"
 #include "app/program.h"
+#include "clock/timing.h"
 #include "platform/posix/current_dir_files.h"
 #include "platform/posix/curses_terminal.h"
 #include "platform/posix/headless_terminal.h"
@@ -29,7 +30,6 @@
 #include "platform/sim/sim_utc.h"
 #include "platform/sim/time_service.h"
 #include "platform/sim/time_source.h"
-#include "screen/timing.h"
 #include "settings/settings_record.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "app/key_viewer.h"
 
 #include "app/program.h"
-#include "screen/timing.h"
+#include "clock/timing.h"
 
 namespace horodial {
 

@@ -2,12 +2,12 @@
 
 #include "app/main_menu_screen.h"
 #include "app/program.h"
+#include "base/cp437_codes.h"
+#include "base/step_scope.h"
 #include "clock/dos_clock_texts.h"
+#include "clock/timing.h"
 #include "clock/tone_generator.h"
-#include "errors/step_scope.h"
-#include "screen/cp437_codes.h"
 #include "screen/drawing.h"
-#include "screen/timing.h"
 
 namespace horodial {
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "app/program.h"
+#include "base/cp437_codes.h"
 #include "clock/dos_clock_services.h"
-#include "screen/cp437_codes.h"
 #include "screen/drawing.h"
 
 namespace horodial {

@@ -1,7 +1,7 @@
 #pragma once
 // The fixed parts of the main menu's screen.
 
-#include "app/program_state.h"
+#include "base/program_state.h"
 
 namespace horodial {
 

@@ -1,12 +1,12 @@
 #include "app/main_sequence.h"
 
 #include "app/program.h"
+#include "app/time_standard_screen.h"
+#include "call/dialling.h"
+#include "call/time_call_dialogue.h"
 #include "errors/error_trap.h"
 #include "errors/fatal_report.h"
-#include "modem/dialling.h"
-#include "modem/time_call_dialogue.h"
 #include "settings/settings_file.h"
-#include "settings/time_standard_screen.h"
 
 namespace horodial {
 

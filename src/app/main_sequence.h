@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/entry_point.h"
+#include "base/entry_point.h"
 
 namespace horodial {
 

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "app/colour_scheme.h"
-#include "app/program_state.h"
+#include "base/failure.h"
+#include "base/program_state.h"
 #include "clock/decoded_signal.h"
 #include "errors/error_trap.h"
-#include "errors/failure.h"
 #include "modem/serial_line.h"
 #include "platform/files.h"
 #include "platform/platform.h"

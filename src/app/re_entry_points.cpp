@@ -3,10 +3,10 @@
 #include "app/main_menu.h"
 #include "app/main_sequence.h"
 #include "app/program.h"
+#include "base/cp437_codes.h"
+#include "clock/timing.h"
 #include "errors/failable_unit.h"
 #include "modem/link_opening.h"
-#include "screen/cp437_codes.h"
-#include "screen/timing.h"
 #include "settings/settings_file.h"
 
 namespace horodial {

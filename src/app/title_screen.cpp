@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "screen/cp437_codes.h"
+#include "base/cp437_codes.h"
 #include "screen/drawing.h"
 #include "screen/text_screen.h"
 

@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-#include "app/program_state.h"
+#include "base/failure.h"
+#include "base/program_state.h"
 #include "clock/decoded_signal.h"
-#include "errors/failure.h"
 
 namespace horodial {
 

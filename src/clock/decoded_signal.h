@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/program_state.h"
+#include "base/program_state.h"
 
 namespace horodial {
 

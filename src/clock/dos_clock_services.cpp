@@ -1,8 +1,8 @@
 #include "clock/dos_clock_services.h"
 
 #include "app/program.h"
+#include "base/step_scope.h"
 #include "clock/standard_time.h"
-#include "errors/step_scope.h"
 #include "settings/zone_table.h"
 
 namespace horodial {

@@ -1,9 +1,9 @@
 #include "clock/tone_generator.h"
 
 #include "app/program.h"
+#include "clock/timing.h"
 #include "clock/tone_table.h"
 #include "platform/speaker.h"
-#include "screen/timing.h"
 
 namespace horodial {
 

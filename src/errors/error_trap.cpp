@@ -3,10 +3,10 @@
 #include <string>
 
 #include "app/program.h"
+#include "clock/timing.h"
 #include "errors/fatal_report.h"
 #include "modem/serial_line.h"
 #include "screen/drawing.h"
-#include "screen/timing.h"
 #include "settings/settings_file_format.h"
 
 namespace horodial {

@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "app/entry_point.h"
-#include "errors/failure.h"
+#include "base/entry_point.h"
+#include "base/failure.h"
 
 namespace horodial {
 

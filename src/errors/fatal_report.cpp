@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "app/entry_point.h"
 #include "app/program.h"
-#include "screen/timing.h"
+#include "base/entry_point.h"
+#include "clock/timing.h"
 
 namespace horodial {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "errors/failure.h"
+#include "base/failure.h"
 
 namespace horodial {
 

@@ -1,11 +1,11 @@
 #include "modem/link_opening.h"
 
 #include "app/program.h"
+#include "clock/timing.h"
 #include "errors/failable_unit.h"
 #include "modem/reply_reader.h"
 #include "modem/serial_line.h"
 #include "screen/drawing.h"
-#include "screen/timing.h"
 
 namespace horodial {
 

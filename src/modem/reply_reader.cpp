@@ -1,10 +1,10 @@
 #include "modem/reply_reader.h"
 
 #include "app/program.h"
-#include "errors/step_scope.h"
+#include "base/cp437_codes.h"
+#include "base/step_scope.h"
+#include "clock/timing.h"
 #include "modem/serial_line.h"
-#include "screen/cp437_codes.h"
-#include "screen/timing.h"
 
 namespace horodial {
 

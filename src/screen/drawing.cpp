@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "screen/cp437_codes.h"
+#include "base/cp437_codes.h"
 
 namespace horodial {
 

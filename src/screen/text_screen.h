@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "screen/screen_frame.h"
+#include "base/screen_frame.h"
 
 namespace horodial {
 

@@ -2,9 +2,9 @@
 
 #include "app/main_sequence.h"
 #include "app/program.h"
+#include "clock/timing.h"
 #include "errors/failable_unit.h"
 #include "screen/drawing.h"
-#include "screen/timing.h"
 #include "settings/settings_file_format.h"
 #include "settings/zone_table.h"
 

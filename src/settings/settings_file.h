@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "app/entry_point.h"
+#include "base/entry_point.h"
 
 namespace horodial {
 

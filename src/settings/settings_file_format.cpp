@@ -1,6 +1,6 @@
 #include "settings/settings_file_format.h"
 
-#include "errors/failure.h"
+#include "base/failure.h"
 
 namespace horodial {
 

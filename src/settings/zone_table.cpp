@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "errors/failure.h"
+#include "base/failure.h"
 
 namespace horodial {
 

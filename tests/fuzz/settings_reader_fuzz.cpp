@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "errors/failure.h"
+#include "base/failure.h"
 #include "settings/settings_file_format.h"
 
 namespace {

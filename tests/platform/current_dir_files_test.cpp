@@ -10,7 +10,7 @@
 #include <fstream>
 #include <string>
 
-#include "errors/failure.h"
+#include "base/failure.h"
 
 namespace horodial::posix {
 namespace {

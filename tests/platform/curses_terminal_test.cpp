@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "platform/posix/poll_waiter.h"
-#include "platform/posix/termios_serial_port.h"
 #include "platform/posix/signal_guard.h"
+#include "platform/posix/termios_serial_port.h"
 #include "pty_child.h"
 
 namespace horodial::posix {

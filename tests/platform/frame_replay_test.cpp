@@ -5,8 +5,8 @@
 #include <sstream>
 #include <vector>
 
+#include "base/cp437_glyphs.h"
 #include "platform/posix/colour_plan.h"
-#include "screen/cp437_glyphs.h"
 
 namespace horodial::posix {
 namespace {

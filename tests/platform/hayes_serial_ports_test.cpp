@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "errors/failure.h"
+#include "base/failure.h"
 #include "platform/sim/emulated_line_timing.h"
 #include "platform/sim/emulated_serial_ports.h"
 #include "platform/sim/hayes_timing.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "errors/failure.h"
+#include "base/failure.h"
 #include "platform/posix/termios_serial_port.h"
 
 namespace horodial::posix::serial_test {

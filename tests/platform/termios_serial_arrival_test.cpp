@@ -14,7 +14,7 @@
 #include <thread>
 #include <utility>
 
-#include "errors/failure.h"
+#include "base/failure.h"
 #include "platform/posix/input_wait.h"
 #include "platform/posix/serial_problems.h"
 #include "platform/posix/termios_serial_port.h"

@@ -20,7 +20,7 @@
 #include <utility>
 #include <vector>
 
-#include "errors/failure.h"
+#include "base/failure.h"
 #include "platform/posix/serial_line_modes.h"
 #include "platform/posix/serial_output_drain.h"
 #include "platform/posix/serial_problems.h"

@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <string>
 
-#include "errors/failure.h"
+#include "base/failure.h"
 
 namespace horodial::posix {
 

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "base/cp437_glyphs.h"
 #include "platform/posix/size_notice.h"
-#include "screen/cp437_glyphs.h"
 
 namespace horodial::posix {
 

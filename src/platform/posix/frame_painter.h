@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <optional>
 
+#include "base/screen_frame.h"
 #include "platform/posix/colour_plan.h"
 #include "platform/posix/curses_api.h"
-#include "screen/screen_frame.h"
 
 namespace horodial::posix {
 

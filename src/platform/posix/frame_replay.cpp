@@ -1,7 +1,7 @@
 #include "platform/posix/frame_replay.h"
 
+#include "base/cp437_glyphs.h"
 #include "platform/posix/colour_plan.h"
-#include "screen/cp437_glyphs.h"
 
 namespace horodial::posix {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "screen/screen_frame.h"
+#include "base/screen_frame.h"
 
 namespace horodial::posix {
 

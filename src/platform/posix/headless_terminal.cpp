@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "base/cp437_glyphs.h"
 #include "platform/posix/frame_replay.h"
 #include "platform/posix/input_wait.h"
-#include "screen/cp437_glyphs.h"
 
 namespace horodial::posix {
 

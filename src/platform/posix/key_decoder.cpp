@@ -3,9 +3,9 @@
 #include <csignal>
 #include <string_view>
 
+#include "base/cp437_glyphs.h"
 #include "platform/platform.h"
 #include "platform/posix/key_names.h"
-#include "screen/cp437_glyphs.h"
 
 namespace horodial::posix {
 

@@ -3,9 +3,9 @@
 // with the wait's time-out.
 
 #include "platform/platform.h"
-#include "platform/serial_port.h"
 #include "platform/posix/curses_terminal.h"
 #include "platform/posix/signal_guard.h"
+#include "platform/serial_port.h"
 
 namespace horodial::posix {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <sstream>
 
-#include "screen/screen_frame.h"
+#include "base/screen_frame.h"
 
 namespace horodial::posix {
 

@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <utility>
 
-#include "errors/failure.h"
+#include "base/failure.h"
 #include "platform/posix/input_wait.h"
 #include "platform/posix/serial_line_modes.h"
 #include "platform/posix/serial_output_drain.h"

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "errors/failure.h"
+#include "base/failure.h"
 #include "platform/platform.h"
 
 namespace horodial::sim {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "errors/failure.h"
+#include "base/failure.h"
 
 namespace horodial::sim {
 

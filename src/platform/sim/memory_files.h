@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "errors/failure.h"
+#include "base/failure.h"
 #include "platform/files.h"
 
 namespace horodial::sim {

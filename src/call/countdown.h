@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "call/on_time_mark.h"
 #include "clock/decoded_signal.h"
-#include "clock/on_time_mark.h"
 #include "platform/platform.h"
 
 namespace horodial {

@@ -1,17 +1,17 @@
-#include "modem/dialling.h"
+#include "call/dialling.h"
 
 #include <string>
 
 #include "app/program.h"
+#include "base/cp437_codes.h"
+#include "call/call_still_up.h"
+#include "call/first_call_notes.h"
+#include "call/time_call_dialogue.h"
+#include "clock/timing.h"
 #include "errors/failable_unit.h"
-#include "modem/call_still_up.h"
-#include "modem/first_call_notes.h"
 #include "modem/reply_reader.h"
 #include "modem/serial_line.h"
-#include "modem/time_call_dialogue.h"
-#include "screen/cp437_codes.h"
 #include "screen/drawing.h"
-#include "screen/timing.h"
 #include "settings/zone_table.h"
 
 namespace horodial {

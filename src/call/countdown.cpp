@@ -1,15 +1,15 @@
-#include "clock/countdown.h"
+#include "call/countdown.h"
 
 #include <cmath>
 #include <cstdio>
 
 #include "app/program.h"
+#include "base/step_scope.h"
 #include "clock/calendar.h"
 #include "clock/time_signal.h"
-#include "errors/step_scope.h"
+#include "clock/timing.h"
 #include "modem/serial_line.h"
 #include "screen/drawing.h"
-#include "screen/timing.h"
 
 namespace horodial {
 

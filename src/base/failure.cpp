@@ -1,4 +1,4 @@
-#include "errors/failure.h"
+#include "base/failure.h"
 
 #include <array>
 #include <utility>

@@ -1,16 +1,16 @@
-#include "clock/clock_setting.h"
+#include "call/clock_setting.h"
 
 #include <cmath>
 #include <string>
 
 #include "app/program.h"
+#include "call/call_ends.h"
+#include "call/countdown.h"
+#include "call/dialling.h"
+#include "call/on_time_mark.h"
 #include "clock/calendar.h"
-#include "clock/call_ends.h"
-#include "clock/countdown.h"
 #include "clock/dos_clock_services.h"
-#include "clock/on_time_mark.h"
 #include "clock/time_signal.h"
-#include "modem/dialling.h"
 #include "modem/reply_reader.h"
 #include "modem/serial_line.h"
 

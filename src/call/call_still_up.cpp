@@ -1,10 +1,10 @@
-#include "modem/call_still_up.h"
+#include "call/call_still_up.h"
 
 #include <chrono>
 
 #include "app/program.h"
+#include "clock/timing.h"
 #include "modem/serial_line.h"
-#include "screen/timing.h"
 
 namespace horodial {
 

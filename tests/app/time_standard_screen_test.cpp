@@ -1,4 +1,4 @@
-#include "settings/time_standard_screen.h"
+#include "app/time_standard_screen.h"
 
 #include <gtest/gtest.h>
 

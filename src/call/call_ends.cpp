@@ -1,12 +1,12 @@
-#include "clock/call_ends.h"
+#include "call/call_ends.h"
 
 #include <string>
 
 #include "app/program.h"
+#include "clock/timing.h"
 #include "modem/reply_reader.h"
 #include "modem/serial_line.h"
 #include "screen/drawing.h"
-#include "screen/timing.h"
 
 namespace horodial {
 

@@ -1,14 +1,14 @@
 // Placing calls: the dial screen, the carrier wait and its ends, redials,
 // and a modem that does not answer the dial command.
 
-#include "modem/dialling.h"
+#include "call/dialling.h"
 
 #include <gtest/gtest.h>
 
 #include "app/program.h"
+#include "call/first_call_notes.h"
 #include "clock/dos_clock_texts.h"
 #include "clock/standard_time.h"
-#include "modem/first_call_notes.h"
 #include "platform/sim/sim_world.h"
 #include "support/call_setup.h"
 #include "support/program_runner.h"

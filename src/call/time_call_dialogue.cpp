@@ -1,12 +1,12 @@
-#include "modem/time_call_dialogue.h"
+#include "call/time_call_dialogue.h"
 
 #include "app/program.h"
-#include "clock/call_ends.h"
-#include "clock/clock_setting.h"
+#include "call/call_ends.h"
+#include "call/clock_setting.h"
+#include "call/on_time_mark.h"
 #include "clock/dos_clock_services.h"
-#include "clock/on_time_mark.h"
+#include "clock/timing.h"
 #include "modem/reply_reader.h"
-#include "screen/timing.h"
 
 namespace horodial {
 

@@ -1,4 +1,4 @@
-#include "modem/first_call_notes.h"
+#include "call/first_call_notes.h"
 
 #include <cstdlib>
 

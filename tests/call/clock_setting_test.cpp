@@ -2,18 +2,18 @@
 // setting the clock at the on-time mark, the report, the countdown and the
 // dump, against a line whose lines are scripted in virtual time.
 
-#include "clock/clock_setting.h"
+#include "call/clock_setting.h"
 
 #include <gtest/gtest.h>
 
 #include "app/program.h"
+#include "call/dialling.h"
+#include "call/on_time_mark.h"
+#include "call/time_call_dialogue.h"
 #include "clock/dos_clock_services.h"
-#include "clock/on_time_mark.h"
 #include "clock/standard_time.h"
-#include "modem/dialling.h"
-#include "modem/time_call_dialogue.h"
+#include "clock/timing.h"
 #include "platform/sim/sim_world.h"
-#include "screen/timing.h"
 #include "support/call_setup.h"
 #include "support/program_runner.h"
 

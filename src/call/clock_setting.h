@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "app/entry_point.h"
+#include "base/entry_point.h"
 #include "platform/platform.h"
 
 namespace horodial {

@@ -1,10 +1,10 @@
-#include "settings/time_standard_screen.h"
+#include "app/time_standard_screen.h"
 
 #include <string>
 
 #include "app/program.h"
+#include "clock/timing.h"
 #include "screen/drawing.h"
-#include "screen/timing.h"
 #include "settings/settings_file.h"
 
 namespace horodial {

@@ -1,4 +1,4 @@
-#include "screen/cp437_glyphs.h"
+#include "base/cp437_glyphs.h"
 
 #include <array>
 #include <string_view>

@@ -2,7 +2,7 @@
 // Placing a call: the dial screen, the dial command, the wait for carrier,
 // and the ends of a call that never connected.
 
-#include "app/entry_point.h"
+#include "base/entry_point.h"
 
 namespace horodial {
 

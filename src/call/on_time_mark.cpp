@@ -1,4 +1,4 @@
-#include "clock/on_time_mark.h"
+#include "call/on_time_mark.h"
 
 #include "app/program.h"
 #include "modem/reply_reader.h"

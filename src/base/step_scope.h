@@ -2,7 +2,7 @@
 // Puts a step number in force for an operation and gives the caller's back
 // when it returns, so a failure after it is reported with the caller's step.
 
-#include "errors/failure.h"
+#include "base/failure.h"
 
 namespace horodial {
 

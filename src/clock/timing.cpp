@@ -1,4 +1,4 @@
-#include "screen/timing.h"
+#include "clock/timing.h"
 
 #include <cfenv>
 #include <cmath>
