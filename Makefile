@@ -6,7 +6,7 @@ SANITIZE_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -G Ninja
 
-.PHONY: all deps build demo test test-plain test-sanitize bench format clean
+.PHONY: all deps build demo test test-plain test-sanitize layers bench format clean
 
 all: build
 
@@ -27,7 +27,11 @@ demo: build
 	test -f $(DEMO_DIR)/HD340.DAT || printf $(DEMO_SETTINGS) > $(DEMO_DIR)/HD340.DAT
 	cd $(DEMO_DIR) && $(CURDIR)/$(BUILD)/horodial --simulate
 
-test: test-plain test-sanitize
+test: layers test-plain test-sanitize
+
+# No folder of src/ includes a higher layer (the README's Layout).
+layers:
+	tools/check-layers
 
 test-plain: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

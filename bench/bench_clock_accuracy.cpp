@@ -17,6 +17,7 @@
 
 #include "app/program.h"
 #include "call/dialling.h"
+#include "modem/serial_line.h"
 #include "platform/sim/captured_display.h"
 #include "platform/sim/emulated_serial_ports.h"
 #include "platform/sim/memory_files.h"

@@ -1,5 +1,6 @@
 #include "app/main_sequence.h"
 
+#include "app/missing_settings_screen.h"
 #include "app/program.h"
 #include "app/time_standard_screen.h"
 #include "call/dialling.h"

@@ -5,7 +5,6 @@
 #include "app/program.h"
 #include "base/cp437_codes.h"
 #include "clock/timing.h"
-#include "errors/failable_unit.h"
 #include "modem/link_opening.h"
 #include "settings/settings_file.h"
 

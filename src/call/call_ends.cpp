@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/program.h"
+#include "call/call_context.h"
 #include "clock/timing.h"
 #include "modem/reply_reader.h"
 #include "modem/serial_line.h"
@@ -16,14 +16,14 @@ constexpr char kEndOfTransmission = '\x04';
 constexpr std::int16_t kRepeatPause = 2;
 
 // Text in inverse on the row, the rest of the row ended in normal colours.
-void InverseBar(Program& program, std::string_view text) {
+void InverseBar(CallContext& program, std::string_view text) {
   program.SetColour(program.colours.inverseColour);
   program.screen.Print(text);
   program.SetColour(program.colours.normalColour);
   program.screen.PrintLine("");
 }
 
-std::string AwaitKey(Program& program) {
+std::string AwaitKey(CallContext& program) {
   program.state.lastKey.clear();
   program.state.lastKey = WaitForAnyKey(program);
   return program.state.lastKey;
@@ -31,7 +31,7 @@ std::string AwaitKey(Program& program) {
 
 }  // namespace
 
-EntryPoint FinishTimeCall(Program& program) {
+EntryPoint FinishTimeCall(CallContext& program) {
   program.step = 110;
   CloseLine(program);
   ProgramState& state = program.state;
@@ -62,7 +62,7 @@ EntryPoint FinishTimeCall(Program& program) {
   return EntryPoint::RestartFromSettings;
 }
 
-EntryPoint FinishFailedCall(Program& program, std::string_view message) {
+EntryPoint FinishFailedCall(CallContext& program, std::string_view message) {
   program.step = 110;
   program.SetColour(program.colours.highlightColour);
   program.screen.PrintLine(message);

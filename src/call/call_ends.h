@@ -8,11 +8,11 @@
 
 namespace horodial {
 
-struct Program;
+struct CallContext;
 
 inline constexpr std::string_view kNoTimeSignal = "Time Signal NOT Received";
 
-EntryPoint FinishTimeCall(Program& program);
-EntryPoint FinishFailedCall(Program& program, std::string_view message);
+EntryPoint FinishTimeCall(CallContext& program);
+EntryPoint FinishFailedCall(CallContext& program, std::string_view message);
 
 }  // namespace horodial

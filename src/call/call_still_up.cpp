@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "app/program.h"
+#include "call/call_context.h"
 #include "clock/timing.h"
 #include "modem/serial_line.h"
 
@@ -16,7 +16,7 @@ constexpr Delay kDtrLow = std::chrono::seconds(1);
 constexpr Delay kEscapeGuard = std::chrono::milliseconds(1200);
 constexpr Delay kHangUpAnswer = std::chrono::seconds(1);
 
-void HangUp(Program& program) {
+void HangUp(CallContext& program) {
   SerialPort& port = program.platform.serial;
   if (port.HasDtr()) {
     port.SetDtr(false);
@@ -33,7 +33,7 @@ void HangUp(Program& program) {
 
 }  // namespace
 
-void EndCallStillUp(Program& program) {
+void EndCallStillUp(CallContext& program) {
   if (!program.platform.serial.IsOpen()) return;
   if (CarrierDetected(program)) HangUp(program);
   while (CharsWaiting(program) != 0) ReadChar(program);

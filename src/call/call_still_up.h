@@ -5,11 +5,11 @@
 
 namespace horodial {
 
-struct Program;
+struct CallContext;
 
 // Hangs up a call that is still up, by dropping DTR for a second or, where
 // the port has no DTR, by the modem's escape and ATH; then drops every
 // character waiting on the line. Nothing happens while the line is closed.
-void EndCallStillUp(Program& program);
+void EndCallStillUp(CallContext& program);
 
 }  // namespace horodial

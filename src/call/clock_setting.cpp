@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "app/program.h"
+#include "call/call_context.h"
 #include "call/call_ends.h"
 #include "call/countdown.h"
 #include "call/dialling.h"
@@ -34,7 +34,7 @@ struct MarkTaken {
   Delay markToSetting;
 };
 
-MarkTaken TakeMark(Program& program, DecodedSignal& signal, bool zeroSeconds) {
+MarkTaken TakeMark(CallContext& program, DecodedSignal& signal, bool zeroSeconds) {
   if (!zeroSeconds) return MarkTaken{ReadOnTimeMark(program, program.replyText), Delay::zero()};
   const CountdownResult countdown = CountdownToMinute(program, signal);
   return MarkTaken{countdown.mark, countdown.markToMinute};
@@ -42,11 +42,11 @@ MarkTaken TakeMark(Program& program, DecodedSignal& signal, bool zeroSeconds) {
 
 // Whoever is waiting for the set time, the set time runs from the moment
 // the mark's carriage return arrived, however late the program got to it.
-Delay SinceMarkMoment(Program& program, const MarkTaken& mark) {
+Delay SinceMarkMoment(CallContext& program, const MarkTaken& mark) {
   return program.platform.serial.LastReadAge() - mark.markToSetting;
 }
 
-void ReportTimes(Program& program) {
+void ReportTimes(CallContext& program) {
   TextScreen& screen = program.screen;
   const DecodedSignal& s = program.signal;
   screen.PrintLine("");
@@ -57,7 +57,7 @@ void ReportTimes(Program& program) {
   screen.PrintLine("");
 }
 
-void ReportDates(Program& program) {
+void ReportDates(CallContext& program) {
   TextScreen& screen = program.screen;
   const DecodedSignal& s = program.signal;
   program.SetColour(program.colours.highlightColour);
@@ -72,7 +72,7 @@ void ReportDates(Program& program) {
 
 // The data was good but the system would not let the program set the
 // clock: no dump, and no repeat, which would be refused the same way.
-EntryPoint NotPermitted(Program& program) {
+EntryPoint NotPermitted(CallContext& program) {
   program.screen.PrintLine(std::string(kNotPermittedLine));
   program.SetColour(program.colours.normalColour);
   program.state.redialsLeft = 0;
@@ -81,7 +81,7 @@ EntryPoint NotPermitted(Program& program) {
 
 }  // namespace
 
-EntryPoint SetClockFromSignal(Program& program) {
+EntryPoint SetClockFromSignal(CallContext& program) {
   program.step = kDecodingStep;
   program.clockSetThisCall = false;
   DecodedSignal& s = program.signal;
@@ -114,7 +114,7 @@ EntryPoint SetClockFromSignal(Program& program) {
   return FinishTimeCall(program);
 }
 
-EntryPoint FormulationFailure(Program& program, ClockSetResult refusal) {
+EntryPoint FormulationFailure(CallContext& program, ClockSetResult refusal) {
   program.step = kMonthTableStep;
   TextScreen& screen = program.screen;
   const DecodedSignal& s = program.signal;

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/program.h"
 #include "base/step_scope.h"
+#include "call/call_context.h"
 #include "clock/calendar.h"
 #include "clock/time_signal.h"
 #include "clock/timing.h"
@@ -36,7 +36,7 @@ std::string CountdownText(double seconds) {
   return text;
 }
 
-CountdownResult CountdownToMinute(Program& program, DecodedSignal& signal) {
+CountdownResult CountdownToMinute(CallContext& program, DecodedSignal& signal) {
   StepScope scope(program.step, kMinuteAdvanceStep);
   std::string mark;
   const MarkOutcome outcome = ReadOnTimeMark(program, mark);

@@ -10,7 +10,7 @@
 
 namespace horodial {
 
-struct Program;
+struct CallContext;
 
 // The seconds left as "##.#": a blank for a leading zero, one decimal.
 std::string CountdownText(double seconds);
@@ -23,6 +23,6 @@ struct CountdownResult {
 // Reads the mark; only when it is the mark, closes the line and counts
 // down, leaving secondText "00" and the hour and minute texts two
 // characters long. Otherwise the line stays open and nothing changes.
-CountdownResult CountdownToMinute(Program& program, DecodedSignal& signal);
+CountdownResult CountdownToMinute(CallContext& program, DecodedSignal& signal);
 
 }  // namespace horodial

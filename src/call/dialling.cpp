@@ -2,13 +2,12 @@
 
 #include <string>
 
-#include "app/program.h"
 #include "base/cp437_codes.h"
+#include "call/call_context.h"
 #include "call/call_still_up.h"
 #include "call/first_call_notes.h"
 #include "call/time_call_dialogue.h"
 #include "clock/timing.h"
-#include "errors/failable_unit.h"
 #include "modem/reply_reader.h"
 #include "modem/serial_line.h"
 #include "screen/drawing.h"
@@ -23,7 +22,7 @@ constexpr std::int16_t kFailedCallPause = 5;
 
 enum class CarrierOutcome { Connected, TimedOut, Stopped };
 
-void DrawDialScreen(Program& program) {
+void DrawDialScreen(CallContext& program) {
   DrawFrameBox(program.screen, 9);
   program.SetColour(program.colours.highlightColour);
   PrintAt(program.screen, 7, 5, "Dialing U.S. Naval Observatory");
@@ -37,7 +36,7 @@ void DrawDialScreen(Program& program) {
 
 // The tests of each pass in their order; the Esc test looks at the key
 // read in the pass before.
-CarrierOutcome CarrierWait(Program& program) {
+CarrierOutcome CarrierWait(CallContext& program) {
   const std::int32_t start = TimeoutStart(program, kCarrierWaitSeconds);
   for (;;) {
     if (!TimeoutRunning(start, kCarrierWaitSeconds, SecondsNow(program)))
@@ -55,7 +54,7 @@ CarrierOutcome CarrierWait(Program& program) {
   }
 }
 
-EntryPoint UnableToComplete(Program& program) {
+EntryPoint UnableToComplete(CallContext& program) {
   program.screen.Beep();
   program.SetColour(program.colours.highlightColour);
   PrintAt(program.screen, 9, 5, "Unable to Complete Call");
@@ -70,7 +69,7 @@ EntryPoint UnableToComplete(Program& program) {
 
 }  // namespace
 
-EntryPoint StoppedByUser(Program& program) {
+EntryPoint StoppedByUser(CallContext& program) {
   program.screen.Beep();
   program.CloseAllFiles();
   program.state.redialsLeft = 0;
@@ -82,18 +81,15 @@ EntryPoint StoppedByUser(Program& program) {
   return EntryPoint::AfterCall;
 }
 
-EntryPoint DialService(Program& program) {
+EntryPoint DialService(CallContext& program) {
   program.step = 150;
   DrawDialScreen(program);
   ShowFirstCallNotes(program);
   RunFailable(program,
               [&] { program.settings.zoneOffset = ZoneOffset(program.settings.timeStandard); });
-  SetReceiveHandling(program, false);
   EndCallStillUp(program);
   SendLine(program, program.settings.dialString + program.state.numberToDial);
-  ProgramState& state = program.state;
-  ReadModemReply(program, program.replyText, 3, state.redialsLeft, state.autoMode,
-                 program.lineReceived);
+  ReadModemReply(program, program.replyText, 3);
   RunFailable(program, [&] {
     if (program.replyText.empty()) RaiseFailure(failure::kModemSilentAtDial);
   });
@@ -108,7 +104,7 @@ EntryPoint DialService(Program& program) {
   return StoppedByUser(program);
 }
 
-EntryPoint ServiceConnected(Program& program) {
+EntryPoint ServiceConnected(CallContext& program) {
   TextScreen& screen = program.screen;
   screen.Clear();
   PrintAt(screen, 1, 1,

@@ -6,16 +6,16 @@
 
 namespace horodial {
 
-struct Program;
+struct CallContext;
 
 // Dials numberToDial; goes on into the service dialogue once the carrier
 // comes, or ends the call as unable to complete or stopped by the user.
-EntryPoint DialService(Program& program);
+EntryPoint DialService(CallContext& program);
 
 // Esc during the call: hang up, no redials, "Stopped by User", AfterCall.
-EntryPoint StoppedByUser(Program& program);
+EntryPoint StoppedByUser(CallContext& program);
 
 // The banner and the call's text window; then the dialogue for the call.
-EntryPoint ServiceConnected(Program& program);
+EntryPoint ServiceConnected(CallContext& program);
 
 }  // namespace horodial

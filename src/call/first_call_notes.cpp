@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "app/program.h"
+#include "call/call_context.h"
 #include "clock/standard_time.h"
 #include "screen/drawing.h"
 #include "settings/zone_table.h"
@@ -34,7 +34,7 @@ std::optional<std::string> ZoneNote(chr::seconds standard, std::optional<chr::se
          UtcOffsetText(*machine);
 }
 
-void ShowFirstCallNotes(Program& program) {
+void ShowFirstCallNotes(CallContext& program) {
   if (program.firstCallNotesShown || program.state.timeSetCall == kFalse) return;
   program.firstCallNotesShown = true;
   DosClock& clock = program.platform.clock;

@@ -1,6 +1,6 @@
 #include "call/on_time_mark.h"
 
-#include "app/program.h"
+#include "call/call_context.h"
 #include "modem/reply_reader.h"
 
 namespace horodial {
@@ -19,12 +19,12 @@ bool IsOnTimeMark(std::string_view reply) {
          reply.find_first_not_of(' ', first + 1) == std::string_view::npos;
 }
 
-bool LastLineFresh(Program& program) { return program.platform.serial.LastReadAge() <= kFreshLine; }
+bool LastLineFresh(CallContext& program) {
+  return program.platform.serial.LastReadAge() <= kFreshLine;
+}
 
-MarkOutcome ReadOnTimeMark(Program& program, std::string& mark) {
-  ProgramState& state = program.state;
-  const ReplyEnd end = ReadModemReply(program, mark, kMarkSilence, state.redialsLeft,
-                                      state.autoMode, program.lineReceived);
+MarkOutcome ReadOnTimeMark(CallContext& program, std::string& mark) {
+  const ReplyEnd end = ReadModemReply(program, mark, kMarkSilence);
   program.screen.PrintLine(mark);
   if (end == ReplyEnd::kEsc) return MarkOutcome::kStopped;
   // The reader drops a lone carriage return, so a mark keeps its own.

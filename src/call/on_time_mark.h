@@ -8,7 +8,7 @@
 
 namespace horodial {
 
-struct Program;
+struct CallContext;
 
 enum class MarkOutcome {
   kMark,     // the mark, just arrived: the clock may be set
@@ -27,9 +27,9 @@ bool IsOnTimeMark(std::string_view reply);
 
 // Reads the next line (30 seconds of silence at most) into `mark`, shows
 // it, and says whether it is the mark.
-MarkOutcome ReadOnTimeMark(Program& program, std::string& mark);
+MarkOutcome ReadOnTimeMark(CallContext& program, std::string& mark);
 
 // Whether the last character read from the line arrived within kFreshLine.
-bool LastLineFresh(Program& program);
+bool LastLineFresh(CallContext& program);
 
 }  // namespace horodial

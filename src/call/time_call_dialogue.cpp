@@ -1,6 +1,6 @@
 #include "call/time_call_dialogue.h"
 
-#include "app/program.h"
+#include "call/call_context.h"
 #include "call/call_ends.h"
 #include "call/clock_setting.h"
 #include "call/on_time_mark.h"
@@ -30,16 +30,14 @@ bool OnlyTimeSignalChars(std::string_view line) {
   return line.find_first_not_of(kTimeSignalChars) == std::string_view::npos;
 }
 
-EntryPoint TimeCallDialogue(Program& program) {
+EntryPoint TimeCallDialogue(CallContext& program) {
   program.step = 150;
-  ProgramState& state = program.state;
   const std::int32_t start = TimeoutStart(program, kDialogueSeconds);
   for (;;) {
     if (!TimeoutRunning(start, kDialogueSeconds, SecondsNow(program))) {
       return FinishFailedCall(program, kNoTimeSignal);
     }
-    const ReplyEnd end = ReadModemReply(program, program.replyText, kLineSilence, state.redialsLeft,
-                                        state.autoMode, program.lineReceived);
+    const ReplyEnd end = ReadModemReply(program, program.replyText, kLineSilence);
     program.screen.Print(program.replyText);
     if (!LongEnoughWithUtc(program.replyText)) continue;
     // A line that waited in the receive buffer while the program was held

@@ -6,7 +6,7 @@
 
 namespace horodial {
 
-struct Program;
+struct CallContext;
 
 // The 16 characters a time-signal line may hold.
 inline constexpr std::string_view kTimeSignalChars = "0123456789UTC \r\n";
@@ -18,6 +18,6 @@ bool OnlyTimeSignalChars(std::string_view line);
 
 // Shows every line from the time line until one is a clean time-signal
 // line, then sets the clock from it; gives up after 20 seconds.
-EntryPoint TimeCallDialogue(Program& program);
+EntryPoint TimeCallDialogue(CallContext& program);
 
 }  // namespace horodial

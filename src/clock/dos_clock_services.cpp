@@ -1,49 +1,51 @@
 #include "clock/dos_clock_services.h"
 
-#include "app/program.h"
 #include "base/step_scope.h"
 #include "clock/standard_time.h"
+#include "settings/settings_context.h"
 #include "settings/zone_table.h"
 
 namespace horodial {
 
 namespace {
 
-std::int16_t ShownZone(const Program& program) {
+std::int16_t ShownZone(const SettingsContext& program) {
   return ZoneOffsetOrUtc(program.settings.timeStandard);
 }
 
 }  // namespace
 
-ClockSetResult SetDosTime(Program& program, int hour, int minute, int second, int hundredths,
-                          Delay since) {
+ClockSetResult SetDosTime(SettingsContext& program, int hour, int minute, int second,
+                          int hundredths, Delay since) {
   if (!TimeAccepted(hour, minute, second, hundredths)) return ClockSetResult::Refused;
   DosClock& clock = program.platform.clock;
   const DosTime time{hour, minute, second, hundredths};
   return clock.Set(WithTimeOfDay(clock.Now(), ShownZone(program), time) + since);
 }
 
-ClockSetResult SetDosDate(Program& program, int year, int month, int day) {
+ClockSetResult SetDosDate(SettingsContext& program, int year, int month, int day) {
   if (!DateAccepted(year, month, day)) return ClockSetResult::Refused;
   DosClock& clock = program.platform.clock;
   return clock.Set(WithDate(clock.Now(), ShownZone(program), year, month, day));
 }
 
-DosTime ClockTimeOfDay(Program& program) {
+DosTime ClockTimeOfDay(SettingsContext& program) {
   return TimeOfDayIn(program.platform.clock.Now(), ShownZone(program));
 }
 
-DosDate ClockDate(Program& program) {
+DosDate ClockDate(SettingsContext& program) {
   return DateIn(program.platform.clock.Now(), ShownZone(program));
 }
 
-DosDateTexts ReadDosDate(Program& program) {
+DosDateTexts ReadDosDate(SettingsContext& program) {
   StepScope scope(program.step, 4000);
   return DateTexts(ClockDate(program));
 }
 
-std::string TimeOfDayText(Program& program) { return TimeOfDayText(ClockTimeOfDay(program)); }
+std::string TimeOfDayText(SettingsContext& program) {
+  return TimeOfDayText(ClockTimeOfDay(program));
+}
 
-std::string DateText(Program& program) { return DateText(ClockDate(program)); }
+std::string DateText(SettingsContext& program) { return DateText(ClockDate(program)); }
 
 }  // namespace horodial

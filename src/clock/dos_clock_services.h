@@ -9,20 +9,20 @@
 
 namespace horodial {
 
-struct Program;
+struct SettingsContext;
 
 // A value the clock does not take is refused before the clock is asked.
 // `since` is how long ago the moment the time stands for was: the clock is
 // set to the time plus that much.
-ClockSetResult SetDosTime(Program& program, int hour, int minute, int second, int hundredths,
-                          Delay since = Delay::zero());
-ClockSetResult SetDosDate(Program& program, int year, int month, int day);
+ClockSetResult SetDosTime(SettingsContext& program, int hour, int minute, int second,
+                          int hundredths, Delay since = Delay::zero());
+ClockSetResult SetDosDate(SettingsContext& program, int year, int month, int day);
 
-DosTime ClockTimeOfDay(Program& program);
-DosDate ClockDate(Program& program);
+DosTime ClockTimeOfDay(SettingsContext& program);
+DosDate ClockDate(SettingsContext& program);
 
-DosDateTexts ReadDosDate(Program& program);
-std::string TimeOfDayText(Program& program);
-std::string DateText(Program& program);
+DosDateTexts ReadDosDate(SettingsContext& program);
+std::string TimeOfDayText(SettingsContext& program);
+std::string DateText(SettingsContext& program);
 
 }  // namespace horodial

@@ -3,8 +3,8 @@
 #include <cfenv>
 #include <cmath>
 
-#include "app/program.h"
 #include "clock/dos_clock_services.h"
+#include "settings/settings_context.h"
 
 namespace horodial {
 
@@ -45,15 +45,17 @@ std::int32_t RoundHalfEven(float seconds) {
   return whole;
 }
 
-float SecondsNow(Program& program) { return SecondsOfDay(ClockTimeOfDay(program)); }
+float SecondsNow(SettingsContext& program) { return SecondsOfDay(ClockTimeOfDay(program)); }
 
-std::int32_t WholeSecondsNow(Program& program) { return RoundHalfEven(SecondsNow(program)); }
+std::int32_t WholeSecondsNow(SettingsContext& program) {
+  return RoundHalfEven(SecondsNow(program));
+}
 
 std::int32_t TimeoutStartAt(std::int32_t wholeSeconds, std::int32_t n) {
   return wholeSeconds + n < kSecondsPerDay ? wholeSeconds : wholeSeconds - kSecondsPerDay;
 }
 
-std::int32_t TimeoutStart(Program& program, std::int16_t n) {
+std::int32_t TimeoutStart(SettingsContext& program, std::int16_t n) {
   return TimeoutStartAt(WholeSecondsNow(program), n);
 }
 
@@ -65,16 +67,16 @@ bool PastDeadline(std::int32_t start, std::int32_t n, double reading) {
   return Unwrapped(start, reading) > start + n;
 }
 
-double SecondsLeft(Program& program, std::int32_t start, std::int32_t n) {
+double SecondsLeft(SettingsContext& program, std::int32_t start, std::int32_t n) {
   return start + n - Unwrapped(start, SecondsNow(program));
 }
 
-Delay UntilPastDeadline(Program& program, std::int32_t start, std::int32_t n) {
+Delay UntilPastDeadline(SettingsContext& program, std::int32_t start, std::int32_t n) {
   constexpr double kJustPast = 0.01;
   return SecondsToDelay(start + n + kJustPast - Unwrapped(start, SecondsNow(program)));
 }
 
-void WaitSeconds(Program& program, std::int16_t n) {
+void WaitSeconds(SettingsContext& program, std::int16_t n) {
   const std::int32_t start = TimeoutStart(program, n);
   std::int32_t reading = 0;
   for (;;) {
@@ -85,31 +87,7 @@ void WaitSeconds(Program& program, std::int16_t n) {
   }
 }
 
-void ShowScreen(Program& program) {
-  const std::vector<std::string> rows = program.screen.TakeCompletedRows();
-  if (!rows.empty()) program.platform.display.WriteCompletedRows(rows);
-  program.platform.display.Show(program.screen.Frame());
-}
-
-void Idle(Program& program, Delay maxDelay, WakeOn wakeOn) {
-  ShowScreen(program);
-  program.platform.waiter.Wait(maxDelay, wakeOn);
-}
-
-void SleepFor(Program& program, Delay delay) {
-  ShowScreen(program);
-  program.platform.waiter.Sleep(delay);
-}
-
-std::string WaitForAnyKey(Program& program) {
-  for (;;) {
-    std::string key = program.platform.keyboard.PollKey();
-    if (!key.empty()) return key;
-    Idle(program, kNoDeadline);
-  }
-}
-
-std::string WaitForKeyWithin(Program& program, std::int16_t n) {
+std::string WaitForKeyWithin(SettingsContext& program, std::int16_t n) {
   const std::int32_t start = TimeoutStart(program, n);
   for (;;) {
     std::string key = program.platform.keyboard.PollKey();

@@ -7,10 +7,11 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "screen/showing.h"
 
 namespace horodial {
 
-struct Program;
+struct SettingsContext;
 
 inline constexpr std::int32_t kSecondsPerDay = 86400;
 
@@ -19,13 +20,13 @@ float SecondsOfDay(const DosTime& time);
 // To the nearest integer, a half going to the even neighbour.
 std::int32_t RoundHalfEven(float seconds);
 
-float SecondsNow(Program& program);
-std::int32_t WholeSecondsNow(Program& program);
+float SecondsNow(SettingsContext& program);
+std::int32_t WholeSecondsNow(SettingsContext& program);
 
 // The start mark of an n-second time-out begun at whole second t: t, or
 // t - 86400 when t + n reaches midnight.
 std::int32_t TimeoutStartAt(std::int32_t wholeSeconds, std::int32_t n);
-std::int32_t TimeoutStart(Program& program, std::int16_t n);
+std::int32_t TimeoutStart(SettingsContext& program, std::int16_t n);
 
 // Whether a time-out with this start mark still runs at the clock reading.
 // A start mark moved back a day keeps the interval whole across midnight:
@@ -36,23 +37,14 @@ bool TimeoutRunning(std::int32_t start, std::int32_t n, double reading);
 // Whether the clock reading has gone past start + n, on the same terms.
 bool PastDeadline(std::int32_t start, std::int32_t n, double reading);
 // start + n less the clock reading, on the same terms.
-double SecondsLeft(Program& program, std::int32_t start, std::int32_t n);
+double SecondsLeft(SettingsContext& program, std::int32_t start, std::int32_t n);
 // How long until the reading passes start + n (at least a millisecond).
-Delay UntilPastDeadline(Program& program, std::int32_t start, std::int32_t n);
+Delay UntilPastDeadline(SettingsContext& program, std::int32_t start, std::int32_t n);
 
 // Returns when the whole-second reading first reaches start + n.
-void WaitSeconds(Program& program, std::int16_t n);
+void WaitSeconds(SettingsContext& program, std::int16_t n);
 
-// Hands the screen as it stands to the display.
-void ShowScreen(Program& program);
-// Shows the screen, then sleeps until a key (or, when asked, a received
-// character) or the delay has passed.
-void Idle(Program& program, Delay maxDelay, WakeOn wakeOn = WakeOn::Keys);
-// Shows the screen, then sleeps for the delay whatever input arrives.
-void SleepFor(Program& program, Delay delay);
-// Waits for one key and returns it.
-std::string WaitForAnyKey(Program& program);
-// The same for at most n seconds; "" when none came.
-std::string WaitForKeyWithin(Program& program, std::int16_t n);
+// At most n seconds for a key; "" when none came.
+std::string WaitForKeyWithin(SettingsContext& program, std::int16_t n);
 
 }  // namespace horodial

@@ -1,13 +1,13 @@
 #include "clock/tone_generator.h"
 
-#include "app/program.h"
 #include "clock/timing.h"
 #include "clock/tone_table.h"
 #include "platform/speaker.h"
+#include "settings/settings_context.h"
 
 namespace horodial {
 
-void PlayTone(Program& program, std::int16_t number) {
+void PlayTone(SettingsContext& program, std::int16_t number) {
   const Tone tone = ToneFor(number);
   program.platform.speaker.StartTone(tone.FrequencyHz(), tone.Length());
   SleepFor(program, tone.Length());

@@ -4,10 +4,10 @@
 
 namespace horodial {
 
-struct Program;
+struct SettingsContext;
 
 // Sounds tone 1, 2 or any other number (the low tone) and returns when it
 // has ended.
-void PlayTone(Program& program, std::int16_t number);
+void PlayTone(SettingsContext& program, std::int16_t number);
 
 }  // namespace horodial

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "app/program.h"
 #include "clock/timing.h"
+#include "errors/error_trap.h"
 #include "errors/fatal_report.h"
 #include "modem/serial_line.h"
 #include "screen/drawing.h"
@@ -26,13 +26,13 @@ bool IsDeviceFailure(FailureNumber number) {
          number == failure::kDeviceFault;
 }
 
-[[noreturn]] void EndWithFatalReport(Program& program, const Failure& failure) {
+[[noreturn]] void EndWithFatalReport(TrapContext& program, const Failure& failure) {
   program.trap.installed = false;
   FatalReport(program, failure, program.step);
 }
 
 // Any failure no rule claims: the generic line, then the fatal report.
-[[noreturn]] void EndWithGenericMessage(Program& program, const Failure& failure) {
+[[noreturn]] void EndWithGenericMessage(TrapContext& program, const Failure& failure) {
   program.screen.PrintLine("Error " + NumberText(failure.number) + " occured, line " +
                            NumberText(program.step));
   program.CloseAllFiles();
@@ -40,7 +40,7 @@ bool IsDeviceFailure(FailureNumber number) {
 }
 
 // Device failures are retried until the fourth of the run.
-TrapAnswer DeviceFailure(Program& program, const Failure& failure) {
+TrapAnswer DeviceFailure(TrapContext& program, const Failure& failure) {
   program.CloseAllFiles();
   ++program.trap.deviceErrorCount;
   if (program.trap.deviceErrorCount < kDeviceFailuresToGiveUp) return Retry();
@@ -55,7 +55,7 @@ TrapAnswer DeviceFailure(Program& program, const Failure& failure) {
 }
 
 // The modem gave no answer to the dial command: say so, wait for a key.
-TrapAnswer ModemSilentAtDial(Program& program) {
+TrapAnswer ModemSilentAtDial(TrapContext& program) {
   program.CloseAllFiles();
   TextScreen& screen = program.screen;
   screen.Clear();
@@ -70,25 +70,25 @@ TrapAnswer ModemSilentAtDial(Program& program) {
 }
 
 // A receive error: reset the modem and carry on.
-TrapAnswer ReceiveError(Program& program) {
+TrapAnswer ReceiveError(TrapContext& program) {
   SendLine(program, "ATZ");
   return GoOnAfter();
 }
 
 // The line was closed under the work: open it again as last built.
-TrapAnswer LineClosed(Program& program) {
+TrapAnswer LineClosed(TrapContext& program) {
   program.CloseAllFiles();
   OpenLine(program, program.serialLine.portSpec);
   return Retry();
 }
 
-TrapAnswer SettingsFileTooShort(Program& program) {
+TrapAnswer SettingsFileTooShort(TrapContext& program) {
   program.settingsFile.reset();
   program.platform.files.Remove(kSettingsFileName);
   return ContinueAtPoint(EntryPoint::MissingSettingsScreen);
 }
 
-TrapAnswer Dispatch(Program& program, const Failure& failure) {
+TrapAnswer Dispatch(TrapContext& program, const Failure& failure) {
   const FailureNumber number = failure.number;
   const StepNumber step = program.step;
   if (number == failure::kFileNotFound && step == 100) {
@@ -120,7 +120,7 @@ class HandlingMark {
 
 }  // namespace
 
-TrapAnswer HandleFailure(Program& program, const Failure& failure) {
+TrapAnswer HandleFailure(TrapContext& program, const Failure& failure) {
   if (!program.trap.installed || program.trap.handling) {
     FatalReport(program, failure, program.step);
   }

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "app/program.h"
 #include "base/entry_point.h"
 #include "clock/timing.h"
+#include "settings/settings_context.h"
 
 namespace horodial {
 
@@ -26,7 +26,7 @@ std::string LocationPart(const Failure& failure) {
 
 }  // namespace
 
-void FatalReport(Program& program, const Failure& failure, StepNumber step) {
+void FatalReport(SettingsContext& program, const Failure& failure, StepNumber step) {
   TextScreen& screen = program.screen;
   screen.PrintLine("");
   screen.PrintLine(std::string(FailureText(failure.number)) + " in line " + std::to_string(step) +

@@ -6,12 +6,9 @@
 #include <string>
 #include <string_view>
 
-namespace horodial {
+#include "modem/serial_line_state.h"
 
-struct AsciiSendState {
-  int column = 0;
-  bool afterCarriageReturn = false;
-};
+namespace horodial {
 
 std::string AsciiModeBytes(std::string_view text, AsciiSendState& state);
 

@@ -1,8 +1,7 @@
 #include "modem/link_opening.h"
 
-#include "app/program.h"
 #include "clock/timing.h"
-#include "errors/failable_unit.h"
+#include "modem/line_context.h"
 #include "modem/reply_reader.h"
 #include "modem/serial_line.h"
 #include "screen/drawing.h"
@@ -11,7 +10,7 @@ namespace horodial {
 
 namespace {
 
-void ShowStatus(Program& program, std::string_view text) {
+void ShowStatus(LineContext& program, std::string_view text) {
   if (program.state.firstPass != kFalse) return;
   program.screen.Clear();
   CentreText(program.screen, 12, text);
@@ -20,11 +19,9 @@ void ShowStatus(Program& program, std::string_view text) {
 
 // One modem command; a silent modem is a device time-out. The raising is
 // its own unit, so a retry raises it again.
-void Command(Program& program, const std::string& command) {
+void Command(LineContext& program, const std::string& command) {
   SendLine(program, command);
-  ProgramState& state = program.state;
-  ReadModemReply(program, program.replyText, 3, state.redialsLeft, state.autoMode,
-                 program.lineReceived);
+  ReadModemReply(program, program.replyText, 3);
   RunFailable(program, [&] {
     if (program.replyText.empty()) RaiseFailure(failure::kDeviceTimeout);
   });
@@ -33,7 +30,7 @@ void Command(Program& program, const std::string& command) {
 
 }  // namespace
 
-EntryPoint OpenLink(Program& program) {
+EntryPoint OpenLink(LineContext& program) {
   program.step = 101;
   ShowStatus(program, "Opening Communications File");
   program.serialLine.portSpec = program.settings.portName + std::string(kPortOptions);

@@ -1,9 +1,9 @@
 #include "modem/reply_reader.h"
 
-#include "app/program.h"
 #include "base/cp437_codes.h"
 #include "base/step_scope.h"
 #include "clock/timing.h"
+#include "modem/line_context.h"
 #include "modem/serial_line.h"
 
 namespace horodial {
@@ -17,7 +17,7 @@ enum class ReadEnd { Characters, Esc, TimeOut };
 
 // Polls the line, the keyboard and the clock in that order until one says
 // something; sleeps between passes.
-ReadEnd AwaitCharacterOrEsc(Program& program, std::int16_t timeoutSeconds) {
+ReadEnd AwaitCharacterOrEsc(LineContext& program, std::int16_t timeoutSeconds) {
   const std::int32_t start = TimeoutStart(program, timeoutSeconds);
   for (;;) {
     if (CharsWaiting(program) >= 1) return ReadEnd::Characters;
@@ -28,7 +28,7 @@ ReadEnd AwaitCharacterOrEsc(Program& program, std::int16_t timeoutSeconds) {
 }
 
 // Takes what is waiting; true when a carriage return ended the line.
-bool TakeWaiting(Program& program, std::string& reply) {
+bool TakeWaiting(LineContext& program, std::string& reply) {
   while (CharsWaiting(program) != 0) {
     const char c = ReadChar(program);
     if (c == '\n') continue;
@@ -40,31 +40,26 @@ bool TakeWaiting(Program& program, std::string& reply) {
 
 }  // namespace
 
-ReplyEnd ReadModemReply(Program& program, std::string& reply, std::int16_t timeoutSeconds,
-                        std::int16_t& redials, Flag& automatic, Flag& lineFlag) {
+ReplyEnd ReadModemReply(LineContext& program, std::string& reply, std::int16_t timeoutSeconds) {
   StepScope scope(program.step, 4000);
   reply.clear();
   for (;;) {
     const ReadEnd end = AwaitCharacterOrEsc(program, timeoutSeconds);
     if (end == ReadEnd::Esc) {
-      redials = 0;
-      automatic = kFalse;
+      program.state.redialsLeft = 0;
+      program.state.autoMode = kFalse;
       reply.clear();
-      lineFlag = kFalse;
       return ReplyEnd::kEsc;
     }
     if (end == ReadEnd::TimeOut) break;
-    if (TakeWaiting(program, reply)) {
-      lineFlag = kTrue;
-      break;
-    }
+    if (TakeWaiting(program, reply)) break;
   }
   const bool ended = !reply.empty() && reply.back() == '\r';
   if (reply == "\r") reply.clear();
   return ended ? ReplyEnd::kLine : ReplyEnd::kTimeOut;
 }
 
-void AwaitModemData(Program& program) {
+void AwaitModemData(LineContext& program) {
   StepScope scope(program.step, 700);
   const std::int32_t start = TimeoutStart(program, kAwaitSeconds);
   for (;;) {

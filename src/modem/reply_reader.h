@@ -9,18 +9,17 @@
 
 namespace horodial {
 
-struct Program;
+struct LineContext;
 
 // Collects received characters until a carriage return ends the line, the
-// line stays silent for timeoutSeconds, or Esc is pressed (which also clears
-// redials and automatic). A line feed is never part of the reply; a reply
-// that is a carriage return alone comes back empty.
+// line stays silent for timeoutSeconds, or Esc is pressed (which also ends
+// the run's redials and its unattended mode). A line feed is never part of
+// the reply; a reply that is a carriage return alone comes back empty.
 enum class ReplyEnd { kLine, kTimeOut, kEsc };
-ReplyEnd ReadModemReply(Program& program, std::string& reply, std::int16_t timeoutSeconds,
-                        std::int16_t& redials, Flag& automatic, Flag& lineFlag);
+ReplyEnd ReadModemReply(LineContext& program, std::string& reply, std::int16_t timeoutSeconds);
 
 // Waits up to 15 seconds for the modem to say something, then, two seconds
 // later, drops all it has said. Esc ends the wait and stays in lastKey.
-void AwaitModemData(Program& program);
+void AwaitModemData(LineContext& program);
 
 }  // namespace horodial

@@ -1,7 +1,7 @@
 #include "modem/serial_line.h"
 
-#include "app/program.h"
-#include "errors/failable_unit.h"
+#include "modem/ascii_sending.h"
+#include "modem/line_context.h"
 #include "platform/serial_port.h"
 
 namespace horodial {
@@ -17,7 +17,7 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
   return true;
 }
 
-void Send(Program& program, std::string_view text) {
+void Send(LineContext& program, std::string_view text) {
   RunFailable(program, [&] {
     SerialLineState& line = program.serialLine;
     AsciiSendState state = line.sending;
@@ -35,7 +35,7 @@ int PortNumberOf(std::string_view spec) {
   return 0;
 }
 
-void OpenLine(Program& program, const std::string& portSpec) {
+void OpenLine(LineContext& program, const std::string& portSpec) {
   RunFailable(program, [&] {
     const int port = PortNumberOf(portSpec);
     if (port == 0) RaiseFailure(failure::kDeviceUnavailable);
@@ -44,29 +44,27 @@ void OpenLine(Program& program, const std::string& portSpec) {
   });
 }
 
-void SendLine(Program& program, std::string_view text) {
+void SendLine(LineContext& program, std::string_view text) {
   Send(program, std::string(text) + "\r\n");
 }
 
-void SendChars(Program& program, std::string_view text) { Send(program, text); }
+void SendChars(LineContext& program, std::string_view text) { Send(program, text); }
 
-std::int32_t CharsWaiting(Program& program) {
+std::int32_t CharsWaiting(LineContext& program) {
   std::int32_t waiting = 0;
   RunFailable(program,
               [&] { waiting = static_cast<std::int32_t>(program.platform.serial.CharsWaiting()); });
   return waiting;
 }
 
-char ReadChar(Program& program) {
+char ReadChar(LineContext& program) {
   char c = 0;
   RunFailable(program, [&] { c = static_cast<char>(program.platform.serial.ReadChar()); });
   return c;
 }
 
-bool CarrierDetected(Program& program) { return program.platform.serial.CarrierDetected(); }
+bool CarrierDetected(LineContext& program) { return program.platform.serial.CarrierDetected(); }
 
-void CloseLine(Program& program) { program.platform.serial.Close(); }
-
-void SetReceiveHandling(Program& program, bool on) { program.serialLine.receiveHandling = on; }
+void CloseLine(LineContext& program) { program.platform.serial.Close(); }
 
 }  // namespace horodial

@@ -1,6 +1,5 @@
 #pragma once
-// The settings file's presence test, loading and saving, and the screen
-// shown when it is missing.
+// The settings file's presence test, loading and saving.
 
 #include <string_view>
 
@@ -8,15 +7,14 @@
 
 namespace horodial {
 
-struct Program;
+struct SettingsContext;
 
 // Raises 53 when the file is absent; a present file raises nothing.
-void TestSettingsFile(Program& program);
+void TestSettingsFile(SettingsContext& program);
 // Fills the ten stored fields and zoneName; raises 53, 62 or 39.
-void LoadSettings(Program& program);
+void LoadSettings(SettingsContext& program);
 // keyText: "0" to "8", or the current number with its leading blank (" 2").
 // Writes the file, then the run restarts from the settings.
-EntryPoint SaveSettings(Program& program, std::string_view keyText);
-EntryPoint MissingSettingsScreen(Program& program);
+EntryPoint SaveSettings(SettingsContext& program, std::string_view keyText);
 
 }  // namespace horodial

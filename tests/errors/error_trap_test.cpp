@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "app/program.h"
-#include "errors/failable_unit.h"
+#include "modem/serial_line.h"
 #include "platform/sim/sim_world.h"
 #include "settings/settings_file_format.h"
 #include "support/program_runner.h"

@@ -7,7 +7,6 @@
 
 #include "app/program.h"
 #include "errors/error_trap.h"
-#include "errors/failable_unit.h"
 #include "platform/sim/sim_world.h"
 #include "support/program_runner.h"
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "app/program.h"
+#include "modem/serial_line.h"
 #include "platform/sim/sim_world.h"
 
 namespace horodial {
@@ -20,6 +21,8 @@ class ReplyReaderTest : public ::testing::Test {
     program.trap.installed = true;
     program.colours = ColourDisplayScheme();
     program.serialLine.portSpec = "COM1:" + std::string(kPortOptions);
+    program.state.redialsLeft = 7;
+    program.state.autoMode = kTrue;
     line().Open(1);
     world.time.Advance(seconds(36000));  // 22:00 on the simulated clock
   }
@@ -30,26 +33,22 @@ class ReplyReaderTest : public ::testing::Test {
     return std::chrono::duration<double>(world.time.Now() - from).count();
   }
 
-  void Read(std::int16_t timeout = 3) {
-    ReadModemReply(program, reply, timeout, redials, automatic, lineFlag);
-  }
+  void Read(std::int16_t timeout = 3) { end = ReadModemReply(program, reply, timeout); }
 
   sim::SimWorld world;
   Platform platform;
   Program program;
   std::string reply = "old";
-  std::int16_t redials = 7;
-  Flag automatic = kTrue;
-  Flag lineFlag = kFalse;
+  ReplyEnd end = ReplyEnd::kTimeOut;
 };
 
 TEST_F(ReplyReaderTest, EchoLineEndsAtItsReturnAndLeavesTheRestWaiting) {
   line().ArriveAtLineSpeed("ATZ\r\nOK\r\n", Now());
   Read();
   EXPECT_EQ(reply, "ATZ\r");
-  EXPECT_EQ(lineFlag, kTrue);
-  EXPECT_EQ(redials, 7);
-  EXPECT_EQ(automatic, kTrue);
+  EXPECT_EQ(end, ReplyEnd::kLine);
+  EXPECT_EQ(program.state.redialsLeft, 7);
+  EXPECT_EQ(program.state.autoMode, kTrue);
   world.time.Advance(seconds(1));
   EXPECT_EQ(line().CharsWaiting(), 5U);  // "\nOK\r\n"
 }
@@ -58,7 +57,7 @@ TEST_F(ReplyReaderTest, ReturnAloneIsAnEmptyLineAndLineFeedsNeverCount) {
   line().ArriveAtLineSpeed("\n\r", Now());
   Read();
   EXPECT_EQ(reply, "");
-  EXPECT_EQ(lineFlag, kTrue);
+  EXPECT_EQ(end, ReplyEnd::kLine);
   line().ArriveAtLineSpeed(
       "A\nB\n\x01"
       "C\r",
@@ -80,13 +79,12 @@ TEST_F(ReplyReaderTest, SilenceLimitRestartsWithEveryCharacter) {
   EXPECT_NEAR(Elapsed(start), 8.5, 0.01);
 }
 
-TEST_F(ReplyReaderTest, TimeOutKeepsThePartialLineAndTheOldFlag) {
-  lineFlag = kTrue;
+TEST_F(ReplyReaderTest, TimeOutKeepsThePartialLine) {
   const Delay start = Now();
   line().Arrive("AB", start + seconds(1));
   Read();
   EXPECT_EQ(reply, "AB");
-  EXPECT_EQ(lineFlag, kTrue);
+  EXPECT_EQ(end, ReplyEnd::kTimeOut);
   // Three seconds of silence after the last character, to the half second.
   EXPECT_GE(Elapsed(start), 1 + 2.5);
   EXPECT_LE(Elapsed(start), 1 + 3.6);
@@ -100,22 +98,21 @@ TEST_F(ReplyReaderTest, SilentLineGivesAnEmptyReplyAfterTheTimeOut) {
     const Delay start = Now();
     Read(timeout);
     EXPECT_EQ(reply, "") << timeout;
-    EXPECT_EQ(lineFlag, kFalse);
+    EXPECT_EQ(end, ReplyEnd::kTimeOut);
     EXPECT_GE(Elapsed(start), timeout - 0.5);
     EXPECT_LE(Elapsed(start), timeout + 0.6);
   }
 }
 
 TEST_F(ReplyReaderTest, EscStopsTheReadAndTheUnattendedRun) {
-  lineFlag = kTrue;
   world.keyboard.Press("x", Now() + milliseconds(100));
   world.keyboard.Press("\x1B", Now() + seconds(1));
   program.state.lastKey = "A";
   Read();
   EXPECT_EQ(reply, "");
-  EXPECT_EQ(lineFlag, kFalse);
-  EXPECT_EQ(redials, 0);
-  EXPECT_EQ(automatic, kFalse);
+  EXPECT_EQ(end, ReplyEnd::kEsc);
+  EXPECT_EQ(program.state.redialsLeft, 0);
+  EXPECT_EQ(program.state.autoMode, kFalse);
   EXPECT_EQ(program.state.lastKey, "A");  // keys read here never reach lastKey
   EXPECT_FALSE(world.keyboard.KeyReady());
 }
@@ -125,7 +122,7 @@ TEST_F(ReplyReaderTest, EscWaitsUntilTheReaderHasCaughtUp) {
   line().Arrive("OK\r", Now());
   Read();
   EXPECT_EQ(reply, "OK\r");
-  EXPECT_EQ(automatic, kTrue);
+  EXPECT_EQ(program.state.autoMode, kTrue);
   EXPECT_TRUE(world.keyboard.KeyReady());
 }
 

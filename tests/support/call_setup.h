@@ -4,6 +4,7 @@
 // line open on COM1 and the whole screen as the window.
 
 #include "app/program.h"
+#include "modem/serial_line.h"
 #include "platform/sim/scripted_serial_port.h"
 
 namespace horodial::testing {

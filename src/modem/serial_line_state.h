@@ -1,0 +1,20 @@
+#pragma once
+// What the program keeps about its serial line between operations.
+
+#include <string>
+
+namespace horodial {
+
+// The output column and whether the last character sent was a carriage
+// return, for the ASCII-mode sending rules.
+struct AsciiSendState {
+  int column = 0;
+  bool afterCarriageReturn = false;
+};
+
+struct SerialLineState {
+  std::string portSpec;  // built by the link opening, reused by the trap
+  AsciiSendState sending;
+};
+
+}  // namespace horodial

@@ -1,0 +1,34 @@
+#pragma once
+// What every part of a run works with: the machine, the run's flags and
+// counters, the step in force, the handler of failures, and the text screen
+// with its colour scheme.
+
+#include "base/failure_handler.h"
+#include "base/program_state.h"
+#include "platform/platform.h"
+#include "screen/colour_scheme.h"
+#include "screen/text_screen.h"
+
+namespace horodial {
+
+struct Console {
+  explicit Console(Platform& machine) : platform(machine) {}
+  Console(const Console&) = delete;
+  Console& operator=(const Console&) = delete;
+
+  Platform& platform;
+  ProgramState state;
+  StepNumber step = 0;
+  FailureHandler* failures = nullptr;  // the error trap, once there is one
+  TextScreen screen;
+  ColourScheme colours;
+
+  void SetColour(ColourPair pair) { screen.SetColour(pair.fg, pair.bg); }
+};
+
+template <typename Unit>
+void RunFailable(Console& run, Unit&& unit) {
+  RunFailable(run.failures, std::forward<Unit>(unit));
+}
+
+}  // namespace horodial

@@ -1,0 +1,24 @@
+#pragma once
+// Showing the screen, and the two ways of sleeping between the tests of a
+// wait: every wait sleeps through the platform's Waiter, so no loop burns
+// the CPU.
+
+#include <string>
+
+#include "platform/platform.h"
+
+namespace horodial {
+
+struct Console;
+
+// Hands the screen as it stands to the display.
+void ShowScreen(Console& program);
+// Shows the screen, then sleeps until a key (or, when asked, a received
+// character) or the delay has passed.
+void Idle(Console& program, Delay maxDelay, WakeOn wakeOn = WakeOn::Keys);
+// Shows the screen, then sleeps for the delay whatever input arrives.
+void SleepFor(Console& program, Delay delay);
+// Waits for one key and returns it.
+std::string WaitForAnyKey(Console& program);
+
+}  // namespace horodial

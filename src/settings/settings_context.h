@@ -1,0 +1,19 @@
+#pragma once
+// The run with its settings: the record in memory and, while it is being
+// read, the settings file.
+
+#include <memory>
+
+#include "platform/files.h"
+#include "screen/console.h"
+#include "settings/settings_record.h"
+
+namespace horodial {
+
+struct SettingsContext : Console {
+  using Console::Console;
+  SettingsRecord settings;
+  std::unique_ptr<ByteSource> settingsFile;  // open only while the settings are read
+};
+
+}  // namespace horodial
