@@ -4,6 +4,7 @@
 #include "app/program.h"
 #include "base/cp437_codes.h"
 #include "base/step_scope.h"
+#include "clock/dos_clock_services.h"
 #include "clock/dos_clock_texts.h"
 #include "clock/timing.h"
 #include "clock/tone_generator.h"
@@ -15,8 +16,6 @@ namespace {
 
 using cp437::kThickBar;
 using cp437::kUpArrow;
-
-constexpr int kScaleOrigin = 10;
 
 struct MenuState {
   Flag soundOn = kTrue;
@@ -41,7 +40,7 @@ void DrawSecondMarker(Program& program, MenuState& menu, int second) {
   if (second == 0) {
     PrintAt(program.screen, 6, 70, std::string(1, kUpArrow));
     if (sound) PlayTone(program, 2);
-    DrawTickRow(program);
+    DrawTickRow(program.screen, program.colours);
   } else if (second % 15 == 0) {
     program.screen.Print(std::string(1, kUpArrow));
     if (sound) PlayTone(program, 1);
@@ -59,7 +58,7 @@ void ClockPass(Program& program, MenuState& menu) {
   if (now >= kSecondsPerDay) now = 0;
   const int second = static_cast<int>(now % 60);
   if (now == 1 || now == 2) {
-    DrawDateLine(program);
+    DrawDateLine(program.screen, program.colours, ReadDosDate(program));
     program.SetColour(program.colours.clockColour);
   }
   PrintAt(program.screen, 3, 25, Clock24Text(now));
@@ -105,7 +104,8 @@ std::string Clock12Text(std::int32_t seconds) {
 void MainMenu(Program& program) {
   StepScope scope(program.step, 4000);
   MenuState menu;
-  DrawMenuScreen(program, menu.soundOn);
+  DrawMenuScreen(program.screen, program.colours, program.settings, ReadDosDate(program),
+                 menu.soundOn);
   for (;;) {
     ClockPass(program, menu);
     program.state.lastKey = RaisedKey(program.platform.keyboard.PollKey());
@@ -116,7 +116,8 @@ void MainMenu(Program& program) {
       return;
     } else if (key == "S") {
       menu.soundOn = menu.soundOn != kFalse ? kFalse : kTrue;
-      DrawConfigPanel(program, menu.soundOn, kTrue, program.settings.countdownDelay);
+      DrawConfigPanel(program.screen, program.colours, program.settings, menu.soundOn, kTrue,
+                      program.settings.countdownDelay);
     } else {
       program.screen.Beep();
     }

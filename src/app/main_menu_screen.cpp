@@ -2,9 +2,7 @@
 
 #include <string>
 
-#include "app/program.h"
 #include "base/cp437_codes.h"
-#include "clock/dos_clock_services.h"
 #include "screen/drawing.h"
 
 namespace horodial {
@@ -12,8 +10,6 @@ namespace horodial {
 namespace {
 
 using namespace cp437;
-
-constexpr int kScaleOrigin = 10;
 
 // A 32-column box: its top edge, sides and bottom edge from (10, column).
 void DrawBox(TextScreen& screen, int column) {
@@ -28,17 +24,17 @@ std::string BoxTitle(const char* title) {
   return kLeftTriangle + std::string(title) + kRightTriangle;
 }
 
-void DrawCommand(Program& program, int row, const char* key, const char* rest) {
-  program.SetColour(program.colours.clockColour);
-  PrintAt(program.screen, row, 9, key);
-  program.SetColour(program.colours.highlightColour);
-  program.screen.Print(rest);
+void DrawCommand(TextScreen& screen, const ColourScheme& colours, int row, const char* key,
+                 const char* rest) {
+  UseColour(screen, colours.clockColour);
+  PrintAt(screen, row, 9, key);
+  UseColour(screen, colours.highlightColour);
+  screen.Print(rest);
 }
 
 }  // namespace
 
-void DrawMenuFrame(Program& program) {
-  TextScreen& screen = program.screen;
+void DrawMenuFrame(TextScreen& screen) {
   screen.Clear();
   screen.SetCursorVisible(false);
   screen.PrintLine(kFrameTopLeft + Repeat(77, kDoubleHorizontal) + kFrameTopRight);
@@ -48,23 +44,22 @@ void DrawMenuFrame(Program& program) {
   CentreText(screen, 1, " HORODIAL - Time from the U.S. Naval Observatory ");
 }
 
-void DrawOptionsBox(Program& program) {
-  const ColourScheme& colours = program.colours;
-  program.SetColour(colours.highlightColour);
-  DrawBox(program.screen, 5);
-  program.screen.SetColour(colours.highlightColour.fg, colours.normalColour.bg);
-  PrintAt(program.screen, 10, 15, BoxTitle(" Options "));
-  DrawCommand(program, 11, "A", "utomatic Dialup/Time-set");
-  DrawCommand(program, 13, "G", "eneral NavObs Information");
-  DrawCommand(program, 15, "M", "anual Terminal Operation");
-  DrawCommand(program, 17, "R", "evise Script File");
-  DrawCommand(program, 19, "Esc", " to exit program");
+void DrawOptionsBox(TextScreen& screen, const ColourScheme& colours) {
+  UseColour(screen, colours.highlightColour);
+  DrawBox(screen, 5);
+  screen.SetColour(colours.highlightColour.fg, colours.normalColour.bg);
+  PrintAt(screen, 10, 15, BoxTitle(" Options "));
+  DrawCommand(screen, colours, 11, "A", "utomatic Dialup/Time-set");
+  DrawCommand(screen, colours, 13, "G", "eneral NavObs Information");
+  DrawCommand(screen, colours, 15, "M", "anual Terminal Operation");
+  DrawCommand(screen, colours, 17, "R", "evise Script File");
+  DrawCommand(screen, colours, 19, "Esc", " to exit program");
 }
 
-void DrawConfigPanel(Program& program, Flag soundOn, Flag partial, std::int16_t countdownDelay) {
-  TextScreen& screen = program.screen;
-  const SettingsRecord& settings = program.settings;
-  program.SetColour(program.colours.panelColour);
+void DrawConfigPanel(TextScreen& screen, const ColourScheme& colours,
+                     const SettingsRecord& settings, Flag soundOn, Flag partial,
+                     std::int16_t countdownDelay) {
+  UseColour(screen, colours.panelColour);
   if (partial == kFalse) {
     DrawBox(screen, 44);
     PrintAt(screen, 10, 51, BoxTitle(" Configuration "));
@@ -77,27 +72,25 @@ void DrawConfigPanel(Program& program, Flag soundOn, Flag partial, std::int16_t 
   PrintAt(screen, 19, 48, std::string("[S]ound ") + (soundOn != kFalse ? "ON " : "0FF"));
 }
 
-void DrawDateLine(Program& program) {
-  const DosDateTexts date = ReadDosDate(program);
-  program.SetColour(program.colours.clockColour);
-  PrintAt(program.screen, 8, 38,
+void DrawDateLine(TextScreen& screen, const ColourScheme& colours, const DosDateTexts& date) {
+  UseColour(screen, colours.clockColour);
+  PrintAt(screen, 8, 38,
           date.weekdayName + " " + date.month + "-" + date.day + "-" + date.year + Repeat(5, ' '));
 }
 
-void DrawSecondsScale(Program& program) {
-  program.SetColour(program.colours.normalColour);
-  PrintAt(program.screen, 5, kScaleOrigin, "0");
+void DrawSecondsScale(TextScreen& screen, const ColourScheme& colours) {
+  UseColour(screen, colours.normalColour);
+  PrintAt(screen, 5, kScaleOrigin, "0");
   for (int i = 5; i <= 60; i += 5) {
-    program.screen.MoveTo(5, kScaleOrigin - 1 + i);
-    program.screen.PrintNumber(i);
+    screen.MoveTo(5, kScaleOrigin - 1 + i);
+    screen.PrintNumber(i);
   }
 }
 
-void DrawTickRow(Program& program) {
-  TextScreen& screen = program.screen;
-  program.SetColour(program.colours.inverseColour);
+void DrawTickRow(TextScreen& screen, const ColourScheme& colours) {
+  UseColour(screen, colours.inverseColour);
   PrintAt(screen, 6, kScaleOrigin, std::string(1, kUpArrow));
-  program.SetColour(program.colours.normalColour);
+  UseColour(screen, colours.normalColour);
   for (int i = 1; i <= 60; ++i) {
     PrintAt(screen, 6, kScaleOrigin + i, " ");
     screen.MoveToColumn(screen.CursorColumn() - 1);
@@ -105,22 +98,23 @@ void DrawTickRow(Program& program) {
   }
 }
 
-void DrawMenuScreen(Program& program, Flag soundOn) {
-  program.SetColour(program.colours.highlightColour);
-  DrawMenuFrame(program);
-  DrawOptionsBox(program);
-  DrawConfigPanel(program, soundOn, kFalse, program.settings.countdownDelay);
-  program.SetColour(program.colours.normalColour);
-  PrintAt(program.screen, 3, 10, "24 Hour Format");
-  PrintAt(program.screen, 3, 47, "12 Hour Format");
-  PrintAt(program.screen, 8, 25, "Today is - ");
-  DrawDateLine(program);
-  program.SetColour(program.colours.creditColour);
-  CentreText(program.screen, 22, "Sets this computer's clock from the Observatory's time line");
-  CentreText(program.screen, 23, "HORODIAL 3.41 for Linux terminals");
-  CentreText(program.screen, 24, "Runs on a real modem, or on the built-in simulator");
-  DrawSecondsScale(program);
-  DrawTickRow(program);
+void DrawMenuScreen(TextScreen& screen, const ColourScheme& colours, const SettingsRecord& settings,
+                    const DosDateTexts& date, Flag soundOn) {
+  UseColour(screen, colours.highlightColour);
+  DrawMenuFrame(screen);
+  DrawOptionsBox(screen, colours);
+  DrawConfigPanel(screen, colours, settings, soundOn, kFalse, settings.countdownDelay);
+  UseColour(screen, colours.normalColour);
+  PrintAt(screen, 3, 10, "24 Hour Format");
+  PrintAt(screen, 3, 47, "12 Hour Format");
+  PrintAt(screen, 8, 25, "Today is - ");
+  DrawDateLine(screen, colours, date);
+  UseColour(screen, colours.creditColour);
+  CentreText(screen, 22, "Sets this computer's clock from the Observatory's time line");
+  CentreText(screen, 23, "HORODIAL 3.41 for Linux terminals");
+  CentreText(screen, 24, "Runs on a real modem, or on the built-in simulator");
+  DrawSecondsScale(screen, colours);
+  DrawTickRow(screen, colours);
 }
 
 }  // namespace horodial

@@ -1,20 +1,30 @@
 #pragma once
-// The fixed parts of the main menu's screen.
+// The fixed parts of the main menu's screen, drawn with the colour scheme.
+
+#include <cstdint>
 
 #include "base/program_state.h"
+#include "clock/dos_clock_texts.h"
+#include "screen/colour_scheme.h"
+#include "screen/text_screen.h"
+#include "settings/settings_record.h"
 
 namespace horodial {
 
-struct Program;
+// The column of the seconds scale's 0, and of the marker at second 0.
+inline constexpr int kScaleOrigin = 10;
 
-void DrawMenuFrame(Program& program);
-void DrawOptionsBox(Program& program);
+void DrawMenuFrame(TextScreen& screen);
+void DrawOptionsBox(TextScreen& screen, const ColourScheme& colours);
 // partial: only the sound line on row 19.
-void DrawConfigPanel(Program& program, Flag soundOn, Flag partial, std::int16_t countdownDelay);
-void DrawDateLine(Program& program);
-void DrawSecondsScale(Program& program);
-void DrawTickRow(Program& program);
+void DrawConfigPanel(TextScreen& screen, const ColourScheme& colours,
+                     const SettingsRecord& settings, Flag soundOn, Flag partial,
+                     std::int16_t countdownDelay);
+void DrawDateLine(TextScreen& screen, const ColourScheme& colours, const DosDateTexts& date);
+void DrawSecondsScale(TextScreen& screen, const ColourScheme& colours);
+void DrawTickRow(TextScreen& screen, const ColourScheme& colours);
 // Everything, in the order the screen is built.
-void DrawMenuScreen(Program& program, Flag soundOn);
+void DrawMenuScreen(TextScreen& screen, const ColourScheme& colours, const SettingsRecord& settings,
+                    const DosDateTexts& date, Flag soundOn);
 
 }  // namespace horodial

@@ -16,11 +16,11 @@ constexpr char kEndOfTransmission = '\x04';
 constexpr std::int16_t kRepeatPause = 2;
 
 // Text in inverse on the row, the rest of the row ended in normal colours.
-void InverseBar(CallContext& program, std::string_view text) {
-  program.SetColour(program.colours.inverseColour);
-  program.screen.Print(text);
-  program.SetColour(program.colours.normalColour);
-  program.screen.PrintLine("");
+void InverseBar(TextScreen& screen, const ColourScheme& colours, std::string_view text) {
+  UseColour(screen, colours.inverseColour);
+  screen.Print(text);
+  UseColour(screen, colours.normalColour);
+  screen.PrintLine("");
 }
 
 std::string AwaitKey(CallContext& program) {
@@ -53,8 +53,8 @@ EntryPoint FinishTimeCall(CallContext& program) {
     program.screen.Clear();
     return EntryPoint::ReopenLink;
   }
-  InverseBar(program, "       Disconnected        ");
-  InverseBar(program, "Press any key to continue..");
+  InverseBar(program.screen, program.colours, "       Disconnected        ");
+  InverseBar(program.screen, program.colours, "Press any key to continue..");
   AwaitKey(program);
   program.screen.SetWindowWhole();
   program.screen.Clear();

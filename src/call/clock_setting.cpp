@@ -1,10 +1,10 @@
 #include "call/clock_setting.h"
 
-#include <cmath>
 #include <string>
 
 #include "call/call_context.h"
 #include "call/call_ends.h"
+#include "call/clock_report.h"
 #include "call/countdown.h"
 #include "call/dialling.h"
 #include "call/on_time_mark.h"
@@ -17,15 +17,6 @@
 namespace horodial {
 
 namespace {
-
-std::string SetTimeText(const DecodedSignal& s) {
-  return s.hourText + ":" + s.minuteText + ":" + s.secondText;
-}
-
-std::string SetDateText(const DecodedSignal& s) {
-  return PaddedDigits(s.localMonth) + "-" + PaddedDigits(s.localDay) + "-" +
-         std::to_string(s.localYear);
-}
 
 // The mark, or the countdown from it to the minute; and how long ago the
 // moment came that the time to be set stands for.
@@ -46,33 +37,19 @@ Delay SinceMarkMoment(CallContext& program, const MarkTaken& mark) {
   return program.platform.serial.LastReadAge() - mark.markToSetting;
 }
 
-void ReportTimes(CallContext& program) {
-  TextScreen& screen = program.screen;
-  const DecodedSignal& s = program.signal;
-  screen.PrintLine("");
+// The report up to the date rows; what the modem says meanwhile is dropped
+// first (after the countdown the line is already closed).
+void Report(CallContext& program) {
+  program.screen.PrintLine("");
   if (program.platform.serial.IsOpen() && CharsWaiting(program) >= 1) AwaitModemData(program);
-  screen.PrintLine("Computer time was:       " + s.computerTimeBefore);
-  screen.PrintLine("Adjusted USNO time is:   " + SetTimeText(s));
-  screen.PrintLine("Computer Time set to:    " + SetTimeText(s));
-  screen.PrintLine("");
-}
-
-void ReportDates(CallContext& program) {
-  TextScreen& screen = program.screen;
-  const DecodedSignal& s = program.signal;
-  program.SetColour(program.colours.highlightColour);
-  screen.PrintLine("Days & Dates Adjusted to Local Time");
-  program.SetColour(program.colours.normalColour);
-  screen.PrintLine("");
-  screen.PrintLine("Modified Julian Date is:" + NumberText(std::lround(s.mjd)));
-  screen.PrintLine("Day of this year is:    " + NumberText(s.dayOfYear));
-  screen.PrintLine("Computer Date was:    " + DateText(program));
-  screen.PrintLine("Adjusted USN Date is: " + SetDateText(s));
+  WriteTimeRows(program.screen, program.signal);
+  WriteDateRows(program.screen, program.colours, program.signal, DateText(program));
 }
 
 // The data was good but the system would not let the program set the
 // clock: no dump, and no repeat, which would be refused the same way.
 EntryPoint NotPermitted(CallContext& program) {
+  program.SetColour(program.colours.highlightColour);
   program.screen.PrintLine(std::string(kNotPermittedLine));
   program.SetColour(program.colours.normalColour);
   program.state.redialsLeft = 0;
@@ -103,8 +80,7 @@ EntryPoint SetClockFromSignal(CallContext& program) {
   program.step = date.step;
   if (date.check != DateCheck::kAccepted) return FormulationFailure(program);
   program.step = kMonthTableStep;
-  ReportTimes(program);
-  ReportDates(program);
+  Report(program);
   const ClockSetResult day = SetDosDate(program, s.localYear, s.localMonth, s.localDay);
   if (day != ClockSetResult::Accepted) return FormulationFailure(program, day);
   program.screen.PrintLine("Computer date set to: " + SetDateText(s));
@@ -116,18 +92,8 @@ EntryPoint SetClockFromSignal(CallContext& program) {
 
 EntryPoint FormulationFailure(CallContext& program, ClockSetResult refusal) {
   program.step = kMonthTableStep;
-  TextScreen& screen = program.screen;
-  const DecodedSignal& s = program.signal;
-  program.SetColour(program.colours.highlightColour);
   if (refusal == ClockSetResult::NotPermitted) return NotPermitted(program);
-  screen.PrintLine("Hours = " + s.hourText);
-  screen.PrintLine("Mins  = " + s.minuteText);
-  screen.PrintLine("Secs  = " + s.secondText);
-  screen.PrintLine("Day   = " + NumberText(s.localDay));
-  screen.PrintLine("Year  = " + NumberText(s.localYear));
-  screen.PrintLine("Month = " + NumberText(s.localMonth));
-  screen.PrintLine("Time or Date Formulation Failed due to incorrect data");
-  program.SetColour(program.colours.normalColour);
+  WriteDump(program.screen, program.colours, program.signal);
   return FinishTimeCall(program);
 }
 

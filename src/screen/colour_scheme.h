@@ -1,6 +1,8 @@
 #pragma once
 // The six colour roles, chosen once at start-up from the display kind.
 
+#include "screen/text_screen.h"
+
 namespace horodial {
 
 struct ColourPair {
@@ -18,6 +20,9 @@ struct ColourScheme {
   ColourPair creditColour;
   bool operator==(const ColourScheme&) const = default;
 };
+
+// Writes from now on in the pair's colours.
+inline void UseColour(TextScreen& screen, ColourPair pair) { screen.SetColour(pair.fg, pair.bg); }
 
 ColourScheme ColourDisplayScheme();
 ColourScheme MonochromeScheme();

@@ -1,0 +1,49 @@
+#include "call/clock_report.h"
+
+#include <cmath>
+
+#include "clock/calendar.h"
+
+namespace horodial {
+
+std::string SetTimeText(const DecodedSignal& s) {
+  return s.hourText + ":" + s.minuteText + ":" + s.secondText;
+}
+
+std::string SetDateText(const DecodedSignal& s) {
+  return PaddedDigits(s.localMonth) + "-" + PaddedDigits(s.localDay) + "-" +
+         std::to_string(s.localYear);
+}
+
+void WriteTimeRows(TextScreen& screen, const DecodedSignal& s) {
+  screen.PrintLine("Computer time was:       " + s.computerTimeBefore);
+  screen.PrintLine("Adjusted USNO time is:   " + SetTimeText(s));
+  screen.PrintLine("Computer Time set to:    " + SetTimeText(s));
+  screen.PrintLine("");
+}
+
+void WriteDateRows(TextScreen& screen, const ColourScheme& colours, const DecodedSignal& s,
+                   std::string_view computerDate) {
+  UseColour(screen, colours.highlightColour);
+  screen.PrintLine("Days & Dates Adjusted to Local Time");
+  UseColour(screen, colours.normalColour);
+  screen.PrintLine("");
+  screen.PrintLine("Modified Julian Date is:" + NumberText(std::lround(s.mjd)));
+  screen.PrintLine("Day of this year is:    " + NumberText(s.dayOfYear));
+  screen.PrintLine("Computer Date was:    " + std::string(computerDate));
+  screen.PrintLine("Adjusted USN Date is: " + SetDateText(s));
+}
+
+void WriteDump(TextScreen& screen, const ColourScheme& colours, const DecodedSignal& s) {
+  UseColour(screen, colours.highlightColour);
+  screen.PrintLine("Hours = " + s.hourText);
+  screen.PrintLine("Mins  = " + s.minuteText);
+  screen.PrintLine("Secs  = " + s.secondText);
+  screen.PrintLine("Day   = " + NumberText(s.localDay));
+  screen.PrintLine("Year  = " + NumberText(s.localYear));
+  screen.PrintLine("Month = " + NumberText(s.localMonth));
+  screen.PrintLine("Time or Date Formulation Failed due to incorrect data");
+  UseColour(screen, colours.normalColour);
+}
+
+}  // namespace horodial

@@ -1,0 +1,26 @@
+#pragma once
+// The rows a time call writes in its text window: the report of the times
+// and dates, and the dump of the working values when they were wrong.
+
+#include <string>
+#include <string_view>
+
+#include "clock/decoded_signal.h"
+#include "screen/colour_scheme.h"
+#include "screen/text_screen.h"
+
+namespace horodial {
+
+// "HH:MM:SS" and "MM-DD-YYYY" of the time and date to be set.
+std::string SetTimeText(const DecodedSignal& s);
+std::string SetDateText(const DecodedSignal& s);
+
+// The three time rows and the empty row after them.
+void WriteTimeRows(TextScreen& screen, const DecodedSignal& s);
+// The heading and the date rows, up to the adjusted date.
+void WriteDateRows(TextScreen& screen, const ColourScheme& colours, const DecodedSignal& s,
+                   std::string_view computerDate);
+// The working values and the failure line, in the highlight colours.
+void WriteDump(TextScreen& screen, const ColourScheme& colours, const DecodedSignal& s);
+
+}  // namespace horodial
