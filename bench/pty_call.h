@@ -1,0 +1,25 @@
+#pragma once
+// One unattended time call through the real serial backend, on the slave
+// of a pseudo-terminal pair whose master holds the scripted modem: the
+// program's own thread, the port's reader thread and real poll(2) waits,
+// with a clock of the program's own that starts minutes off the truth.
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+
+#include "call_result.h"
+
+namespace horodial::bench {
+
+struct PtyCallOutcome {
+  CallResult result;
+  std::int64_t setToNs = 0;  // the instant set, in ns of UTC since 1970
+  char problem[160] = {};    // why the clock was not set
+};
+
+// shift: the service's UTC less the host's. CPU time counts every thread
+// of the process, so the call should have a process of its own.
+PtyCallOutcome OnePtyCall(const std::string& slavePath, std::chrono::seconds shift);
+
+}  // namespace horodial::bench

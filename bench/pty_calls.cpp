@@ -1,0 +1,105 @@
+#include "pty_calls.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+
+#include "pty_call.h"
+#include "scripted_modem.h"
+
+namespace horodial::bench {
+
+namespace {
+
+namespace chr = std::chrono;
+
+// The service's UTC less the host's.
+constexpr chr::seconds kShift = chr::hours{2} + chr::minutes{3} + chr::seconds{17};
+// A call that has not ended by then is stopped (SIGALRM).
+constexpr unsigned kCallLimitSeconds = 120;
+
+struct Child {
+  std::unique_ptr<pty_peer::ScriptedModem> modem;
+  pid_t pid = -1;
+  int resultFd = -1;
+};
+
+// The child makes the call and writes its outcome to the pipe; it leaves
+// without running any destructor of what it shares with the parent.
+[[noreturn]] void RunChild(const std::string& slavePath, int resultFd) {
+  ::alarm(kCallLimitSeconds);
+  const PtyCallOutcome outcome = OnePtyCall(slavePath, kShift);
+  const bool written = ::write(resultFd, &outcome, sizeof outcome) == sizeof outcome;
+  ::_exit(written ? 0 : 1);
+}
+
+Child StartChild() {
+  Child child;
+  child.modem = std::make_unique<pty_peer::ScriptedModem>(pty_peer::ScriptOptions{.shift = kShift});
+  int fds[2];
+  if (::pipe(fds) != 0) return child;
+  std::fflush(nullptr);
+  child.pid = ::fork();
+  if (child.pid == 0) {
+    ::close(fds[0]);
+    RunChild(child.modem->SlavePath(), fds[1]);
+  }
+  ::close(fds[1]);
+  child.resultFd = fds[0];
+  return child;
+}
+
+// The outcome from the child's pipe (blocking until it has written or
+// ended), then its exit.
+PtyCallOutcome Collect(Child& child) {
+  PtyCallOutcome outcome;
+  if (child.resultFd < 0 || child.pid < 0) {
+    std::snprintf(outcome.problem, sizeof outcome.problem, "could not start the call");
+    return outcome;
+  }
+  if (::read(child.resultFd, &outcome, sizeof outcome) != sizeof outcome) {
+    outcome = PtyCallOutcome{};
+    std::snprintf(outcome.problem, sizeof outcome.problem, "the call's process ended early");
+  }
+  ::close(child.resultFd);
+  int status = 0;
+  ::waitpid(child.pid, &status, 0);
+  return outcome;
+}
+
+// The modem's lateness in writing the mark whose second was set.
+void NoteMarkLateness(const pty_peer::ScriptedModem& modem, const PtyCallOutcome& outcome,
+                      PtyRun& run) {
+  const auto setTo = chr::sys_time<chr::nanoseconds>(chr::nanoseconds(outcome.setToNs));
+  const auto second = chr::round<chr::seconds>(setTo);
+  for (const pty_peer::MarkRecord& mark : modem.Log().marks) {
+    if (mark.announced != second || !mark.written) continue;
+    run.markLateMs.push_back(chr::duration<double, std::milli>(*mark.written - mark.due).count());
+  }
+}
+
+void RunBatch(int count, PtyRun& run) {
+  std::vector<Child> children;
+  for (int i = 0; i < count; ++i) children.push_back(StartChild());
+  for (Child& child : children) {
+    const PtyCallOutcome outcome = Collect(child);
+    run.results.push_back(outcome.result);
+    if (outcome.result.set) NoteMarkLateness(*child.modem, outcome, run);
+    if (outcome.problem[0] != '\0') run.problems.emplace_back(outcome.problem);
+  }
+}
+
+}  // namespace
+
+PtyRun RunPtyCalls(int calls, int sideBySide) {
+  PtyRun run;
+  for (int done = 0; done < calls; done += sideBySide) {
+    RunBatch(std::min(sideBySide, calls - done), run);
+  }
+  return run;
+}
+
+}  // namespace horodial::bench
