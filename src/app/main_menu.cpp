@@ -3,6 +3,7 @@
 #include "app/main_menu_screen.h"
 #include "app/program.h"
 #include "base/cp437_codes.h"
+#include "base/step_numbers.h"
 #include "base/step_scope.h"
 #include "clock/dos_clock_services.h"
 #include "clock/dos_clock_texts.h"
@@ -102,7 +103,7 @@ std::string Clock12Text(std::int32_t seconds) {
 }
 
 void MainMenu(Program& program) {
-  StepScope scope(program.step, 4000);
+  StepScope scope(program.step, kProceduresStep);
   MenuState menu;
   DrawMenuScreen(program.screen, program.colours, program.settings, ReadDosDate(program),
                  menu.soundOn);

@@ -2,6 +2,7 @@
 
 #include "app/main_sequence.h"
 #include "app/program.h"
+#include "base/step_numbers.h"
 #include "clock/timing.h"
 #include "screen/drawing.h"
 
@@ -28,7 +29,7 @@ void DrawMissingSettingsScreen(Program& program) {
 }  // namespace
 
 EntryPoint MissingSettingsScreen(Program& program) {
-  program.step = 110;
+  program.step = kReportStep;
   DrawMissingSettingsScreen(program);
   for (;;) {
     program.state.lastKey = program.platform.keyboard.PollKey();

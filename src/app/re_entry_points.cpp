@@ -4,6 +4,7 @@
 #include "app/main_sequence.h"
 #include "app/program.h"
 #include "base/cp437_codes.h"
+#include "base/step_numbers.h"
 #include "clock/timing.h"
 #include "modem/link_opening.h"
 #include "settings/settings_file.h"
@@ -31,23 +32,23 @@ EntryPoint EndWithoutPrivilege(Program& program) {
 }  // namespace
 
 EntryPoint RestartFromSettings(Program& program) {
-  program.step = 100;
+  program.step = kSettingsTestStep;
   RunFailable(program, [&] { TestSettingsFile(program); });
   LoadSettings(program);
-  program.step = 100;
+  program.step = kSettingsTestStep;
   WaitSeconds(program, 3);
   return EntryPoint::ReopenLink;
 }
 
 EntryPoint ReopenLink(Program& program) {
-  program.step = 101;
+  program.step = kLinkOpeningStep;
   program.state.captureOn = kFalse;
   program.state.captureLines = 0;
   return OpenLink(program);
 }
 
 EntryPoint AfterCall(Program& program) {
-  program.step = 150;
+  program.step = kLineOpenStep;
   program.screen.Clear();
   program.screen.SetWindowWhole();
   if (program.state.autoMode != kFalse) {
@@ -59,7 +60,7 @@ EntryPoint AfterCall(Program& program) {
 }
 
 EntryPoint MenuEntry(Program& program) {
-  program.step = 150;
+  program.step = kLineOpenStep;
   const auto redials = program.state.redialsLeft;
   if (redials > 0 && redials < 10) return EntryPoint::DialService;
   MainMenu(program);
@@ -98,7 +99,7 @@ EntryPoint EndLikeEsc(Program& program) {
 }
 
 void EndProgram(Program& program) {
-  program.step = 700;
+  program.step = kHousekeepingStep;
   program.screen.MoveTo(1, 1);
   program.screen.SetCursorVisible(true);
   ShowScreen(program);

@@ -4,11 +4,12 @@
 #include "app/main_sequence.h"
 #include "app/program.h"
 #include "app/title_screen.h"
+#include "base/step_numbers.h"
 
 namespace horodial {
 
 EntryPoint StartUp(Program& program) {
-  program.step = 0;
+  program.step = kStartUpStep;
   program.state = ProgramState{};
   program.colours = ChooseColourScheme(program.platform.display.ReadVideoMode());
   program.SetColour(program.colours.normalColour);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/program.h"
+#include "base/step_numbers.h"
 #include "clock/timing.h"
 #include "screen/drawing.h"
 #include "settings/settings_file.h"
@@ -33,7 +34,7 @@ void DrawTimeStandardScreen(Program& program) {
 }  // namespace
 
 EntryPoint SelectTimeStandard(Program& program) {
-  program.step = 700;
+  program.step = kHousekeepingStep;
   DrawTimeStandardScreen(program);
   for (;;) {
     program.state.lastKey = program.platform.keyboard.PollKey();

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/step_numbers.h"
 #include "call/call_context.h"
 #include "clock/timing.h"
 #include "modem/reply_reader.h"
@@ -32,7 +33,7 @@ std::string AwaitKey(CallContext& program) {
 }  // namespace
 
 EntryPoint FinishTimeCall(CallContext& program) {
-  program.step = 110;
+  program.step = kReportStep;
   CloseLine(program);
   ProgramState& state = program.state;
   if (state.autoMode != kFalse) {
@@ -63,7 +64,7 @@ EntryPoint FinishTimeCall(CallContext& program) {
 }
 
 EntryPoint FinishFailedCall(CallContext& program, std::string_view message) {
-  program.step = 110;
+  program.step = kReportStep;
   program.SetColour(program.colours.highlightColour);
   program.screen.PrintLine(message);
   program.SetColour(program.colours.normalColour);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "base/cp437_codes.h"
+#include "base/step_numbers.h"
 #include "call/call_context.h"
 #include "call/call_still_up.h"
 #include "call/first_call_notes.h"
@@ -82,7 +83,7 @@ EntryPoint StoppedByUser(CallContext& program) {
 }
 
 EntryPoint DialService(CallContext& program) {
-  program.step = 150;
+  program.step = kLineOpenStep;
   DrawDialScreen(program);
   ShowFirstCallNotes(program);
   RunFailable(program,

@@ -1,5 +1,6 @@
 #include "call/time_call_dialogue.h"
 
+#include "base/step_numbers.h"
 #include "call/call_context.h"
 #include "call/call_ends.h"
 #include "call/clock_setting.h"
@@ -31,7 +32,7 @@ bool OnlyTimeSignalChars(std::string_view line) {
 }
 
 EntryPoint TimeCallDialogue(CallContext& program) {
-  program.step = 150;
+  program.step = kLineOpenStep;
   const std::int32_t start = TimeoutStart(program, kDialogueSeconds);
   for (;;) {
     if (!TimeoutRunning(start, kDialogueSeconds, SecondsNow(program))) {

@@ -6,15 +6,16 @@
 
 #include "base/failure.h"
 #include "base/program_state.h"
+#include "base/step_numbers.h"
 #include "clock/decoded_signal.h"
 
 namespace horodial {
 
 // Step numbers of the clock setting. Nothing here raises a numbered failure;
 // the caller puts the step that a result names in force.
-inline constexpr StepNumber kDecodingStep = 150;        // up to and including the year search
-inline constexpr StepNumber kMonthTableStep = 110;      // from the month-length table on
-inline constexpr StepNumber kMinuteAdvanceStep = 4000;  // AdvanceOneMinute
+inline constexpr StepNumber kDecodingStep = kLineOpenStep;  // up to and including the year search
+inline constexpr StepNumber kMonthTableStep = kReportStep;  // from the month-length table on
+inline constexpr StepNumber kMinuteAdvanceStep = kProceduresStep;  // AdvanceOneMinute
 
 inline constexpr std::int16_t kFirstSearchYear = 1987;
 inline constexpr float kMjdBeforeFirstYear = 46795.0f;  // 31 December 1986

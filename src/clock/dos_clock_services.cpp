@@ -1,5 +1,6 @@
 #include "clock/dos_clock_services.h"
 
+#include "base/step_numbers.h"
 #include "base/step_scope.h"
 #include "clock/standard_time.h"
 #include "settings/settings_context.h"
@@ -38,7 +39,7 @@ DosDate ClockDate(SettingsContext& program) {
 }
 
 DosDateTexts ReadDosDate(SettingsContext& program) {
-  StepScope scope(program.step, 4000);
+  StepScope scope(program.step, kProceduresStep);
   return DateTexts(ClockDate(program));
 }
 

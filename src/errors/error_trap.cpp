@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/step_numbers.h"
 #include "clock/timing.h"
 #include "errors/error_trap.h"
 #include "errors/fatal_report.h"
@@ -91,19 +92,20 @@ TrapAnswer SettingsFileTooShort(TrapContext& program) {
 TrapAnswer Dispatch(TrapContext& program, const Failure& failure) {
   const FailureNumber number = failure.number;
   const StepNumber step = program.step;
-  if (number == failure::kFileNotFound && step == 100) {
+  if (number == failure::kFileNotFound && step == kSettingsTestStep) {
     return ContinueAtPoint(EntryPoint::MissingSettingsScreen);
   }
-  if (number == failure::kFileAlreadyExists && step == 100) return GoOnAfter();
-  if (number == failure::kFileNotFound && step == 4000) {
+  if (number == failure::kFileAlreadyExists && step == kSettingsTestStep) return GoOnAfter();
+  if (number == failure::kFileNotFound && step == kProceduresStep) {
     return ContinueAtPoint(EntryPoint::SettingsEditorHeadings);
   }
   if (number == failure::kDeviceIoError) return ReceiveError(program);
   if (IsDeviceFailure(number)) return DeviceFailure(program, failure);
-  if (number == failure::kFileAlreadyOpen && step == 150) return GoOnAfter();
+  if (number == failure::kFileAlreadyOpen && step == kLineOpenStep) return GoOnAfter();
   if (number == failure::kModemSilentAtDial) return ModemSilentAtDial(program);
   if (number == failure::kBadFileNumber) return LineClosed(program);
-  if (number == failure::kInputPastEnd && step == 4000) return SettingsFileTooShort(program);
+  if (number == failure::kInputPastEnd && step == kProceduresStep)
+    return SettingsFileTooShort(program);
   EndWithGenericMessage(program, failure);
 }
 

@@ -1,5 +1,6 @@
 #include "modem/link_opening.h"
 
+#include "base/step_numbers.h"
 #include "clock/timing.h"
 #include "modem/line_context.h"
 #include "modem/reply_reader.h"
@@ -31,10 +32,10 @@ void Command(LineContext& program, const std::string& command) {
 }  // namespace
 
 EntryPoint OpenLink(LineContext& program) {
-  program.step = 101;
+  program.step = kLinkOpeningStep;
   ShowStatus(program, "Opening Communications File");
   program.serialLine.portSpec = program.settings.portName + std::string(kPortOptions);
-  program.step = 150;
+  program.step = kLineOpenStep;
   OpenLine(program, program.serialLine.portSpec);
   ShowStatus(program, "Setting-up Modem");
   program.state.firstPass = kFalse;

@@ -1,6 +1,7 @@
 #include "modem/reply_reader.h"
 
 #include "base/cp437_codes.h"
+#include "base/step_numbers.h"
 #include "base/step_scope.h"
 #include "clock/timing.h"
 #include "modem/line_context.h"
@@ -41,7 +42,7 @@ bool TakeWaiting(LineContext& program, std::string& reply) {
 }  // namespace
 
 ReplyEnd ReadModemReply(LineContext& program, std::string& reply, std::int16_t timeoutSeconds) {
-  StepScope scope(program.step, 4000);
+  StepScope scope(program.step, kProceduresStep);
   reply.clear();
   for (;;) {
     const ReadEnd end = AwaitCharacterOrEsc(program, timeoutSeconds);
@@ -60,7 +61,7 @@ ReplyEnd ReadModemReply(LineContext& program, std::string& reply, std::int16_t t
 }
 
 void AwaitModemData(LineContext& program) {
-  StepScope scope(program.step, 700);
+  StepScope scope(program.step, kHousekeepingStep);
   const std::int32_t start = TimeoutStart(program, kAwaitSeconds);
   for (;;) {
     if (CharsWaiting(program) >= 1) {

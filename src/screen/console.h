@@ -5,6 +5,7 @@
 
 #include "base/failure_handler.h"
 #include "base/program_state.h"
+#include "base/step_numbers.h"
 #include "platform/platform.h"
 #include "screen/colour_scheme.h"
 #include "screen/text_screen.h"
@@ -18,7 +19,7 @@ struct Console {
 
   Platform& platform;
   ProgramState state;
-  StepNumber step = 0;
+  StepNumber step = kStartUpStep;
   FailureHandler* failures = nullptr;  // the error trap, once there is one
   TextScreen screen;
   ColourScheme colours;

@@ -1,5 +1,6 @@
 #include "settings/settings_file.h"
 
+#include "base/step_numbers.h"
 #include "screen/drawing.h"
 #include "screen/showing.h"
 #include "settings/settings_context.h"
@@ -27,7 +28,7 @@ void TestSettingsFile(SettingsContext& program) {
 }
 
 void LoadSettings(SettingsContext& program) {
-  program.step = 4000;
+  program.step = kProceduresStep;
   RunFailable(program,
               [&] { program.settingsFile = program.platform.files.OpenForReading(kFileName); });
   if (!program.settingsFile) return;
@@ -39,7 +40,7 @@ void LoadSettings(SettingsContext& program) {
 }
 
 EntryPoint SaveSettings(SettingsContext& program, std::string_view keyText) {
-  program.step = 700;
+  program.step = kHousekeepingStep;
   program.screen.Clear();
   CentreText(program.screen, 12, "Saving Data - One moment Please");
   ShowScreen(program);
