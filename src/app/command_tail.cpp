@@ -1,5 +1,7 @@
 #include "app/command_tail.h"
 
+#include "base/redial_counter.h"
+
 namespace horodial {
 
 std::string NormaliseCommandTail(std::string_view tail) {
@@ -14,7 +16,7 @@ std::string NormaliseCommandTail(std::string_view tail) {
 void ApplyCommandTail(ProgramState& state, std::string_view tail) {
   const std::string text = NormaliseCommandTail(tail);
   if (text.find('A') != std::string::npos) state.autoMode = kTrue;
-  if (text.find('R') != std::string::npos) state.redialsLeft = 10;
+  if (text.find('R') != std::string::npos) AllowRedials(state);
 }
 
 }  // namespace horodial

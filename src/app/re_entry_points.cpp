@@ -4,6 +4,7 @@
 #include "app/main_sequence.h"
 #include "app/program.h"
 #include "base/cp437_codes.h"
+#include "base/redial_counter.h"
 #include "base/step_numbers.h"
 #include "clock/timing.h"
 #include "modem/link_opening.h"
@@ -61,8 +62,7 @@ EntryPoint AfterCall(Program& program) {
 
 EntryPoint MenuEntry(Program& program) {
   program.step = kLineOpenStep;
-  const auto redials = program.state.redialsLeft;
-  if (redials > 0 && redials < 10) return EntryPoint::DialService;
+  if (RedialInProgress(program.state)) return EntryPoint::DialService;
   MainMenu(program);
   return DispatchMenuKey(program);
 }

@@ -4,6 +4,7 @@
 #include "app/main_sequence.h"
 #include "app/program.h"
 #include "app/title_screen.h"
+#include "base/redial_counter.h"
 #include "base/step_numbers.h"
 
 namespace horodial {
@@ -16,7 +17,7 @@ EntryPoint StartUp(Program& program) {
   program.screen.Clear();
   DrawTitleScreen(program.screen);
   program.state.autoMode = kFalse;
-  program.state.redialsLeft = 0;
+  EndRedials(program.state);
   ApplyCommandTail(program.state, program.commandTail);
   program.trap.installed = true;
   program.settings = DefaultSettings(program.serviceNumbers);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/redial_counter.h"
 #include "base/step_numbers.h"
 #include "call/call_context.h"
 #include "clock/timing.h"
@@ -38,19 +39,17 @@ EntryPoint FinishTimeCall(CallContext& program) {
   ProgramState& state = program.state;
   if (state.autoMode != kFalse) {
     program.screen.SetWindowWhole();
-    if (state.redialsLeft <= 0) {
+    if (!TakeRedial(state)) {
       program.CloseAllFiles();
       program.exitStatus = program.clockSetThisCall ? 0 : 1;
       return EntryPoint::EndProgram;
     }
-    --state.redialsLeft;
     WaitSeconds(program, kRepeatPause);
     program.screen.Clear();
     return EntryPoint::ReopenLink;
   }
   program.screen.PrintLine("");
-  if (state.redialsLeft > 0) {
-    --state.redialsLeft;
+  if (TakeRedial(state)) {
     program.screen.Clear();
     return EntryPoint::ReopenLink;
   }
@@ -72,8 +71,7 @@ EntryPoint FinishFailedCall(CallContext& program, std::string_view message) {
   SendLine(program, std::string(1, kEndOfTransmission));
   program.screen.PrintLine("");
   ProgramState& state = program.state;
-  if (state.redialsLeft > 0) {
-    --state.redialsLeft;
+  if (TakeRedial(state)) {
     program.screen.Clear();
     return EntryPoint::DialService;
   }

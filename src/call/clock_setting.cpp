@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/redial_counter.h"
 #include "call/call_context.h"
 #include "call/call_ends.h"
 #include "call/clock_report.h"
@@ -52,7 +53,7 @@ EntryPoint NotPermitted(CallContext& program) {
   program.SetColour(program.colours.highlightColour);
   program.screen.PrintLine(std::string(kNotPermittedLine));
   program.SetColour(program.colours.normalColour);
-  program.state.redialsLeft = 0;
+  EndRedials(program.state);
   return FinishTimeCall(program);
 }
 
@@ -85,7 +86,7 @@ EntryPoint SetClockFromSignal(CallContext& program) {
   if (day != ClockSetResult::Accepted) return FormulationFailure(program, day);
   program.screen.PrintLine("Computer date set to: " + SetDateText(s));
   program.screen.Beep();
-  program.state.redialsLeft = 0;
+  EndRedials(program.state);
   program.clockSetThisCall = true;
   return FinishTimeCall(program);
 }

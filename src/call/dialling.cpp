@@ -3,6 +3,7 @@
 #include <string>
 
 #include "base/cp437_codes.h"
+#include "base/redial_counter.h"
 #include "base/step_numbers.h"
 #include "call/call_context.h"
 #include "call/call_still_up.h"
@@ -27,11 +28,10 @@ void DrawDialScreen(CallContext& program) {
   DrawFrameBox(program.screen, 9);
   program.SetColour(program.colours.highlightColour);
   PrintAt(program.screen, 7, 5, "Dialing U.S. Naval Observatory");
-  const std::int16_t redials = program.state.redialsLeft;
-  if (redials > 0 && redials < 10) {
+  if (RedialInProgress(program.state)) {
     program.SetColour(program.colours.highlightColour);
     PrintAt(program.screen, 9, 5,
-            "Redial Try # " + std::string(" ") + std::to_string(10 - redials));
+            "Redial Try # " + std::string(" ") + std::to_string(RedialTryNumber(program.state)));
   }
 }
 
@@ -61,8 +61,7 @@ EntryPoint UnableToComplete(CallContext& program) {
   PrintAt(program.screen, 9, 5, "Unable to Complete Call");
   WaitSeconds(program, kFailedCallPause);
   program.screen.Clear();
-  if (program.state.redialsLeft > 0) {
-    --program.state.redialsLeft;
+  if (TakeRedial(program.state)) {
     return EntryPoint::DialService;
   }
   return EntryPoint::AfterCall;
@@ -73,7 +72,7 @@ EntryPoint UnableToComplete(CallContext& program) {
 EntryPoint StoppedByUser(CallContext& program) {
   program.screen.Beep();
   program.CloseAllFiles();
-  program.state.redialsLeft = 0;
+  EndRedials(program.state);
   program.state.autoMode = kFalse;
   program.SetColour(program.colours.highlightColour);
   PrintAt(program.screen, 9, 5, "Stopped by User");

@@ -1,6 +1,7 @@
 #include "modem/reply_reader.h"
 
 #include "base/cp437_codes.h"
+#include "base/redial_counter.h"
 #include "base/step_numbers.h"
 #include "base/step_scope.h"
 #include "clock/timing.h"
@@ -47,7 +48,7 @@ ReplyEnd ReadModemReply(LineContext& program, std::string& reply, std::int16_t t
   for (;;) {
     const ReadEnd end = AwaitCharacterOrEsc(program, timeoutSeconds);
     if (end == ReadEnd::Esc) {
-      program.state.redialsLeft = 0;
+      EndRedials(program.state);
       program.state.autoMode = kFalse;
       reply.clear();
       return ReplyEnd::kEsc;

@@ -1,0 +1,35 @@
+#pragma once
+// The one counter behind every automatic repetition of a call, and all its
+// rules: "R" on the command line allows ten redials; a counter between 1
+// and 9 is a redial in progress; each repetition takes one; Esc, a call
+// stopped by the user and a clock that was set end them.
+
+#include <cstdint>
+
+#include "base/program_state.h"
+
+namespace horodial {
+
+inline constexpr std::int16_t kRedialsAllowed = 10;
+
+inline void AllowRedials(ProgramState& state) { state.redialsLeft = kRedialsAllowed; }
+
+// A redial under way: MenuEntry dials again, the dial screen numbers it.
+inline bool RedialInProgress(const ProgramState& state) {
+  return state.redialsLeft > 0 && state.redialsLeft < kRedialsAllowed;
+}
+// 1 for the first redial, 9 for the ninth.
+inline int RedialTryNumber(const ProgramState& state) {
+  return kRedialsAllowed - state.redialsLeft;
+}
+
+// Takes one repetition if any is left.
+inline bool TakeRedial(ProgramState& state) {
+  if (state.redialsLeft <= 0) return false;
+  --state.redialsLeft;
+  return true;
+}
+
+inline void EndRedials(ProgramState& state) { state.redialsLeft = 0; }
+
+}  // namespace horodial
