@@ -1,16 +1,13 @@
 #include "app/command_tail.h"
 
+#include "base/ascii_text.h"
 #include "base/redial_counter.h"
 
 namespace horodial {
 
 std::string NormaliseCommandTail(std::string_view tail) {
   const auto first = tail.find_first_not_of(' ');
-  std::string text(first == std::string_view::npos ? std::string_view{} : tail.substr(first));
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
+  return AsciiUpper(first == std::string_view::npos ? std::string_view{} : tail.substr(first));
 }
 
 void ApplyCommandTail(ProgramState& state, std::string_view tail) {

@@ -2,6 +2,7 @@
 
 #include "app/main_menu_screen.h"
 #include "app/program.h"
+#include "base/ascii_text.h"
 #include "base/cp437_codes.h"
 #include "base/step_numbers.h"
 #include "base/step_scope.h"
@@ -86,7 +87,7 @@ std::string Clock24Text(std::int32_t seconds) {
   const int h = static_cast<int>(seconds / 3600);
   const int m = static_cast<int>(seconds % 3600 / 60);
   const int s = static_cast<int>(seconds % 60);
-  return TwoDigitText(h) + ":" + TwoDigitText(m) + ":" + TwoDigitText(s);
+  return ZeroPadded(h, 2) + ":" + ZeroPadded(m, 2) + ":" + ZeroPadded(s, 2);
 }
 
 std::string Clock12Text(std::int32_t seconds) {

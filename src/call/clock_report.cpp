@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "base/ascii_text.h"
 #include "clock/calendar.h"
 
 namespace horodial {
@@ -11,7 +12,7 @@ std::string SetTimeText(const DecodedSignal& s) {
 }
 
 std::string SetDateText(const DecodedSignal& s) {
-  return PaddedDigits(s.localMonth) + "-" + PaddedDigits(s.localDay) + "-" +
+  return ZeroPadded(s.localMonth, 2) + "-" + ZeroPadded(s.localDay, 2) + "-" +
          std::to_string(s.localYear);
 }
 

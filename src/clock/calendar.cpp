@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "base/ascii_text.h"
+
 namespace horodial {
 
 namespace {
@@ -93,8 +95,8 @@ void AdvanceOneMinute(DecodedSignal& signal) {
   }
   signal.mjd = mjd;
   signal.dayOfYear = day;
-  signal.minuteText = PaddedDigits(minute);
-  signal.secondText = PaddedDigits(second);
+  signal.minuteText = ZeroPadded(minute, 2);
+  signal.secondText = ZeroPadded(second, 2);
 }
 
 LocalDateResult DeriveLocalDate(std::int16_t zoneOffset, DecodedSignal& signal) {

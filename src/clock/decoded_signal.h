@@ -51,11 +51,4 @@ inline std::int32_t FieldNumber(std::string_view text) {
   return value;
 }
 
-// The digits of value without sign or blank, "0" in front of a single digit.
-inline std::string PaddedDigits(int value) {
-  const long magnitude = value < 0 ? -static_cast<long>(value) : value;
-  std::string digits = std::to_string(magnitude);
-  return digits.size() == 1 ? "0" + digits : digits;
-}
-
 }  // namespace horodial

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "base/ascii_text.h"
+
 namespace horodial {
 
 namespace {
@@ -18,11 +20,9 @@ int DaysInMonth(int year, int month) {
 
 }  // namespace
 
-std::string TwoDigitText(int value) { return (value < 10 ? "0" : "") + std::to_string(value); }
-
 DosDateTexts DateTexts(const DosDate& date) {
-  return DosDateTexts{std::to_string(date.year), TwoDigitText(date.month & 0x0F),
-                      TwoDigitText(date.day & 0x1F),
+  return DosDateTexts{std::to_string(date.year), ZeroPadded(date.month & 0x0F, 2),
+                      ZeroPadded(date.day & 0x1F, 2),
                       std::string(kWeekdays[static_cast<std::size_t>(date.weekday & 0x07) % 7])};
 }
 
@@ -38,11 +38,12 @@ std::string TimeOfDayText(const DosTime& time) {
     minute = 0;
     ++hour;
   }
-  return TwoDigitText(hour) + ":" + TwoDigitText(minute) + ":" + TwoDigitText(second);
+  return ZeroPadded(hour, 2) + ":" + ZeroPadded(minute, 2) + ":" + ZeroPadded(second, 2);
 }
 
 std::string DateText(const DosDate& date) {
-  return TwoDigitText(date.month) + "-" + TwoDigitText(date.day) + "-" + std::to_string(date.year);
+  return ZeroPadded(date.month, 2) + "-" + ZeroPadded(date.day, 2) + "-" +
+         std::to_string(date.year);
 }
 
 bool TimeAccepted(int hour, int minute, int second, int hundredths) {

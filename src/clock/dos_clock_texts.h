@@ -27,6 +27,4 @@ bool TimeAccepted(int hour, int minute, int second, int hundredths);
 // Years 1980 to 2099, days within their month.
 bool DateAccepted(int year, int month, int day);
 
-std::string TwoDigitText(int value);
-
 }  // namespace horodial

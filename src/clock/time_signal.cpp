@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/ascii_text.h"
 #include "clock/calendar.h"
 
 namespace horodial {
@@ -52,7 +53,7 @@ SignalCheck DecodeTimeSignal(std::string_view timeSignalLine, std::int16_t zoneO
   signal.secondText = std::string(Field(timeSignalLine, 15, 2));
   if (ZeroSecondsMode(countdownDelay)) AdvanceOneMinute(signal);
   signal.localHour = LocalHour(signal.utcHour, zoneOffset);
-  signal.hourText = PaddedDigits(signal.localHour);
+  signal.hourText = ZeroPadded(signal.localHour, 2);
   ZeroForLeadingBlank(signal.minuteText);
   ZeroForLeadingBlank(signal.secondText);
   return CheckTimeFields(signal);

@@ -1,5 +1,6 @@
 #include "modem/serial_line.h"
 
+#include "base/ascii_text.h"
 #include "modem/ascii_sending.h"
 #include "modem/line_context.h"
 #include "platform/serial_port.h"
@@ -9,12 +10,7 @@ namespace horodial {
 namespace {
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i) {
-    const char c = text[i] >= 'a' && text[i] <= 'z' ? static_cast<char>(text[i] - 32) : text[i];
-    if (c != prefix[i]) return false;
-  }
-  return true;
+  return AsciiUpper(text.substr(0, prefix.size())) == prefix;
 }
 
 void Send(LineContext& program, std::string_view text) {

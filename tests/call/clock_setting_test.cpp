@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "app/program.h"
+#include "base/ascii_text.h"
 #include "call/dialling.h"
 #include "call/on_time_mark.h"
 #include "call/time_call_dialogue.h"
@@ -29,7 +30,7 @@ using testing::Trimmed;
 // The local time of an instant in Eastern Daylight Time, with hundredths.
 std::string EasternTimeAt(UtcInstant instant) {
   const DosTime t = TimeOfDayIn(instant, 20);
-  return TimeOfDayText(DosTime{t.hour, t.minute, t.second, 0}) + "." + TwoDigitText(t.hundredths);
+  return TimeOfDayText(DosTime{t.hour, t.minute, t.second, 0}) + "." + ZeroPadded(t.hundredths, 2);
 }
 
 class TimeCallTest : public ::testing::Test {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "base/ascii_text.h"
 #include "clock/time_signal.h"
 
 namespace horodial {
@@ -346,14 +347,12 @@ std::string CheckCall(sys_seconds utc, std::int16_t zoneOffset, bool zeroSeconds
   DecodedSignal signal;
   const SignalCheck timeCheck =
       DecodeTimeSignal(line, zoneOffset, zeroSeconds ? kZeroSecondsOn : kZeroSecondsOff, signal);
-  const std::string shownSecond =
-      zeroSeconds ? "00" : PaddedDigits(static_cast<int>(localTime.seconds().count()));
-  const bool timeRight =
-      timeCheck == SignalCheck::kAccepted &&
-      signal.hourText == PaddedDigits(static_cast<int>(localTime.hours().count())) &&
-      signal.minuteText == PaddedDigits(static_cast<int>(localTime.minutes().count())) &&
-      (zeroSeconds ? utc + seconds{CountdownLength(signal)} == setAt
-                   : signal.secondText == shownSecond);
+  const std::string shownSecond = zeroSeconds ? "00" : ZeroPadded(localTime.seconds().count(), 2);
+  const bool timeRight = timeCheck == SignalCheck::kAccepted &&
+                         signal.hourText == ZeroPadded(localTime.hours().count(), 2) &&
+                         signal.minuteText == ZeroPadded(localTime.minutes().count(), 2) &&
+                         (zeroSeconds ? utc + seconds{CountdownLength(signal)} == setAt
+                                      : signal.secondText == shownSecond);
   // A local date after 2099 is refused; one rolled back into 2099 is not.
   const DateCheck dateCheck = DeriveLocalDate(zoneOffset, signal).check;
   const bool dateRight = year_month_day{localDay}.year() > 2099y

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "base/ascii_text.h"
+
 namespace horodial {
 namespace {
 
@@ -215,7 +217,7 @@ TEST(TimeSignalFields, NumbersAndTwoDigitTexts) {
   for (const auto& [text, value] : numbers) EXPECT_EQ(FieldNumber(text), value) << text;
   const std::pair<int, const char*> texts[] = {
       {0, "00"}, {7, "07"}, {45, "45"}, {100, "100"}, {-3, "03"}};
-  for (const auto& [value, text] : texts) EXPECT_EQ(PaddedDigits(value), text) << value;
+  for (const auto& [value, text] : texts) EXPECT_EQ(ZeroPadded(value, 2), text) << value;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "base/failure.h"
+#include "platform/posix/write_all.h"
 
 namespace horodial::posix {
 
@@ -61,16 +62,6 @@ mode_t ModeFor(const std::string& name) {
 }
 
 // 0, or the errno that stopped the writing.
-int WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t put = ::write(fd, bytes.data(), bytes.size());
-    if (put < 0 && errno == EINTR) continue;
-    if (put < 0) return errno;
-    bytes.remove_prefix(static_cast<std::size_t>(put));
-  }
-  return 0;
-}
-
 }  // namespace
 
 int FileFailureFor(int error) {
@@ -130,7 +121,7 @@ void CurrentDirFiles::WriteWhole(const std::string& name, std::string_view bytes
   std::string temporary = name + ".XXXXXX";
   const int fd = ::mkstemp(temporary.data());
   if (fd < 0) RaiseForErrno(errno);
-  int error = WriteAll(fd, bytes);
+  int error = WriteAll(fd, bytes.data(), bytes.size());
   if (error == 0 && (::fchmod(fd, ModeFor(name)) != 0 || ::fsync(fd) != 0)) error = errno;
   if (::close(fd) != 0 && error == 0) error = errno;
   if (error == 0 && ::rename(temporary.c_str(), name.c_str()) != 0) error = errno;

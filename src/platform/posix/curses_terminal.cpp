@@ -9,6 +9,7 @@
 #include "platform/posix/frame_replay.h"
 #include "platform/posix/key_decoder.h"
 #include "platform/posix/key_input.h"
+#include "platform/posix/write_all.h"
 
 namespace horodial::posix {
 
@@ -16,16 +17,6 @@ namespace {
 
 constexpr int kColourVideoMode = 0x5003;      // 80 columns, colour text
 constexpr int kMonochromeVideoMode = 0x5007;  // 80 columns, monochrome text
-
-void WriteAll(int fd, const std::string& text) {
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t written = write(fd, text.data() + done, text.size() - done);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;
-    done += static_cast<std::size_t>(written);
-  }
-}
 
 }  // namespace
 
@@ -47,7 +38,7 @@ CursesTerminal::~CursesTerminal() {
     replay = FrameAsAnsiText(*last, parts_->session.Depth() != ColourDepth::kMonochrome);
   }
   parts_->session.End();
-  WriteAll(STDOUT_FILENO, replay);
+  WriteAll(STDOUT_FILENO, replay.data(), replay.size());
   parts_.reset();
 }
 

@@ -8,22 +8,13 @@
 #include "base/cp437_glyphs.h"
 #include "platform/posix/frame_replay.h"
 #include "platform/posix/input_wait.h"
+#include "platform/posix/write_all.h"
 
 namespace horodial::posix {
 
 namespace {
 
 // A reader that has gone away loses the rest; the run goes on.
-void WriteAll(int fd, const std::string& text) {
-  std::string_view left = text;
-  while (!left.empty()) {
-    const ssize_t put = ::write(fd, left.data(), left.size());
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return;
-    left.remove_prefix(static_cast<std::size_t>(put));
-  }
-}
-
 }  // namespace
 
 std::string RowAsUtf8Line(const std::string& row) {
@@ -56,7 +47,7 @@ std::string HeadlessTerminal::ScreenSummary() const {
 void HeadlessTerminal::WriteCompletedRows(const std::vector<std::string>& rows) {
   std::string text;
   for (const std::string& row : rows) text += RowAsUtf8Line(row);
-  WriteAll(outputFd_, text);
+  WriteAll(outputFd_, text.data(), text.size());
 }
 
 void HeadlessWaiter::Wait(Delay maxDelay, WakeOn wakeOn) {

@@ -3,6 +3,7 @@
 #include <csignal>
 #include <string_view>
 
+#include "base/ascii_text.h"
 #include "base/cp437_glyphs.h"
 #include "platform/platform.h"
 #include "platform/posix/key_names.h"
@@ -14,8 +15,6 @@ namespace {
 constexpr char32_t kCtrlC = 3;
 constexpr char32_t kEscape = 27;
 constexpr char32_t kDelete = 127;
-
-std::string Extended(int scanCode) { return std::string{'\0', static_cast<char>(scanCode)}; }
 
 // Alt with a letter or digit gives the scan code of that key.
 std::optional<int> AltScanCode(char32_t c) {
@@ -32,7 +31,7 @@ std::optional<int> AltScanCode(char32_t c) {
 
 std::string AltKey(char32_t c) {
   const std::optional<int> code = AltScanCode(c);
-  return code ? Extended(*code) : std::string{};
+  return code ? ExtendedKey(*code) : std::string{};
 }
 
 // The rest of an escape sequence curses did not recognise, up to and with
@@ -88,7 +87,7 @@ std::string NonAsciiKey(char32_t c) {
 
 std::string CharacterKey(char32_t c, InputSource& more) {
   if (c == kCtrlC) throw EndRequested{SIGINT};
-  if (c == 0) return Extended(3);  // Ctrl-@, as the PC keyboard reports it
+  if (c == 0) return ExtendedKey(3);  // Ctrl-@, as the PC keyboard reports it
   if (c == kEscape) return DecodeEscape(more);
   if (c == kDelete || c == '\b') return std::string(1, '\b');
   if (c < 0x80) return std::string(1, static_cast<char>(c));

@@ -3,11 +3,11 @@
 #include <charconv>
 #include <optional>
 
+#include "base/ascii_text.h"
+
 namespace horodial::posix {
 
 namespace {
-
-std::string Extended(int scanCode) { return std::string{'\0', static_cast<char>(scanCode)}; }
 
 // xterm's modifier numbers: 1 none, 2 Shift, 3 Alt, 4 Alt+Shift, 5 Ctrl,
 // 6 Ctrl+Shift. The PC has no codes for Shift with these keys, so Shift
@@ -51,11 +51,11 @@ std::string Pad(const PadKey* key, int xtermModifier) {
   if (key == nullptr) return {};
   switch (ModifierOf(xtermModifier)) {
     case Modifier::kNone:
-      return Extended(key->plain);
+      return ExtendedKey(key->plain);
     case Modifier::kAlt:
-      return Extended(key->alt);
+      return ExtendedKey(key->alt);
     case Modifier::kCtrl:
-      return Extended(key->ctrl);
+      return ExtendedKey(key->ctrl);
     case Modifier::kOther:
       break;
   }
@@ -67,13 +67,13 @@ std::string Function(int n, int xtermModifier) {
   if (n < 1 || n > 12) return {};
   switch (xtermModifier) {
     case 1:
-      return n <= 10 ? Extended(58 + n) : Extended(n == 11 ? 133 : 134);
+      return n <= 10 ? ExtendedKey(58 + n) : ExtendedKey(n == 11 ? 133 : 134);
     case 2:
-      return n <= 10 ? Extended(83 + n) : Extended(n == 11 ? 135 : 136);
+      return n <= 10 ? ExtendedKey(83 + n) : ExtendedKey(n == 11 ? 135 : 136);
     case 5:
-      return n <= 10 ? Extended(93 + n) : Extended(n == 11 ? 137 : 138);
+      return n <= 10 ? ExtendedKey(93 + n) : ExtendedKey(n == 11 ? 137 : 138);
     case 3:
-      return n <= 10 ? Extended(103 + n) : Extended(n == 11 ? 139 : 140);
+      return n <= 10 ? ExtendedKey(103 + n) : ExtendedKey(n == 11 ? 139 : 140);
     default:
       return {};
   }
@@ -124,7 +124,7 @@ constexpr Named kNamed[] = {{"KEY_HOME", 71, 0},      {"KEY_UP", 72, 0},
 std::string Listed(std::string_view name) {
   for (const Named& key : kNamed) {
     if (key.name != name) continue;
-    return key.scanCode != 0 ? Extended(key.scanCode) : std::string(1, key.character);
+    return key.scanCode != 0 ? ExtendedKey(key.scanCode) : std::string(1, key.character);
   }
   return {};
 }
@@ -193,7 +193,7 @@ std::string CsiKey(std::string_view parameters, char final) {
       separator == std::string_view::npos ? 1 : Parameter(parameters.substr(separator + 1));
   if (!first || !modifier) return {};
   if (final == '~') return TildeKey(*first, *modifier);
-  if (final == 'Z' && parameters.empty()) return Extended(15);
+  if (final == 'Z' && parameters.empty()) return ExtendedKey(15);
   if (final >= 'P' && final <= 'S') return Function(final - 'P' + 1, *modifier);
   return Pad(PadByFinal(final), *modifier);
 }

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "base/ascii_text.h"
+
 namespace horodial::posix {
 
 namespace {
@@ -24,13 +26,11 @@ constexpr std::size_t kLongestCommandLine = 256;
 
 bool EndsLine(char c) { return c == '\r' || c == '\n'; }
 
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
 // Upper case without spaces, as the modem reads a command line.
 std::string CommandLetters(std::string_view line) {
   std::string letters;
   for (const char c : line) {
-    if (c != ' ') letters += Upper(c);
+    if (c != ' ') letters += AsciiUpper(c);
   }
   return letters;
 }
@@ -70,7 +70,7 @@ void ReplyCarrier::ReceivedChar(char c) {
     return;
   }
   if (receivedDecided_) return;
-  receivedLine_ += Upper(c);
+  receivedLine_ += AsciiUpper(c);
   for (const ResultCode& code : kResultCodes) {
     if (receivedLine_ == code.text) {
       carrier_ = code.carrier;

@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "platform/posix/ending_handlers.h"
+#include "platform/posix/write_all.h"
 
 namespace horodial::posix {
 
@@ -44,16 +45,6 @@ std::terminate_handler gPreviousTerminate = nullptr;
 constexpr std::size_t kAltStackSize = 64 * 1024;
 alignas(16) char gAltStack[kAltStackSize];
 stack_t gPreviousAltStack{};
-
-void WriteAll(int fd, const char* bytes, std::size_t length) {
-  while (length > 0) {
-    const ssize_t written = write(fd, bytes, length);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;
-    bytes += written;
-    length -= static_cast<std::size_t>(written);
-  }
-}
 
 // Async-signal-safe: write() and tcsetattr() only, and at most once.
 void RestoreTerminalNow() {

@@ -3,6 +3,7 @@
 #include <array>
 #include <string_view>
 
+#include "base/ascii_text.h"
 #include "platform/sim/hayes_responses.h"
 #include "platform/sim/hayes_timing.h"
 
@@ -16,11 +17,6 @@ using Kind = HayesCommand::Kind;
 constexpr std::array<std::string_view, 4> kIdentification{"1200", "HORODIAL EMULATED MODEM",
                                                           "VERSION 1.0", "SIMULATED WORLD"};
 
-std::string ThreeDigits(int value) {
-  const std::string digits = std::to_string(value);
-  return std::string(digits.size() < 3 ? 3 - digits.size() : 0, '0') + digits;
-}
-
 int RegisterOf(const HayesCommand& command, const HayesProfile& profile) {
   return command.reg < 0 ? profile.selectedRegister : command.reg;
 }
@@ -31,7 +27,7 @@ void RunRegister(const HayesCommand& command, HayesProfile& profile, HayesLineOu
   if (command.kind == Kind::kSetRegister) {
     profile.registers[reg] = static_cast<std::uint8_t>(command.value);
   } else if (command.kind == Kind::kShowRegister) {
-    outcome.information += FramedInformation(ThreeDigits(profile.registers[reg]), profile);
+    outcome.information += FramedInformation(ZeroPadded(profile.registers[reg], 3), profile);
   }
 }
 

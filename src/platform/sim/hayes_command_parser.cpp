@@ -3,6 +3,7 @@
 #include <array>
 #include <span>
 
+#include "base/ascii_text.h"
 #include "platform/sim/hayes_profile.h"
 
 namespace horodial::sim {
@@ -48,8 +49,6 @@ HayesCommand Command(Kind kind, int value = 0) {
   return command;
 }
 
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
 class Cursor {
  public:
   explicit Cursor(std::string_view text) : text_(text) {}
@@ -59,9 +58,9 @@ class Cursor {
     return pos_ >= text_.size();
   }
   // The next character, upper case; only when not AtEnd().
-  char Next() { return Upper(text_[pos_++]); }
+  char Next() { return AsciiUpper(text_[pos_++]); }
   bool Take(char wanted) {
-    if (AtEnd() || Upper(text_[pos_]) != wanted) return false;
+    if (AtEnd() || AsciiUpper(text_[pos_]) != wanted) return false;
     ++pos_;
     return true;
   }
@@ -191,7 +190,7 @@ std::optional<HayesDial> ParseHayesDial(std::string_view text, bool tone) {
   HayesDial dial;
   dial.tone = tone;
   for (char c : text) {
-    c = Upper(c);
+    c = AsciiUpper(c);
     if (c == ';') {
       dial.stayInCommandMode = true;
       break;

@@ -63,10 +63,15 @@ std::optional<LocalDateTime> ParseSimDateTime(std::string_view text) {
 std::optional<UtcTime> ParseSimUtc(std::string_view text) {
   const std::optional<LocalDateTime> t = ParseSimDateTime(text);
   if (!t) return std::nullopt;
-  const chr::year_month_day date{chr::year{t->year}, chr::month{static_cast<unsigned>(t->month)},
-                                 chr::day{static_cast<unsigned>(t->day)}};
-  return UtcTime{chr::sys_days{date} + chr::hours{t->hour} + chr::minutes{t->minute} +
-                 chr::seconds{t->second}};
+  return UtcOf(*t, chr::hours{0});
+}
+
+UtcTime UtcOf(const LocalDateTime& local, std::chrono::hours utcOffset) {
+  const chr::year_month_day date{chr::year{local.year},
+                                 chr::month{static_cast<unsigned>(local.month)},
+                                 chr::day{static_cast<unsigned>(local.day)}};
+  return UtcTime{chr::sys_days{date} + chr::hours{local.hour} + chr::minutes{local.minute} +
+                 chr::seconds{local.second} + chr::milliseconds{local.hundredths * 10} - utcOffset};
 }
 
 }  // namespace horodial::sim

@@ -39,5 +39,7 @@ UtcTime HostUtcNow();
 std::optional<LocalDateTime> ParseSimDateTime(std::string_view text);
 // The same form read as a UTC instant.
 std::optional<UtcTime> ParseSimUtc(std::string_view text);
+// The instant of a local date and time in a zone this far from UTC.
+UtcTime UtcOf(const LocalDateTime& local, std::chrono::hours utcOffset);
 
 }  // namespace horodial::sim

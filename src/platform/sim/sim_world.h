@@ -52,12 +52,7 @@ struct SimWorld final : SerialSource {
   static constexpr const char* kTimeLine = "7621594";
   static constexpr const char* kInfoLine = "5550159";
   static UtcTime AsEasternDaylight(const LocalDateTime& local) {
-    namespace chr = std::chrono;
-    const chr::year_month_day date{chr::year{local.year},
-                                   chr::month{static_cast<unsigned>(local.month)},
-                                   chr::day{static_cast<unsigned>(local.day)}};
-    return chr::sys_days{date} + chr::hours{local.hour + 4} + chr::minutes{local.minute} +
-           chr::seconds{local.second} + chr::milliseconds{local.hundredths * 10};
+    return UtcOf(local, std::chrono::hours{-4});
   }
 
   Platform platform() { return Platform{display, keyboard, clock, waiter, files, serial, speaker}; }

@@ -1,19 +1,12 @@
 #include "platform/sim/time_line_text.h"
 
+#include "base/ascii_text.h"
+
 namespace horodial::sim {
 
 namespace chr = std::chrono;
 
-namespace {
-
-// The value's decimal digits, with zeros in front up to the width.
-std::string Digits(long long value, std::size_t width) {
-  std::string digits = std::to_string(value);
-  if (digits.size() < width) digits.insert(0, width - digits.size(), '0');
-  return digits;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 int ModifiedJulianDate(chr::sys_days day) {
   constexpr chr::sys_days kEpoch{chr::year{1858} / chr::November / 17};
@@ -28,9 +21,9 @@ int DayOfYear(chr::sys_days day) {
 std::string TimeSignalText(chr::sys_seconds second) {
   const chr::sys_days day = chr::floor<chr::days>(second);
   const chr::hh_mm_ss<chr::seconds> time{second - day};
-  return Digits(ModifiedJulianDate(day), 5) + ' ' + Digits(DayOfYear(day), 3) + ' ' +
-         Digits(time.hours().count(), 2) + Digits(time.minutes().count(), 2) +
-         Digits(time.seconds().count(), 2) + " UTC";
+  return ZeroPadded(ModifiedJulianDate(day), 5) + ' ' + ZeroPadded(DayOfYear(day), 3) + ' ' +
+         ZeroPadded(time.hours().count(), 2) + ZeroPadded(time.minutes().count(), 2) +
+         ZeroPadded(time.seconds().count(), 2) + " UTC";
 }
 
 }  // namespace horodial::sim

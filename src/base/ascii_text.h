@@ -1,0 +1,34 @@
+#pragma once
+// Small text helpers the program and its backends share: ASCII letters in
+// upper case (code-page-437 bytes above 127 stay as they are), and numbers
+// as a fixed count of digits.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace horodial {
+
+inline char AsciiUpper(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+inline std::string AsciiUpper(std::string_view text) {
+  std::string upper(text);
+  for (char& c : upper) c = AsciiUpper(c);
+  return upper;
+}
+
+// The digits of the value's magnitude, with zeros in front up to the width.
+inline std::string ZeroPadded(long long value, std::size_t width) {
+  std::string digits = std::to_string(value < 0 ? -value : value);
+  if (digits.size() < width) digits.insert(0, width - digits.size(), '0');
+  return digits;
+}
+
+// An extended key as the keyboard gives it: character 0, then the scan code.
+inline std::string ExtendedKey(int scanCode) {
+  return std::string{'\0', static_cast<char>(scanCode)};
+}
+
+}  // namespace horodial
