@@ -24,6 +24,7 @@
 #include "platform/posix/system_clock.h"
 #include "platform/posix/termios_serial_port.h"
 #include "platform/posix/tone_speaker.h"
+#include "platform/sim/emulated_faults.h"
 #include "platform/sim/emulated_serial_ports.h"
 #include "platform/sim/recording_speaker.h"
 #include "platform/sim/sim_clock.h"
@@ -230,7 +231,9 @@ int main(int argc, char** argv) {
     return kUsageError;
   }
   if (line.help) {
-    std::fputs(UsageText().c_str(), stdout);
+    std::vector<std::string_view> faults;
+    for (const sim::SimFault fault : sim::AllSimFaults()) faults.push_back(sim::NameOf(fault));
+    std::fputs(UsageText(faults).c_str(), stdout);
     return 0;
   }
   if (line.version) {

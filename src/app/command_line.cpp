@@ -1,5 +1,8 @@
 #include "app/command_line.h"
 
+#include "base/ascii_text.h"
+#include "base/redial_counter.h"
+
 namespace horodial {
 
 namespace {
@@ -74,12 +77,45 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   return line;
 }
 
+std::string NormaliseCommandTail(std::string_view tail) {
+  const auto first = tail.find_first_not_of(' ');
+  return AsciiUpper(first == std::string_view::npos ? std::string_view{} : tail.substr(first));
+}
+
+void ApplyCommandTail(ProgramState& state, std::string_view tail) {
+  const std::string text = NormaliseCommandTail(tail);
+  if (text.find('A') != std::string::npos) state.autoMode = kTrue;
+  if (text.find('R') != std::string::npos) AllowRedials(state);
+}
+
 bool UsesSystemClock(const CommandLine& line) {
   if (line.clock != ClockChoice::Default) return line.clock == ClockChoice::System;
   return !line.simulate;
 }
 
-std::string UsageText() {
+namespace {
+
+// The names after "--sim-fault=NAME  (repeatable) ", wrapped as the text is.
+std::string FaultLines(const std::vector<std::string_view>& names) {
+  constexpr std::size_t kWidth = 79;
+  const std::string indent(17, ' ');
+  std::string text = "  --sim-fault=NAME  (repeatable)";
+  std::size_t lineStart = 0;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const std::string word = std::string(names[i]) + (i + 1 < names.size() ? "," : "");
+    if (text.size() - lineStart + 1 + word.size() > kWidth) {
+      text += "\n";
+      lineStart = text.size();
+      text += indent.substr(1);
+    }
+    text += " " + word;
+  }
+  return text + "\n";
+}
+
+}  // namespace
+
+std::string UsageText(const std::vector<std::string_view>& simFaults) {
   return "Usage: horodial [OPTION]... [A] [R]\n"
          "Sets the computer's clock from a dial-up time service through a Hayes modem.\n"
          "  A  unattended run: dial the time line, set the clock, end\n"
@@ -95,10 +131,8 @@ std::string UsageText() {
          "                 modem lines or with DCD held on)\n"
          "  --simulate     the built-in simulated modems and time service, with:\n"
          "  --sim-utc=, --sim-clock=YYYY-MM-DDTHH:MM:SS  the world's true UTC and the\n"
-         "                 computer's clock (UTC) at the start (default: 197 s behind)\n"
-         "  --sim-fault=NAME  (repeatable) silent-modem, no-echo, absent-port, no-carrier,\n"
-         "                 busy, silent-service, dropped-line, line-noise, short-line,\n"
-         "                 bad-chars, no-mark, never-hangs-up, dcd-forced\n"
+         "                 computer's clock (UTC) at the start (default: 197 s behind)\n" +
+         FaultLines(simFaults) +
          "  --show-keys    show the codes of each key as received;  --help, --version\n"
          "Esc leaves the menus; Ctrl-C ends at once, hanging up and restoring the\n"
          "terminal (at least 80x25). Without a terminal, completed lines go to standard\n"

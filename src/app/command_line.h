@@ -3,7 +3,10 @@
 // is joined into the command tail.
 
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "base/program_state.h"
 
 namespace horodial {
 
@@ -33,11 +36,17 @@ struct CommandLine {
 
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 
+// The command tail: leading blanks removed, letters a to z raised to upper
+// case; "A" anywhere sets autoMode, "R" anywhere allows ten redials.
+std::string NormaliseCommandTail(std::string_view tail);
+void ApplyCommandTail(ProgramState& state, std::string_view tail);
+
 // Whether the computer clock is the system's own: --clock decides, else it
 // is virtual exactly when the world is simulated.
 bool UsesSystemClock(const CommandLine& line);
 
-std::string UsageText();
+// The simulated world's fault names are listed where --sim-fault is.
+std::string UsageText(const std::vector<std::string_view>& simFaults);
 inline constexpr const char* kVersion = "3.41";
 
 }  // namespace horodial

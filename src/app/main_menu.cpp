@@ -9,7 +9,7 @@
 #include "clock/dos_clock_services.h"
 #include "clock/dos_clock_texts.h"
 #include "clock/timing.h"
-#include "clock/tone_generator.h"
+#include "clock/tone_table.h"
 #include "screen/drawing.h"
 
 namespace horodial {

@@ -1,6 +1,6 @@
 // Start-up: colour scheme, title screen, command tail, trap, defaults.
 
-#include "app/command_tail.h"
+#include "app/command_line.h"
 #include "app/main_sequence.h"
 #include "app/program.h"
 #include "app/title_screen.h"

@@ -1,5 +1,9 @@
 #include "clock/tone_table.h"
 
+#include "clock/timing.h"
+#include "platform/speaker.h"
+#include "settings/settings_context.h"
+
 namespace horodial {
 
 namespace {
@@ -16,6 +20,13 @@ Tone ToneFor(std::int16_t number) {
   if (number == 1) return Tone{"0254", 300};
   if (number == 2) return Tone{"0200", 4608};
   return Tone{"1388", 300};
+}
+
+void PlayTone(SettingsContext& program, std::int16_t number) {
+  const Tone tone = ToneFor(number);
+  program.platform.speaker.StartTone(tone.FrequencyHz(), tone.Length());
+  SleepFor(program, tone.Length());
+  program.platform.speaker.StopTone();
 }
 
 }  // namespace horodial

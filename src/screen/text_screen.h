@@ -16,7 +16,6 @@ class TextScreen {
   TextScreen();
 
   void SetColour(int foreground, int background);
-  int Foreground() const { return fg_; }
   int Background() const { return bg_; }
 
   // Blanks the window's rows and row 25; cursor to column 1 of the top row.

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/command_tail.h"
+#include "app/command_line.h"
 
 namespace horodial {
 namespace {

@@ -12,8 +12,6 @@
 #include <exception>
 #include <string>
 
-#include "platform/posix/ending_handlers.h"
-
 namespace horodial::posix {
 namespace {
 

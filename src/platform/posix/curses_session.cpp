@@ -11,7 +11,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/posix/ending_handlers.h"
 #include "platform/posix/restore_bytes.h"
 #include "platform/posix/signal_guard.h"
 #include "platform/posix/terminfo_strings.h"

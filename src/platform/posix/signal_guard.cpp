@@ -12,7 +12,6 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "platform/posix/ending_handlers.h"
 #include "platform/posix/write_all.h"
 
 namespace horodial::posix {

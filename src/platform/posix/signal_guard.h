@@ -11,6 +11,11 @@
 
 namespace horodial::posix {
 
+// For the terminal backend: curses may put handlers of its own on the
+// ending signals when it starts; this puts the live SignalGuard's back.
+// Does nothing when no SignalGuard is alive.
+void KeepEndingHandlers();
+
 class SignalGuard {
  public:
   SignalGuard();

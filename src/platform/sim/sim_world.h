@@ -20,7 +20,7 @@
 
 namespace horodial::sim {
 
-struct SimWorld final : SerialSource {
+struct SimWorld {
   // The computer's clock starts at clockStart read as Eastern Daylight
   // Time (the start-up standard); the world's UTC is the same instant, so
   // the two agree until a test says otherwise.
@@ -31,9 +31,7 @@ struct SimWorld final : SerialSource {
         scriptedSerial(time),
         serial(scriptedSerial),
         speaker(time),
-        waiter(time, keyboard, *this) {}
-
-  SerialPort& Serial() override { return serial; }
+        waiter(time, keyboard, serial) {}
 
   // Puts emulated modems on COM1 and COM2, with the time service on the
   // telephone network behind them, in place of the scripted line.

@@ -6,7 +6,7 @@ namespace horodial::sim {
 
 // The time until the next thing the wait is woken by.
 Delay VirtualWaiter::NextEvent(Delay maxDelay, WakeOn wakeOn) {
-  const Delay line = wakeOn == WakeOn::KeysAndLine ? serial_.Serial().NextArrivalIn() : kNoDeadline;
+  const Delay line = wakeOn == WakeOn::KeysAndLine ? serial_.NextArrivalIn() : kNoDeadline;
   return std::min({maxDelay, keyboard_.NextKeyIn(), line});
 }
 

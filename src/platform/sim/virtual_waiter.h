@@ -18,19 +18,14 @@ class WaitObserver {
   virtual void OnWait(bool idle) = 0;
 };
 
-// Where the waiter finds the serial line in use (a test may swap it).
-class SerialSource {
- public:
-  virtual ~SerialSource() = default;
-  virtual SerialPort& Serial() = 0;
-};
-
 // Thrown when a simulated run is stopped from outside.
 struct SimulationStopped {};
 
 class VirtualWaiter final : public Waiter {
  public:
-  VirtualWaiter(VirtualTime& time, const ScriptedKeyboard& keyboard, SerialSource& serial)
+  // The serial line is the one the program holds (a test may swap what is
+  // behind it).
+  VirtualWaiter(VirtualTime& time, const ScriptedKeyboard& keyboard, SerialPort& serial)
       : time_(time), keyboard_(keyboard), serial_(serial) {}
   void SetObserver(WaitObserver* observer) { observer_ = observer; }
   void Wait(Delay maxDelay, WakeOn wakeOn) override;
@@ -41,7 +36,7 @@ class VirtualWaiter final : public Waiter {
 
   VirtualTime& time_;
   const ScriptedKeyboard& keyboard_;
-  SerialSource& serial_;
+  SerialPort& serial_;
   WaitObserver* observer_ = nullptr;
 };
 
