@@ -50,7 +50,10 @@ std::string TrimRight(std::string_view text) {
 PtyScreen::PtyScreen(const std::vector<std::string>& command, int rows, int cols,
                      const std::string& directory, const std::vector<std::string>& extraEnvironment)
     : model_(rows, cols, [this](std::string_view reply) { child_.Write(reply); }),
-      child_(command, rows, cols, directory, extraEnvironment) {}
+      child_(command, pty::PtyOptions{.rows = rows,
+                                      .columns = cols,
+                                      .environment = extraEnvironment,
+                                      .directory = directory}) {}
 
 // With IXON on, the terminal's line discipline takes the XOFF typed in and
 // stops output instead of passing it on.

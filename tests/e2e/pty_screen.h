@@ -14,12 +14,13 @@
 #include <string_view>
 #include <vector>
 
-#include "pty_child.h"
+#include "pty/pty_child.h"
 #include "vterm_model.h"
 
 namespace horodial::e2e {
 
 using Millis = std::chrono::milliseconds;
+using pty::ExitStatus;
 
 class PtyScreen {
  public:
@@ -76,7 +77,7 @@ class PtyScreen {
   void ReadAvailable();
 
   VtermModel model_;
-  PtyChild child_;
+  pty::PtyChild child_;
   std::string output_;
   bool closed_ = false;  // the child's side hung up and everything is read
 };
