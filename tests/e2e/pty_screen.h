@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "pty/pty_child.h"
+#include "support/row_text.h"
 #include "vterm_model.h"
 
 namespace horodial::e2e {
@@ -82,8 +83,8 @@ class PtyScreen {
   bool closed_ = false;  // the child's side hung up and everything is read
 };
 
-// Text without its trailing blanks.
-std::string TrimRight(std::string_view text);
+// The same trim as for the program's own screens.
+using testing::TrimRight;
 std::string ToUtf8(char32_t ch);
 
 }  // namespace horodial::e2e
