@@ -1,12 +1,14 @@
 # Front door: `make demo` runs the program on the simulated modem,
-# `make test` builds and runs every test (also under ASan + UBSan).
+# `make test` checks the formatting, then builds and runs every test (also
+# under ASan + UBSan). Warnings are errors in the test builds only.
 
 BUILD ?= build
+TEST_BUILD ?= build-test
 SANITIZE_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -G Ninja
 
-.PHONY: all deps build demo test test-plain test-sanitize layers bench format clean
+.PHONY: all deps build demo test test-plain test-sanitize layers bench format format-check clean
 
 all: build
 
@@ -27,18 +29,25 @@ demo: build
 	test -f $(DEMO_DIR)/HD340.DAT || printf $(DEMO_SETTINGS) > $(DEMO_DIR)/HD340.DAT
 	cd $(DEMO_DIR) && $(CURDIR)/$(BUILD)/horodial --simulate
 
-test: layers test-plain test-sanitize
+# The format and layering checks first, then the two test builds one after
+# the other.
+test: format-check layers
+	$(MAKE) --no-print-directory test-plain
+	$(MAKE) --no-print-directory test-sanitize
 
 # No folder of src/ includes a higher layer (the README's Layout).
 layers:
 	tools/check-layers
 
-test-plain: build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+test-plain: deps
+	cmake -S . -B $(TEST_BUILD) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_CXX_COMPILER=g++ -DHORODIAL_WERROR=ON
+	cmake --build $(TEST_BUILD) -j $(JOBS)
+	cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS)
 
 test-sanitize: deps
 	cmake -S . -B $(SANITIZE_BUILD) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Debug \
-	  -DCMAKE_CXX_COMPILER=clang++ -DHORODIAL_SANITIZE=ON
+	  -DCMAKE_CXX_COMPILER=clang++ -DHORODIAL_SANITIZE=ON -DHORODIAL_WERROR=ON
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(JOBS)
 
@@ -46,8 +55,14 @@ bench: build
 	for screen in title missing menu; do ./$(BUILD)/bench/bench_title_hold $$screen; done
 	./$(BUILD)/bench/bench_clock_accuracy 20
 
-format:
-	find src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+FORMAT_SOURCES = find src tests bench -name '*.cpp' -o -name '*.h'
+
+format: deps
+	$(FORMAT_SOURCES) | xargs clang-format -i
+
+# Fails, naming each file and line, where a source is not formatted.
+format-check: deps
+	$(FORMAT_SOURCES) | xargs clang-format --dry-run --Werror
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD)
+	rm -rf $(BUILD) $(TEST_BUILD) $(SANITIZE_BUILD)

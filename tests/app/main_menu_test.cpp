@@ -108,6 +108,36 @@ TEST_F(MainMenuTest, ScreenAtNoonCellByCell) {
   EXPECT_EQ(colour(24, 40), c.creditColour);
 }
 
+// The colours each role shows on the menu, on a colour and on a monochrome
+// display: a cell of each role against the colours the screen must have.
+TEST_F(MainMenuTest, RolesShowTheirColoursOnBothDisplays) {
+  struct Case {
+    const char* role;
+    int row;
+    int column;
+    ColourPair colour;
+    ColourPair mono;
+  };
+  const Case cases[] = {
+      {"normal (blink bit not shown)", 3, 10, {14, 1}, {7, 0}},
+      {"inverse", 6, 10, {0, 7}, {0, 7}},
+      {"highlight", 1, 1, {14, 4}, {15, 0}},
+      {"panel", 10, 51, {11, 5}, {7, 0}},
+      {"clock", 3, 25, {15, 4}, {7, 0}},
+      {"credit", 22, 40, {11, 4}, {7, 0}},
+  };
+  for (const bool monochrome : {false, true}) {
+    Start({1989, 7, 4, 12, 0, 0, 0});
+    program->colours = monochrome ? MonochromeScheme() : ColourDisplayScheme();
+    RunWithKeyAfter(milliseconds(100));
+    for (const Case& c : cases) {
+      const Cell& cell = Frame().At(c.row, c.column);
+      EXPECT_EQ((ColourPair{cell.fg, cell.bg}), monochrome ? c.mono : c.colour)
+          << c.role << (monochrome ? " monochrome" : " colour");
+    }
+  }
+}
+
 TEST_F(MainMenuTest, ClockTextsAtTheTurnsOfTheDay) {
   struct Case {
     sim::LocalDateTime at;

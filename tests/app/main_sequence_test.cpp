@@ -14,6 +14,7 @@ namespace {
 
 using testing::ProgramRunner;
 using testing::RowText;
+using testing::ScreenShows;
 
 TEST(EndOfRun, EscLeavesABlankGreyScreenWithTheCursorHome) {
   ProgramRunner runner;
@@ -187,10 +188,28 @@ TEST(StartToMenu, SilentModemEndsOnModemNotResponding) {
 }
 
 TEST(StartToMenu, RedialPendingSkipsTheMenu) {
+  // "R" allows ten redials, and with all ten left the first call is still
+  // chosen from the menu.
   ProgramRunner runner("r");
   runner.PutDefaultSettingsFile();
-  ASSERT_TRUE(runner.RunUntilText(" to exit program"));  // 10: the first call is from the menu
+  ASSERT_TRUE(runner.RunUntilText(" to exit program"));
   EXPECT_EQ(runner.TheProgram().state.redialsLeft, 10);
+
+  // One to nine left: the menu entry dials again without drawing the menu;
+  // none or all ten left: the menu is drawn and its key chosen.
+  for (const std::int16_t redials : {0, 1, 5, 9, 10}) {
+    SCOPED_TRACE(redials);
+    sim::SimWorld world;
+    Platform platform(world.platform());
+    Program program(platform);
+    program.settings = DefaultSettings();
+    program.state.redialsLeft = redials;
+    program.screen.SetWindowWhole();
+    world.keyboard.Press("m", world.time.Now() + std::chrono::seconds(1));
+    const bool pending = redials >= 1 && redials <= 9;
+    EXPECT_EQ(MenuEntry(program), pending ? EntryPoint::DialService : EntryPoint::ManualTerminal);
+    EXPECT_EQ(ScreenShows(program.screen.Frame(), " to exit program"), !pending);
+  }
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ namespace {
 
 using testing::RowText;
 
-using testing::Trimmed;
+using testing::TrimRight;
 
 class TimeStandardScreenTest : public ::testing::Test {
  protected:
@@ -52,20 +52,20 @@ TEST_F(TimeStandardScreenTest, ShowsTheChoicesAndTheCurrentStandard) {
   world.display.RecordFrames();
   Run({"\r"});
   const ScreenFrame& f = world.display.Recorded().front();
-  EXPECT_EQ(Trimmed(RowText(f, 3)), "     Current:  2) Eastern Daylight");
-  EXPECT_EQ(Trimmed(RowText(f, 6)), "\xB3      Press Number of Time-Standard you Desire    \xB3");
+  EXPECT_EQ(TrimRight(RowText(f, 3)), "     Current:  2) Eastern Daylight");
+  EXPECT_EQ(TrimRight(RowText(f, 6)), "\xB3      Press Number of Time-Standard you Desire    \xB3");
   EXPECT_EQ(RowText(f, 7, 1, 52), "\xB3" + std::string(49, '_') + " \xB3");
   EXPECT_EQ(RowText(f, 9, 8, 37), "STANDARD              DAYLIGHT");
   EXPECT_EQ(RowText(f, 11, 5, 37), "1) Eastern             2) Eastern");
   EXPECT_EQ(RowText(f, 15, 5, 38), "5) Mountain            6) Mountain");
   EXPECT_EQ(RowText(f, 19, 5, 33), "   0) - Zulu - Universal Time");
-  EXPECT_EQ(Trimmed(RowText(f, 21)), "\xD4" + std::string(50, '\xCD') + "\xBE");
+  EXPECT_EQ(TrimRight(RowText(f, 21)), "\xD4" + std::string(50, '\xCD') + "\xBE");
 }
 
 TEST_F(TimeStandardScreenTest, FirstRunShowsTheNumberWithoutAName) {
   world.display.RecordFrames();
   Run({"\r"});
-  EXPECT_EQ(Trimmed(RowText(world.display.Recorded().front(), 3)), "     Current:  2)");
+  EXPECT_EQ(TrimRight(RowText(world.display.Recorded().front(), 3)), "     Current:  2)");
 }
 
 TEST_F(TimeStandardScreenTest, ADigitSavesAtOnceAndReturnKeepsTheNumber) {
@@ -93,7 +93,7 @@ TEST_F(TimeStandardScreenTest, FiveShowsAsMountainStandardOnTheMenuAfterTheResta
   program.screen.SetWindowWhole();
   world.keyboard.Press("A", world.time.Now() + std::chrono::milliseconds(100));
   MainMenu(program);
-  EXPECT_EQ(Trimmed(RowText(program.screen.Frame(), 11, 48, 74)), "Mountain Standard Time");
+  EXPECT_EQ(TrimRight(RowText(program.screen.Frame(), 11, 48, 74)), "Mountain Standard Time");
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ using std::chrono::milliseconds;
 using std::chrono::seconds;
 using testing::RowText;
 
-using testing::Trimmed;
+using testing::TrimRight;
 
 // The local time of an instant in Eastern Daylight Time, with hundredths.
 std::string EasternTimeAt(UtcInstant instant) {
@@ -64,7 +64,7 @@ class TimeCallTest : public ::testing::Test {
   std::vector<std::string> Rows(int first, int last) {
     std::vector<std::string> rows;
     for (int row = first; row <= last; ++row)
-      rows.push_back(Trimmed(RowText(program.screen.Frame(), row)));
+      rows.push_back(TrimRight(RowText(program.screen.Frame(), row)));
     return rows;
   }
 
@@ -116,7 +116,7 @@ TEST_F(TimeCallTest, ReportRowByRow) {
   }
   ASSERT_GT(first, 1);
   std::vector<std::string> rows;
-  for (int row = first; row <= first + 14; ++row) rows.push_back(Trimmed(RowText(*prompt, row)));
+  for (int row = first; row <= first + 14; ++row) rows.push_back(TrimRight(RowText(*prompt, row)));
   EXPECT_EQ(rows, (std::vector<std::string>{
                       "",
                       "Computer time was:       22:29:59",
@@ -140,7 +140,7 @@ TEST_F(TimeCallTest, ReportRowByRow) {
   EXPECT_EQ(prompt->At(first + 13, 28), (Cell{' ', 14, 4}));  // the call's highlight background
   EXPECT_GE(prompt->bellCount, 1U);
   // The banner stays on row 1 above the call's window.
-  EXPECT_EQ(Trimmed(RowText(*prompt, 1)),
+  EXPECT_EQ(TrimRight(RowText(*prompt, 1)),
             std::string(18, '*') + "  Connected to US Naval Observatory " + std::string(17, '*'));
 }
 

@@ -20,7 +20,7 @@ using std::chrono::milliseconds;
 using std::chrono::seconds;
 using testing::RowText;
 
-using testing::Trimmed;
+using testing::TrimRight;
 
 class DiallingTest : public ::testing::Test {
  protected:
@@ -49,9 +49,9 @@ TEST_F(DiallingTest, DialScreenAndCommand) {
   EXPECT_EQ(DialService(program), EntryPoint::DialService);  // no carrier: a redial follows
   const ScreenFrame& first = world.display.Recorded().front();
   EXPECT_EQ(RowText(first, 7, 5, 34), "Dialing U.S. Naval Observatory");
-  EXPECT_EQ(Trimmed(RowText(first, 9, 5, 50)), "Redial Try #  1");
+  EXPECT_EQ(TrimRight(RowText(first, 9, 5, 50)), "Redial Try #  1");
   EXPECT_EQ(first.At(7, 5).bg, 4);
-  EXPECT_EQ(Trimmed(RowText(first, 5)), "\xD5" + std::string(50, '\xCD') + "\xB8");
+  EXPECT_EQ(TrimRight(RowText(first, 5)), "\xD5" + std::string(50, '\xCD') + "\xB8");
   EXPECT_EQ(line().Sent(), program.settings.dialString + program.settings.timeLineNumber + "\r");
   EXPECT_EQ(program.settings.zoneOffset, 20);
   EXPECT_EQ(program.state.redialsLeft, 8);
@@ -93,7 +93,7 @@ TEST_F(DiallingTest, CarrierConnectsToTheBanner) {
   DialService(program);
   bool banner = false;
   for (const ScreenFrame& f : world.display.Recorded()) {
-    if (Trimmed(RowText(f, 1)) ==
+    if (TrimRight(RowText(f, 1)) ==
         std::string(18, '*') + "  Connected to US Naval Observatory " + std::string(17, '*')) {
       banner = true;
       EXPECT_EQ(f.At(1, 1).bg, 4);
@@ -137,7 +137,7 @@ TEST(UnattendedRuns, WithRedialsElevenCallsThenTheMenu) {
   std::vector<int> redialNumbers;
   std::string previous;
   for (const ScreenFrame& f : runner.World().display.Recorded()) {
-    const std::string row = Trimmed(RowText(f, 9));
+    const std::string row = TrimRight(RowText(f, 9));
     if (row.find("Redial Try #") != std::string::npos && row != previous) {
       redialNumbers.push_back(std::stoi(row.substr(row.find('#') + 1)));
     }
@@ -276,13 +276,13 @@ TEST(FirstCallNotes, SaidUnderTheFirstDialScreenOnly) {
   ASSERT_TRUE(runner.RunUntilText("Esc"));
   runner.Press("A");
   ASSERT_TRUE(runner.RunUntilText("Dialing U.S. Naval Observatory"));
-  EXPECT_EQ(Trimmed(RowText(runner.Screen(), 11, 5, 51)), kNoPrivilegeNote);
+  EXPECT_EQ(TrimRight(RowText(runner.Screen(), 11, 5, 51)), kNoPrivilegeNote);
   ASSERT_TRUE(runner.RunUntilText("Clock not set"));
   runner.Press("x");
   ASSERT_TRUE(runner.RunUntilText("Esc"));
   runner.Press("A");
   ASSERT_TRUE(runner.RunUntilText("Dialing U.S. Naval Observatory"));
-  EXPECT_EQ(Trimmed(RowText(runner.Screen(), 11, 5, 51)), "");
+  EXPECT_EQ(TrimRight(RowText(runner.Screen(), 11, 5, 51)), "");
 }
 
 TEST(FirstCallNotes, ZoneNoteOnlyWhereTheZonesDiffer) {

@@ -42,15 +42,13 @@ std::string ToUtf8(char32_t ch) {
   return out;
 }
 
-std::string TrimRight(std::string_view text) {
-  const std::size_t end = text.find_last_not_of(' ');
-  return std::string(end == std::string_view::npos ? "" : text.substr(0, end + 1));
-}
-
 PtyScreen::PtyScreen(const std::vector<std::string>& command, int rows, int cols,
                      const std::string& directory, const std::vector<std::string>& extraEnvironment)
     : model_(rows, cols, [this](std::string_view reply) { child_.Write(reply); }),
-      child_(command, rows, cols, directory, extraEnvironment) {}
+      child_(command, pty::PtyOptions{.rows = rows,
+                                      .columns = cols,
+                                      .environment = extraEnvironment,
+                                      .directory = directory}) {}
 
 // With IXON on, the terminal's line discipline takes the XOFF typed in and
 // stops output instead of passing it on.

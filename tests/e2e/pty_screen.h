@@ -14,12 +14,14 @@
 #include <string_view>
 #include <vector>
 
-#include "pty_child.h"
+#include "pty/pty_child.h"
+#include "support/row_text.h"
 #include "vterm_model.h"
 
 namespace horodial::e2e {
 
 using Millis = std::chrono::milliseconds;
+using pty::ExitStatus;
 
 class PtyScreen {
  public:
@@ -76,13 +78,13 @@ class PtyScreen {
   void ReadAvailable();
 
   VtermModel model_;
-  PtyChild child_;
+  pty::PtyChild child_;
   std::string output_;
   bool closed_ = false;  // the child's side hung up and everything is read
 };
 
-// Text without its trailing blanks.
-std::string TrimRight(std::string_view text);
+// The same trim as for the program's own screens.
+using testing::TrimRight;
 std::string ToUtf8(char32_t ch);
 
 }  // namespace horodial::e2e

@@ -16,7 +16,7 @@ namespace {
 
 using testing::RowText;
 
-using testing::Trimmed;
+using testing::TrimRight;
 
 class ErrorTrapTest : public ::testing::Test {
  protected:
@@ -96,8 +96,8 @@ TEST_F(ErrorTrapTest, DeviceFailuresAreRetriedUntilTheFourthOfTheRun) {
   const std::uint32_t bells = program.screen.Frame().bellCount;
   EXPECT_EQ(EndStatus(24, 150), 1);
   const ScreenFrame& frame = program.screen.Frame();
-  EXPECT_EQ(Trimmed(RowText(frame, 12)), std::string(29, ' ') + "MODEM NOT RESPONDING");
-  EXPECT_EQ(Trimmed(RowText(frame, 14)),
+  EXPECT_EQ(TrimRight(RowText(frame, 12)), std::string(29, ' ') + "MODEM NOT RESPONDING");
+  EXPECT_EQ(TrimRight(RowText(frame, 14)),
             std::string(22, ' ') + "Check Modem, Then Re-start HORODIAL");
   EXPECT_EQ(frame.At(12, 30), (Cell{'M', 7, 0}));
   EXPECT_EQ(frame.At(1, 1), (Cell{' ', 7, 0}));
@@ -136,9 +136,9 @@ TEST_F(ErrorTrapTest, SilentModemAtDialShowsItsScreenInTheCurrentColours) {
   EXPECT_EQ(program.state.lastKey, "q");
   EXPECT_GE(world.time.Now(), std::chrono::seconds(7));
   const ScreenFrame& frame = program.screen.Frame();
-  EXPECT_EQ(Trimmed(RowText(frame, 10)), std::string(29, ' ') + "Modem not Responding");
-  EXPECT_EQ(Trimmed(RowText(frame, 12)), std::string(26, ' ') + "Check Modem then Try Again");
-  EXPECT_EQ(Trimmed(RowText(frame, 14)), std::string(28, ' ') + "Press any key to Resume");
+  EXPECT_EQ(TrimRight(RowText(frame, 10)), std::string(29, ' ') + "Modem not Responding");
+  EXPECT_EQ(TrimRight(RowText(frame, 12)), std::string(26, ' ') + "Check Modem then Try Again");
+  EXPECT_EQ(TrimRight(RowText(frame, 14)), std::string(28, ' ') + "Press any key to Resume");
   EXPECT_EQ(frame.At(10, 30), (Cell{'M', 14, 4}));
   EXPECT_EQ(frame.bellCount, 1U);
   EXPECT_TRUE(program.trap.installed);

@@ -16,16 +16,16 @@ namespace {
 using testing::ProgramRunner;
 using testing::RowText;
 
-using testing::Trimmed;
+using testing::TrimRight;
 
 TEST(FatalReport, FailureBeforeTheTrapEndsWithStepZero) {
   ProgramRunner runner;
   runner.World().display.FailVideoModeWith(failure::kDeviceFault);
   ASSERT_TRUE(runner.RunUntilText("Hit any key to return to system"));
   const ScreenFrame& frame = runner.Screen();
-  EXPECT_EQ(Trimmed(RowText(frame, 1)), "");
+  EXPECT_EQ(TrimRight(RowText(frame, 1)), "");
   EXPECT_EQ(RowText(frame, 2).substr(0, 27), "Device fault in line 0 of m");
-  EXPECT_EQ(Trimmed(RowText(frame, 3)), "Hit any key to return to system");
+  EXPECT_EQ(TrimRight(RowText(frame, 3)), "Hit any key to return to system");
   runner.Press("x", std::chrono::seconds(2));  // after the report's pause
   EXPECT_EQ(runner.RunToEnd(), 1);
   EXPECT_EQ(runner.Screen().cursorRow, 4);
@@ -64,13 +64,13 @@ TEST_F(FailureHandlingTest, UnclaimedFailureShowsTheGenericLineThenTheReport) {
   EXPECT_EQ(EndStatus([] { RaiseFailure(failure::kNoCaseMatched); }), 1);
   const ScreenFrame& frame = program.screen.Frame();
   EXPECT_EQ(RowText(frame, 10, 1, 32), "Error  39  occured, line  4000  ");
-  EXPECT_EQ(Trimmed(RowText(frame, 11)), "");
+  EXPECT_EQ(TrimRight(RowText(frame, 11)), "");
   // The report's line is longer than a row and wraps onto the next.
-  EXPECT_EQ(RowText(frame, 12) + Trimmed(RowText(frame, 13)),
+  EXPECT_EQ(RowText(frame, 12) + TrimRight(RowText(frame, 13)),
             "No case matched the selection in line 4000 of module HORODIAL at "
             "fatal_report_test.cpp:" +
                 std::to_string(raisedAt));
-  EXPECT_EQ(Trimmed(RowText(frame, 14)), "Hit any key to return to system");
+  EXPECT_EQ(TrimRight(RowText(frame, 14)), "Hit any key to return to system");
   EXPECT_FALSE(program.trap.installed);
   // In the colours that were current.
   EXPECT_EQ(frame.At(10, 1), (Cell{'E', 14, 1}));

@@ -16,15 +16,15 @@
 #include "platform/posix/poll_waiter.h"
 #include "platform/posix/signal_guard.h"
 #include "platform/posix/termios_serial_port.h"
-#include "pty_child.h"
+#include "reporting_child.h"
 
 namespace horodial::posix {
 namespace {
 
 using testing::ChildOptions;
 using testing::Millis;
-using testing::PtyChild;
 using testing::Reporter;
+using testing::ReportingChild;
 using Clock = std::chrono::steady_clock;
 
 std::string Codes(const std::string& key) {
@@ -121,7 +121,7 @@ TEST(CursesTerminalKeys, ArriveInTheDosForms) {
       {"Esc then a key", "\x1b.", "27"},
       {"the key after the Esc", "", "46"},
   };
-  PtyChild child(ChildOptions{}, EchoKeys);
+  ReportingChild child(ChildOptions{}, EchoKeys);
   ASSERT_EQ(child.NextReport(), "ready");
   for (const Case& c : cases) {
     child.Type(c.bytes);
@@ -130,7 +130,7 @@ TEST(CursesTerminalKeys, ArriveInTheDosForms) {
 }
 
 TEST(CursesTerminalKeys, LoneEscapeComesWithinFiftyMilliseconds) {
-  PtyChild child(ChildOptions{}, EchoKeys);
+  ReportingChild child(ChildOptions{}, EchoKeys);
   ASSERT_EQ(child.NextReport(), "ready");
   for (int i = 0; i < 3; ++i) {
     const auto typed = Clock::now();
@@ -142,14 +142,14 @@ TEST(CursesTerminalKeys, LoneEscapeComesWithinFiftyMilliseconds) {
 
 struct EndCase {
   std::string what;
-  std::function<void(PtyChild&)> act;
+  std::function<void(ReportingChild&)> act;
   int signalNumber;
 };
 
 class CursesTerminalEnding : public ::testing::TestWithParam<EndCase> {};
 
 TEST_P(CursesTerminalEnding, EndsTheRunAndRestoresTheTerminal) {
-  PtyChild child(ChildOptions{}, EchoKeys);
+  ReportingChild child(ChildOptions{}, EchoKeys);
   ASSERT_EQ(child.NextReport(), "ready");
   GetParam().act(child);
   EXPECT_EQ(child.NextReport(), "end " + std::to_string(GetParam().signalNumber));
@@ -163,11 +163,11 @@ TEST_P(CursesTerminalEnding, EndsTheRunAndRestoresTheTerminal) {
 
 INSTANTIATE_TEST_SUITE_P(
     Requests, CursesTerminalEnding,
-    ::testing::Values(EndCase{"ctrl-c", [](PtyChild& c) { c.Type("\x03"); }, SIGINT},
-                      EndCase{"sigterm", [](PtyChild& c) { c.Signal(SIGTERM); }, SIGTERM},
-                      EndCase{"sighup", [](PtyChild& c) { c.Signal(SIGHUP); }, SIGHUP},
-                      EndCase{"sigquit", [](PtyChild& c) { c.Signal(SIGQUIT); }, SIGQUIT},
-                      EndCase{"sigint", [](PtyChild& c) { c.Signal(SIGINT); }, SIGINT}));
+    ::testing::Values(EndCase{"ctrl-c", [](ReportingChild& c) { c.Type("\x03"); }, SIGINT},
+                      EndCase{"sigterm", [](ReportingChild& c) { c.Signal(SIGTERM); }, SIGTERM},
+                      EndCase{"sighup", [](ReportingChild& c) { c.Signal(SIGHUP); }, SIGHUP},
+                      EndCase{"sigquit", [](ReportingChild& c) { c.Signal(SIGQUIT); }, SIGQUIT},
+                      EndCase{"sigint", [](ReportingChild& c) { c.Signal(SIGINT); }, SIGINT}));
 
 // Shows the frames one by one, each after a key.
 void ShowInTurn(const Reporter& out, const std::vector<ScreenFrame>& frames) {
@@ -189,7 +189,7 @@ TEST(CursesTerminalDisplay, AnUnchangedFrameWritesNothingAndOneCellLittle) {
   const ScreenFrame first = FrameWithText("SAME AS BEFORE");
   ScreenFrame changed = first;
   changed.At(12, 40) = Cell{0xDB, 14, 1};
-  PtyChild child(ChildOptions{}, [&](const Reporter& out) {
+  ReportingChild child(ChildOptions{}, [&](const Reporter& out) {
     ShowInTurn(out, {first, first, changed});
   });
   ASSERT_EQ(child.NextReport(), "shown 0");
@@ -205,8 +205,8 @@ TEST(CursesTerminalDisplay, AnUnchangedFrameWritesNothingAndOneCellLittle) {
 }
 
 TEST(CursesTerminalDisplay, BrightYellowOnBlueArrivesAsColours11On4) {
-  PtyChild child(ChildOptions{},
-                 [](const Reporter& out) { ShowInTurn(out, {FrameWithText("X")}); });
+  ReportingChild child(ChildOptions{},
+                       [](const Reporter& out) { ShowInTurn(out, {FrameWithText("X")}); });
   ASSERT_EQ(child.NextReport(), "shown 0");
   const std::string output = child.TakeOutput();
   EXPECT_TRUE(HasSgr(output, 93)) << "fg 11 on xterm-256color";
@@ -216,7 +216,7 @@ TEST(CursesTerminalDisplay, BrightYellowOnBlueArrivesAsColours11On4) {
 TEST(CursesTerminalDisplay, EightColoursDrawBrightAsBold) {
   ChildOptions options;
   options.term = "xterm";
-  PtyChild child(options, [](const Reporter& out) { ShowInTurn(out, {FrameWithText("X")}); });
+  ReportingChild child(options, [](const Reporter& out) { ShowInTurn(out, {FrameWithText("X")}); });
   ASSERT_EQ(child.NextReport(), "shown 0");
   const std::string output = child.TakeOutput();
   EXPECT_TRUE(HasSgr(output, 33));
@@ -228,7 +228,7 @@ TEST(CursesTerminalDisplay, EightColoursDrawBrightAsBold) {
 TEST(CursesTerminalDisplay, MonochromeTerminalGetsNoColours) {
   ChildOptions options;
   options.term = "vt100";
-  PtyChild child(options, [](const Reporter& out) {
+  ReportingChild child(options, [](const Reporter& out) {
     SignalGuard signals;
     CursesTerminal terminal;
     out.Line(std::to_string(terminal.ReadVideoMode()));
@@ -246,7 +246,7 @@ TEST(CursesTerminalDisplay, ColourTerminalsReportColourTextMode) {
   for (const std::string term : {"xterm-256color", "xterm"}) {
     ChildOptions options;
     options.term = term;
-    PtyChild child(options, [](const Reporter& out) {
+    ReportingChild child(options, [](const Reporter& out) {
       CursesTerminal terminal;
       out.Line(std::to_string(terminal.ReadVideoMode()));
     });
@@ -259,7 +259,7 @@ TEST(CursesTerminalDisplay, LastFrameStaysOnTheNormalScreenAfterTheEnd) {
   last.cursorRow = 20;
   last.cursorColumn = 5;
   last.cursorVisible = false;
-  PtyChild child(ChildOptions{}, [&](const Reporter& out) { ShowInTurn(out, {last}); });
+  ReportingChild child(ChildOptions{}, [&](const Reporter& out) { ShowInTurn(out, {last}); });
   ASSERT_EQ(child.NextReport(), "shown 0");
   child.TakeOutput();
   child.Type("n");
@@ -279,15 +279,15 @@ TEST(CursesTerminalDisplay, LastFrameStaysOnTheNormalScreenAfterTheEnd) {
 TEST(CursesTerminalDisplay, SmallTerminalAsksToBeEnlargedUntilItIs) {
   ChildOptions options;
   options.rows = 24;
-  PtyChild child(options, EchoKeys);
+  ReportingChild child(options, EchoKeys);
   ASSERT_EQ(child.NextReport(), "ready");
   EXPECT_TRUE(child.WaitForOutput("(this one is 80x24)"));
-  child.Resize(80, 25);
+  child.Resize(25, 80);
   EXPECT_TRUE(child.WaitForOutput("KEYS READY"));
   child.TakeOutput();
-  child.Resize(70, 30);
+  child.Resize(30, 70);
   EXPECT_TRUE(child.WaitForOutput("(this one is 70x30)"));
-  child.Resize(100, 40);
+  child.Resize(40, 100);
   EXPECT_TRUE(child.WaitForOutput("\x1b[H\x1b[2J")) << "a full repaint clears first";
   EXPECT_NE(child.TakeOutput().find("KEYS READY"), std::string::npos);
 }
@@ -295,7 +295,7 @@ TEST(CursesTerminalDisplay, SmallTerminalAsksToBeEnlargedUntilItIs) {
 TEST(CursesTerminalDisplay, ResizeIsFollowedDuringASleep) {
   ChildOptions options;
   options.rows = 24;
-  PtyChild child(options, [](const Reporter& out) {
+  ReportingChild child(options, [](const Reporter& out) {
     SignalGuard signals;
     CursesTerminal terminal;
     TermiosSerialPort noLine;  // never opened: no line to wake on
@@ -308,7 +308,7 @@ TEST(CursesTerminalDisplay, ResizeIsFollowedDuringASleep) {
   ASSERT_EQ(child.NextReport(), "sleeping");
   ASSERT_TRUE(child.WaitForOutput("(this one is 80x24)"));
   const auto resized = Clock::now();
-  child.Resize(80, 25);
+  child.Resize(25, 80);
   EXPECT_TRUE(child.WaitForOutput("AFTER RESIZE", Millis(1000)));
   EXPECT_LT(Clock::now() - resized, Millis(1000));
   EXPECT_EQ(child.NextReport(), "woke");
@@ -321,7 +321,7 @@ TEST(CursesTerminalDisplay, RingsEachNewBellOnce) {
   noMore.At(1, 1).ch = 'x';
   ScreenFrame third = noMore;
   third.bellCount = 3;
-  PtyChild child(ChildOptions{}, [&](const Reporter& out) {
+  ReportingChild child(ChildOptions{}, [&](const Reporter& out) {
     ShowInTurn(out, {twoBells, noMore, third});
   });
   const auto bells = [](const std::string& text) {
@@ -338,7 +338,7 @@ TEST(CursesTerminalDisplay, RingsEachNewBellOnce) {
 }
 
 TEST(CursesTerminal, DiscardingTypeAheadForgetsReadAndUnreadKeys) {
-  PtyChild child(ChildOptions{}, [](const Reporter& out) {
+  ReportingChild child(ChildOptions{}, [](const Reporter& out) {
     SignalGuard signals;
     CursesTerminal terminal;
     TermiosSerialPort noLine;  // never opened: no line to wake on
@@ -362,7 +362,7 @@ TEST(CursesTerminal, DiscardingTypeAheadForgetsReadAndUnreadKeys) {
 }
 
 TEST(CursesTerminal, RefusesWhatIsNotATerminalBeforeTouchingIt) {
-  PtyChild child(ChildOptions{}, [](const Reporter& out) {
+  ReportingChild child(ChildOptions{}, [](const Reporter& out) {
     dup2(open("/dev/null", O_RDONLY), STDIN_FILENO);
     try {
       CursesTerminal terminal;
@@ -378,7 +378,7 @@ TEST(CursesTerminal, RefusesWhatIsNotATerminalBeforeTouchingIt) {
 }
 
 TEST(PollWaiter, KeysAlreadyReadEndTheWaitAtOnce) {
-  PtyChild child(ChildOptions{}, [](const Reporter& out) {
+  ReportingChild child(ChildOptions{}, [](const Reporter& out) {
     SignalGuard signals;
     CursesTerminal terminal;
     TermiosSerialPort noLine;  // never opened: no line to wake on
@@ -399,7 +399,7 @@ TEST(PollWaiter, KeysAlreadyReadEndTheWaitAtOnce) {
 }
 
 TEST(PollWaiter, SleepsTheWholeDelayWithoutInput) {
-  PtyChild child(ChildOptions{}, [](const Reporter& out) {
+  ReportingChild child(ChildOptions{}, [](const Reporter& out) {
     SignalGuard signals;
     CursesTerminal terminal;
     TermiosSerialPort noLine;  // never opened: no line to wake on
@@ -415,7 +415,7 @@ TEST(PollWaiter, SleepsTheWholeDelayWithoutInput) {
 }
 
 TEST(PollWaiter, SleepKeepsKeysForLater) {
-  PtyChild child(ChildOptions{}, [](const Reporter& out) {
+  ReportingChild child(ChildOptions{}, [](const Reporter& out) {
     SignalGuard signals;
     CursesTerminal terminal;
     TermiosSerialPort noLine;  // never opened: no line to wake on
@@ -436,14 +436,14 @@ TEST(PollWaiter, SleepKeepsKeysForLater) {
 
 struct SleepEndCase {
   std::string what;
-  std::function<void(PtyChild&)> act;
+  std::function<void(ReportingChild&)> act;
   std::string report;
 };
 
 class SleepEndTest : public ::testing::TestWithParam<SleepEndCase> {};
 
 TEST_P(SleepEndTest, EndsTheSleepAtOnce) {
-  PtyChild child(ChildOptions{}, [](const Reporter& out) {
+  ReportingChild child(ChildOptions{}, [](const Reporter& out) {
     SignalGuard signals;
     CursesTerminal terminal;
     TermiosSerialPort noLine;  // never opened: no line to wake on
@@ -460,9 +460,10 @@ TEST_P(SleepEndTest, EndsTheSleepAtOnce) {
 
 INSTANTIATE_TEST_SUITE_P(
     Requests, SleepEndTest,
-    ::testing::Values(SleepEndCase{"ctrl-c", [](PtyChild& c) { c.Type("x\x03"); }, "end 2"},
-                      SleepEndCase{"sigterm", [](PtyChild& c) { c.Signal(SIGTERM); }, "end 15"},
-                      SleepEndCase{"sighup", [](PtyChild& c) { c.Signal(SIGHUP); }, "end 1"}));
+    ::testing::Values(
+        SleepEndCase{"ctrl-c", [](ReportingChild& c) { c.Type("x\x03"); }, "end 2"},
+        SleepEndCase{"sigterm", [](ReportingChild& c) { c.Signal(SIGTERM); }, "end 15"},
+        SleepEndCase{"sighup", [](ReportingChild& c) { c.Signal(SIGHUP); }, "end 1"}));
 
 }  // namespace
 }  // namespace horodial::posix

@@ -23,9 +23,6 @@ using std::chrono::seconds;
 using namespace hayes_test;
 
 constexpr Delay kLong = seconds(200);  // longer than any call set-up
-constexpr Delay kTick = nanoseconds(1);
-
-const std::string kBusy = "\r\nBUSY\r\n";
 
 class HayesDialTest : public ::testing::Test {
  protected:
@@ -70,7 +67,7 @@ TEST_F(HayesDialTest, NumericResultOfAConnection) {
 
 TEST_F(HayesDialTest, PulseTakesLongerThanToneAndTheModifiersTakeTheirTime) {
   HayesModem modem({}, &network);
-  const Delay tone = DialAnswer("ATDT5550140\r", modem);
+  const Delay tone = DialAnswer(kDialTimeLine, modem);
   HayesModem pulseModem({}, &network);
   EXPECT_GT(DialAnswer("ATDP5550140\r", pulseModem), tone + seconds(5));
 
@@ -98,7 +95,7 @@ TEST_F(HayesDialTest, TheMethodOfTheLastDialStaysForTheNext) {
   HayesModem first({}, &network);
   const Delay pulse = DialAnswer("ATD5550140\r", first);  // pulse at first
   HayesModem modem({}, &network);
-  const Delay tone = DialAnswer("ATDT5550140\r", modem);
+  const Delay tone = DialAnswer(kDialTimeLine, modem);
   ASSERT_NE(pulse, tone);
   modem.DropDtr(kLong);
   const Delay end = SendLine(modem, "ATD5550140\r", kLong);
@@ -145,14 +142,14 @@ TEST_F(HayesDialTest, WhatTheNetworkSaysIsWhatTheModemReports) {
 TEST_F(HayesDialTest, NobodyAnsweringTakesTheCarrierWaitOfS7) {
   network.answer = TelephoneNetwork::Answer::kNobody;
   HayesModem modem({}, &network);
-  const Delay waited = DialAnswer("ATDT5550140\r", modem);
+  const Delay waited = DialAnswer(kDialTimeLine, modem);
   EXPECT_GT(waited, seconds(50));  // S7 is 50 at first, after the dialling
   EXPECT_LT(waited, seconds(60));
   HayesModem shorter({}, &network);
   EXPECT_EQ(DialAnswer("ATS7=20DT5550140\r", shorter), waited - seconds(30));
   network.answer = TelephoneNetwork::Answer::kBusy;
   HayesModem busy({}, &network);
-  EXPECT_LT(DialAnswer("ATDT5550140\r", busy), seconds(10));
+  EXPECT_LT(DialAnswer(kDialTimeLine, busy), seconds(10));
 }
 
 TEST_F(HayesDialTest, ABadDialStringIsAnErrorAndReachesNobody) {
@@ -177,11 +174,11 @@ TEST_F(HayesDialTest, ASemicolonDialsAndStaysInCommandMode) {
 
 TEST_F(HayesDialTest, ACharacterWhileDiallingEndsTheCallBeforeItConnects) {
   HayesModem modem({}, &network);
-  const Delay end = SendLine(modem, "ATDT5550140\r", Delay{0});
+  const Delay end = SendLine(modem, kDialTimeLine, Delay{0});
   const Delay connectAt = *modem.NextOutputAt();
   modem.Receive('x', end + seconds(1));
   modem.RunUntil(connectAt + kLong);
-  EXPECT_EQ(Text(modem.TakeOutput()), "ATDT5550140\r" + kNoCarrier);
+  EXPECT_EQ(Text(modem.TakeOutput()), kDialTimeLine + kNoCarrier);
   EXPECT_FALSE(modem.CarrierAt(connectAt));
 }
 
@@ -282,7 +279,7 @@ TEST_F(HayesDialTest, AQuietModemStillSaysWhenTheFarEndWillTalk) {
 TEST_F(HayesDialTest, ASilentModemConnectsButPassesNothingOn) {
   network.script.sends = {{seconds(1), "SIGN-ON\r\n"}};
   HayesModem modem({SimFault::kSilentModem}, &network);
-  const Delay end = SendLine(modem, "ATDT5550140\r", Delay{0});
+  const Delay end = SendLine(modem, kDialTimeLine, Delay{0});
   EXPECT_EQ(modem.NextOutputAt(), std::nullopt);
   modem.RunUntil(end + kLong);
   EXPECT_EQ(Text(modem.TakeOutput()), "");

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "hayes_test_constants.h"
 #include "platform/sim/emulated_line_timing.h"
 
 namespace horodial::sim {
@@ -11,7 +12,7 @@ using std::chrono::nanoseconds;
 using std::chrono::seconds;
 
 // The exact time of k characters, in floating point, to compare against.
-double CharactersInSeconds(int k) { return k / 120.0; }
+double CharactersInSeconds(double k) { return k / hayes_test::kCharactersPerSecond; }
 double InSeconds(Delay d) { return std::chrono::duration<double>(d).count(); }
 
 TEST(EmulatedLineTiming, BackToBackCharactersKeepTheirSpacingWithoutDrift) {
@@ -58,11 +59,13 @@ TEST(EmulatedLineTiming, StoppingKeepsOnlyTheCharactersAlreadyOnTheirWay) {
     SCOPED_TRACE(c.stopAtCharacters);
     LineTiming line;
     for (int i = 0; i < 10; ++i) line.Send(Delay{0});
-    const Delay stop = nanoseconds(static_cast<std::int64_t>(c.stopAtCharacters * 1e9 / 120));
+    const Delay stop = nanoseconds(
+        static_cast<std::int64_t>(c.stopAtCharacters * 1e9 / hayes_test::kCharactersPerSecond));
     line.StopAt(stop);
     EXPECT_NEAR(InSeconds(line.IdleAt()), CharactersInSeconds(c.kept), 1e-9);
     const Delay next = line.Send(stop);
-    const double expected = std::max(InSeconds(stop), CharactersInSeconds(c.kept)) + 1 / 120.0;
+    const double expected =
+        std::max(InSeconds(stop), CharactersInSeconds(c.kept)) + CharactersInSeconds(1);
     EXPECT_NEAR(InSeconds(next), expected, 1e-9);
   }
 }

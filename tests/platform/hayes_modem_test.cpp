@@ -6,21 +6,18 @@
 #include <string>
 #include <vector>
 
+#include "hayes_test_constants.h"
 #include "platform/sim/hayes_line_editor.h"
 #include "platform/sim/hayes_timing.h"
 
 namespace horodial::sim {
 namespace {
 
+using namespace hayes_test;
 using std::chrono::milliseconds;
 using std::chrono::seconds;
 
-constexpr Delay kCharacter = std::chrono::nanoseconds(1'000'000'000 / 120);
 constexpr Delay kPause = seconds(120);  // longer than anything the modem does
-
-const std::string kOk = "\r\nOK\r\n";
-const std::string kError = "\r\nERROR\r\n";
-const std::string kNoCarrier = "\r\nNO CARRIER\r\n";
 
 std::string Text(const std::vector<TimedByte>& bytes) {
   std::string text;
@@ -139,7 +136,7 @@ TEST(HayesModem, ErrorsAndCalls) {
        "ATE0X9\r" + kError + "AT\r" + kOk},
       {"hang up", {"ATH\r", "ATH0\r"}, "ATH\r" + kOk + "ATH0\r" + kOk},
       {"identification", {"ATI\r"}, "ATI\r\r\n1200\r\n" + kOk},
-      {"dial", {"ATDT5550140\r"}, "ATDT5550140\r" + kNoCarrier},
+      {"dial", {kDialTimeLine}, kDialTimeLine + kNoCarrier},
       {"dial in numeric form", {"ATV0DT5550140\r"}, "ATV0DT5550140\r3\r"},
       {"answer", {"ATA\r"}, "ATA\r" + kNoCarrier},
       {"commands work after a call",
@@ -213,7 +210,7 @@ TEST(HayesModem, IgnoresWhatArrivesWhileItResets) {
 
 TEST(HayesModem, ACharacterDuringACallHangsUp) {
   HayesModem modem;
-  const Delay end = SendLine(modem, "ATDT5550140\r", Delay{0});
+  const Delay end = SendLine(modem, kDialTimeLine, Delay{0});
   modem.TakeOutput();
   const Delay key = end + milliseconds(500);
   modem.Receive('x', key);

@@ -22,7 +22,6 @@ using std::chrono::seconds;
 
 constexpr Delay kGuard = seconds(1);  // S12 at first
 constexpr Delay kLong = seconds(5);   // more than any guard time
-constexpr Delay kTick = nanoseconds(1);
 
 // A write of the test: how long after the one before it begins, and what.
 struct Write {
@@ -77,7 +76,7 @@ TEST_F(HayesOnlineTest, TheEscapeNeedsItsGuardTimesOtherwiseItIsData) {
       {"S2 is the escape character", "S2=64", {{kLong, "@@@"}}, true, ""},
       {"the plus is data under another S2", "S2=64", {{kLong, "+++"}}, false, "+++"},
       {"S12 is the guard time", "S12=10", {{milliseconds(250), "+++"}}, true, ""},
-      {"a command line is data", "", {{kLong, "ATDT5550140\r"}}, false, "ATDT5550140\r"},
+      {"a command line is data", "", {{kLong, kDialTimeLine}}, false, kDialTimeLine},
       {"so is a hang-up", "", {{kLong, "ATH0\r"}}, false, "ATH0\r"},
   };
   for (const Case& c : cases) {
@@ -121,8 +120,8 @@ TEST_F(HayesOnlineTest, OnlineCommandModeTakesCommandsWithTheCallUp) {
       {"ATZ\r", kOk, false},
       {"AT\r", kOk, true},
       {"ATS12?\r", "\r\n050\r\n" + kOk, true},
-      {"ATDT5550140\r", "\r\nERROR\r\n", true},
-      {"ATA\r", "\r\nERROR\r\n", true},
+      {kDialTimeLine, kError, true},
+      {"ATA\r", kError, true},
       {"ATO\r", kConnect, true},
   };
   for (const Case& c : cases) {
@@ -146,9 +145,9 @@ TEST_F(HayesOnlineTest, AfterAHangUpInOnlineCommandModeTheModemCanDialAgain) {
   const Delay hungUp = SendLine(modem, "ATH\r", escaped);
   modem.RunUntil(hungUp + kLong);
   EXPECT_EQ(Text(modem.TakeOutput()), "ATH\r" + kOk);
-  const Delay dialled = SendLine(modem, "ATDT5550140\r", hungUp + kLong);
+  const Delay dialled = SendLine(modem, kDialTimeLine, hungUp + kLong);
   modem.RunUntil(dialled + seconds(60));
-  EXPECT_EQ(Text(modem.TakeOutput()), "ATDT5550140\r" + kConnect);
+  EXPECT_EQ(Text(modem.TakeOutput()), kDialTimeLine + kConnect);
   EXPECT_EQ(network.connectedAt.size(), 2U);
   EXPECT_TRUE(modem.CarrierAt(dialled + seconds(60)));
 }
@@ -279,7 +278,7 @@ TEST_F(HayesOnlineTest, DcdUnderAmpersandCBeforeDuringAndAfterACall) {
     const Delay end = SendLine(modem, "AT" + c.setUp + "\r", Delay{0});
     modem.RunUntil(end + seconds(1));
     EXPECT_EQ(modem.CarrierAt(end + seconds(1)), c.before);
-    const Delay dialled = SendLine(modem, "ATDT5550140\r", end + seconds(1));
+    const Delay dialled = SendLine(modem, kDialTimeLine, end + seconds(1));
     EXPECT_EQ(modem.CarrierAt(dialled), c.before) << "while dialling";
     modem.RunUntil(dialled + seconds(30));
     ASSERT_EQ(net.connectedAt.size(), 1U);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/failure.h"
+#include "hayes_test_constants.h"
 #include "platform/sim/emulated_line_timing.h"
 #include "platform/sim/emulated_serial_ports.h"
 #include "platform/sim/hayes_timing.h"
@@ -15,15 +16,13 @@
 namespace horodial::sim {
 namespace {
 
+using namespace hayes_test;
 using std::chrono::microseconds;
 using std::chrono::milliseconds;
 using std::chrono::nanoseconds;
 using std::chrono::seconds;
 
-constexpr Delay kCharacter = nanoseconds(1'000'000'000 / 120);
 constexpr Delay kSlack = microseconds(10);  // far less than a character
-
-const std::string kOk = "\r\nOK\r\n";
 
 FailureNumber FailureOf(const std::function<void()>& action) {
   try {
@@ -114,7 +113,7 @@ TEST_F(EmulatedSerialPortsTest, NextArrivalInIsWhenTheNextCharacterBecomesReadab
   // Without echo the first character is the result the modem has yet to send.
   EXPECT_EQ(ReadByNextArrival("ATE0\r"), "ATE0\r" + kOk);
   EXPECT_EQ(ReadByNextArrival("ATS0?\r"), "\r\n000\r\n" + kOk);
-  EXPECT_EQ(ReadByNextArrival("ATDT5550140\r"), "\r\nNO CARRIER\r\n");
+  EXPECT_EQ(ReadByNextArrival(kDialTimeLine), kNoCarrier);
   EXPECT_EQ(ReadByNextArrival("ATE1Q1\r"), "");
   EXPECT_EQ(ReadByNextArrival("AT\r"), "AT\r");
   time.Advance(seconds(3600));
@@ -124,12 +123,12 @@ TEST_F(EmulatedSerialPortsTest, NextArrivalInIsWhenTheNextCharacterBecomesReadab
 TEST_F(EmulatedSerialPortsTest, WithoutANetworkACallNeverRaisesTheCarrier) {
   EXPECT_FALSE(ports.CarrierDetected());
   ports.Open(1);
-  ports.Write("ATDT5550140\r");
+  ports.Write(kDialTimeLine);
   for (int i = 0; i < 700; ++i) {
     time.Advance(milliseconds(100));
     EXPECT_FALSE(ports.CarrierDetected());
   }
-  EXPECT_EQ(ReadAll(), "ATDT5550140\r\r\nNO CARRIER\r\n");
+  EXPECT_EQ(ReadAll(), kDialTimeLine + kNoCarrier);
 }
 
 TEST_F(EmulatedSerialPortsTest, OnlySevenBitsCrossTheLine) {
@@ -304,7 +303,8 @@ TEST(EmulatedSerialPortsFaults, SilentModemNeverSendsAByte) {
   VirtualTime time;
   EmulatedSerialPorts ports(time, EmulatedPortSetup::Modem({SimFault::kSilentModem}));
   ports.Open(1);
-  for (std::string_view line : {"ATZ\r", "ATE1F1M1Q0V1S0=0\r", "ATX9\r", "ATDT5550140\r", "A/"}) {
+  for (const std::string line :
+       {"ATZ\r", "ATE1F1M1Q0V1S0=0\r", "ATX9\r", kDialTimeLine.c_str(), "A/"}) {
     SCOPED_TRACE(line);
     ports.Write(line);
     EXPECT_EQ(ports.NextArrivalIn(), kNoDeadline);

@@ -13,15 +13,10 @@
 #include <utility>
 #include <vector>
 
+#include "hayes_test_constants.h"
 #include "platform/sim/hayes_modem.h"
 
 namespace horodial::sim::hayes_test {
-
-inline constexpr Delay kCharacter = std::chrono::nanoseconds(1'000'000'000 / 120);
-
-inline const std::string kOk = "\r\nOK\r\n";
-inline const std::string kConnect = "\r\nCONNECT 1200\r\n";
-inline const std::string kNoCarrier = "\r\nNO CARRIER\r\n";
 
 inline std::string Text(const std::vector<TimedByte>& bytes) {
   std::string text;

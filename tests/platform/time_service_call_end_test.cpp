@@ -12,6 +12,7 @@ namespace horodial::sim {
 namespace {
 
 using namespace std::chrono_literals;
+using namespace hayes_test;
 using testing::TestCaller;
 
 bool Has(const std::string& text, std::string_view part) {
@@ -21,7 +22,7 @@ bool Has(const std::string& text, std::string_view part) {
 // Connected to the time line and a few time signals in.
 void CallTimeLine(TestCaller& caller, std::string_view setUp = "") {
   if (!setUp.empty()) caller.Write("AT" + std::string(setUp) + "\r");
-  caller.Dial(testing::kTimeNumber);
+  caller.Dial(kTimeNumber);
   ASSERT_TRUE(caller.RunUntilCarrier());
   caller.RunFor(6s);
   ASSERT_TRUE(Has(caller.Text(), " UTC\r\n"));
@@ -34,16 +35,16 @@ TEST(TimeServiceCallEnd, TheEscapeAndHEndTheCallAndTheModemRedials) {
   caller.Forget();
   caller.Write("+++");
   caller.RunFor(2s);
-  EXPECT_TRUE(Has(caller.Text(), "\r\nOK\r\n"));
+  EXPECT_TRUE(Has(caller.Text(), kOk));
   EXPECT_TRUE(caller.ports.CarrierDetected());
   caller.RunFor(3s);
   caller.Forget();
   caller.Write("ATH\r");
   caller.RunFor(1s);
-  EXPECT_EQ(caller.Text(), "ATH\r\r\nOK\r\n") << "no time signal while in command mode";
+  EXPECT_EQ(caller.Text(), "ATH\r" + kOk) << "no time signal while in command mode";
   EXPECT_FALSE(caller.ports.CarrierDetected());
   caller.Forget();
-  caller.Dial(testing::kTimeNumber);
+  caller.Dial(kTimeNumber);
   ASSERT_TRUE(caller.RunUntilCarrier());
   caller.RunFor(6s);
   EXPECT_TRUE(Has(caller.Text(), "CONNECT 1200"));
@@ -54,7 +55,7 @@ TEST(TimeServiceCallEnd, ARedialIntoACallStillUpGoesNowhere) {
   TestCaller caller;
   CallTimeLine(caller);
   caller.Forget();
-  caller.Dial(testing::kTimeNumber);
+  caller.Dial(kTimeNumber);
   caller.RunFor(10s);
   const std::string text = caller.Text();
   EXPECT_FALSE(Has(text, "ATDT")) << "no echo: it went to the time line";
@@ -72,7 +73,7 @@ TEST(TimeServiceCallEnd, DroppingDtrEndsOrKeepsTheCallAsAmpersandDSays) {
   const Case cases[] = {
       {"", false, ""},
       {"&D2", false, ""},
-      {"&D1", true, "\r\nOK\r\n"},
+      {"&D1", true, kOk},
       {"&D0", true, ""},
   };
   for (const Case& c : cases) {
@@ -92,7 +93,7 @@ TEST(TimeServiceCallEnd, DroppingDtrEndsOrKeepsTheCallAsAmpersandDSays) {
       EXPECT_FALSE(Has(caller.Text(), "ATH")) << "still in data mode";
       continue;
     }
-    EXPECT_EQ(caller.Text(), "ATH\r\r\nOK\r\n");
+    EXPECT_EQ(caller.Text(), "ATH\r" + kOk);
     EXPECT_FALSE(caller.ports.CarrierDetected());
   }
 }
@@ -115,7 +116,7 @@ TEST(TimeServiceCallEnd, UnderAmpersandD1TheOkOfTheDropComesOverThePort) {
   caller.Forget();
   caller.ports.SetDtr(false);
   caller.RunFor(3s);
-  EXPECT_EQ(caller.Text(), "\r\nOK\r\n");
+  EXPECT_EQ(caller.Text(), kOk);
   EXPECT_TRUE(caller.ports.CarrierDetected());
 }
 

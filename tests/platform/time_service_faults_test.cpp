@@ -14,6 +14,7 @@ namespace horodial::sim {
 namespace {
 
 using namespace std::chrono_literals;
+using namespace hayes_test;
 using testing::ReceivedLine;
 using testing::TestCaller;
 
@@ -44,7 +45,7 @@ void Connect(TestCaller& caller, std::string_view number, Delay span) {
 
 TimeLineCall CallTimeLine(FaultSet faults, Delay span = 25s) {
   TestCaller caller(faults);
-  caller.Dial(testing::kTimeNumber);
+  caller.Dial(kTimeNumber);
   EXPECT_TRUE(caller.RunUntilCarrier());
   caller.RunFor(span);
   TimeLineCall call;
@@ -65,7 +66,7 @@ TimeLineCall CallTimeLine(FaultSet faults, Delay span = 25s) {
 // carriage return arrives exactly at the second the line announced.
 void ExpectTheFirstAcceptableLineMarkedExactly(FaultSet faults) {
   TestCaller caller(faults);
-  caller.Dial(testing::kTimeNumber);
+  caller.Dial(kTimeNumber);
   ASSERT_TRUE(caller.RunUntilCarrier());
   caller.RunFor(25s);
   const std::vector<ReceivedLine> lines = caller.Lines();
@@ -90,10 +91,10 @@ TEST(TimeServiceFaults, NoCarrierAndBusyKeepBothLinesFromAnswering) {
     Delay within;  // from the dial command
   };
   const Case cases[] = {
-      {SimFault::kNoCarrier, testing::kTimeNumber, "\r\nNO CARRIER\r\n", 60s},
-      {SimFault::kNoCarrier, testing::kInfoNumber, "\r\nNO CARRIER\r\n", 60s},
-      {SimFault::kBusy, testing::kTimeNumber, "\r\nBUSY\r\n", 10s},
-      {SimFault::kBusy, testing::kInfoNumber, "\r\nBUSY\r\n", 10s},
+      {SimFault::kNoCarrier, kTimeNumber, kNoCarrier, 60s},
+      {SimFault::kNoCarrier, kInfoNumber, kNoCarrier, 60s},
+      {SimFault::kBusy, kTimeNumber, kBusy, 10s},
+      {SimFault::kBusy, kInfoNumber, kBusy, 10s},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(NameOf(c.fault)) + " " + std::string(c.number));
@@ -109,7 +110,7 @@ TEST(TimeServiceFaults, NoCarrierAndBusyKeepBothLinesFromAnswering) {
 }
 
 TEST(TimeServiceFaults, ASilentServiceConnectsAndSaysNothingEver) {
-  for (std::string_view number : {testing::kTimeNumber, testing::kInfoNumber}) {
+  for (std::string_view number : {kTimeNumber, kInfoNumber}) {
     SCOPED_TRACE(number);
     TestCaller caller({SimFault::kSilentService});
     caller.Dial(number);
@@ -126,7 +127,7 @@ TEST(TimeServiceFaults, ASilentServiceConnectsAndSaysNothingEver) {
 }
 
 TEST(TimeServiceFaults, ADroppedLineGoesDeadAfterTheSignOn) {
-  for (std::string_view number : {testing::kTimeNumber, testing::kInfoNumber}) {
+  for (std::string_view number : {kTimeNumber, kInfoNumber}) {
     SCOPED_TRACE(number);
     TestCaller caller({SimFault::kDroppedLine});
     caller.Dial(number);
@@ -139,7 +140,7 @@ TEST(TimeServiceFaults, ADroppedLineGoesDeadAfterTheSignOn) {
     EXPECT_LE(open, 5s);
     const std::string text = caller.Text();
     EXPECT_NE(text.find("TIME SERVICE"), std::string::npos) << "the sign-on came";
-    EXPECT_NE(text.find("\r\nNO CARRIER\r\n"), std::string::npos);
+    EXPECT_NE(text.find(kNoCarrier), std::string::npos);
     EXPECT_EQ(text.find("UTC"), std::string::npos);
     EXPECT_EQ(text.find("PLS IDENTIFY"), std::string::npos);
   }
@@ -219,7 +220,7 @@ TEST(TimeServiceFaults, NoMarkEverFollowsATimeSignalLine) {
 
 TEST(TimeServiceFaults, NeverHangsUpIgnoresControlDAndGoesOnUntilTheCallerHangsUp) {
   TestCaller caller({SimFault::kNeverHangsUp});
-  Connect(caller, testing::kTimeNumber, 6s);
+  Connect(caller, kTimeNumber, 6s);
   caller.Write("\x04\r");
   caller.RunFor(3min);  // three times the call limit
   EXPECT_EQ(caller.carrierChanges.size(), 1U) << "still up";
@@ -242,7 +243,7 @@ TEST(TimeServiceFaults, NeverHangsUpIgnoresControlDAndGoesOnUntilTheCallerHangsU
 
 TEST(TimeServiceFaults, NeverHangsUpLeavesTheInformationLineAlone) {
   TestCaller caller({SimFault::kNeverHangsUp});
-  Connect(caller, testing::kInfoNumber, 5s);
+  Connect(caller, kInfoNumber, 5s);
   caller.Write("\x04");
   caller.RunFor(5s);
   ASSERT_EQ(caller.carrierChanges.size(), 2U);
@@ -255,7 +256,7 @@ TEST(TimeServiceFaults, DcdForcedIsOnBeforeDuringAndAfterACall) {
   caller.Write("ATZ\r");
   caller.RunFor(1s);
   EXPECT_TRUE(caller.ports.CarrierDetected()) << "Z restores the stored profile";
-  caller.Dial(testing::kTimeNumber);
+  caller.Dial(kTimeNumber);
   caller.RunFor(15s);
   EXPECT_NE(caller.Text().find("CONNECT 1200"), std::string::npos);
   caller.Write("\x04\r");
@@ -270,7 +271,7 @@ TEST(TimeServiceFaults, DcdForcedIsOnBeforeDuringAndAfterACall) {
 
 TEST(TimeServiceFaults, FaultsOfTheModemStillWorkWithTheService) {
   TestCaller caller({SimFault::kNoEcho});
-  Connect(caller, testing::kTimeNumber, 6s);
+  Connect(caller, kTimeNumber, 6s);
   const std::string text = caller.Text();
   EXPECT_EQ(text.find("ATDT"), std::string::npos);
   EXPECT_NE(text.find("UTC"), std::string::npos);

@@ -14,12 +14,13 @@ namespace horodial::sim {
 namespace {
 
 using namespace std::chrono_literals;
+using namespace hayes_test;
 using testing::ReceivedLine;
 using testing::TestCaller;
 
 // Dials the information line; returns when the carrier came.
 Delay CallInfoLine(TestCaller& caller) {
-  caller.Dial(testing::kInfoNumber);
+  caller.Dial(kInfoNumber);
   EXPECT_TRUE(caller.RunUntilCarrier());
   return caller.Now();
 }

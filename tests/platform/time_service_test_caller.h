@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "hayes_test_constants.h"
 #include "platform/sim/emulated_serial_ports.h"
 #include "platform/sim/sim_utc.h"
 #include "platform/sim/time_service.h"
@@ -18,8 +19,6 @@
 
 namespace horodial::sim::testing {
 
-inline constexpr std::string_view kTimeNumber = "5550140";
-inline constexpr std::string_view kInfoNumber = "5550159";
 inline constexpr Delay kCarrierLook = std::chrono::milliseconds(5);
 
 // A received line: its characters without the carriage return (line feeds
@@ -45,8 +44,8 @@ inline UtcTime Utc(int year, int month, int day, int hour, int minute, int secon
 class TestCaller {
  public:
   explicit TestCaller(FaultSet faults = {}, UtcTime utcStart = Utc(1989, 7, 4, 2, 30, 0),
-                      const TimeServiceNumbers& numbers = {std::string(kTimeNumber),
-                                                           std::string(kInfoNumber)})
+                      const TimeServiceNumbers& numbers = {std::string(hayes_test::kTimeNumber),
+                                                           std::string(hayes_test::kInfoNumber)})
       : utc(time, utcStart),
         service(utc, numbers, faults),
         ports(time, EmulatedPortSetup::Modem(faults, &service)) {

@@ -19,6 +19,7 @@ namespace horodial::sim {
 namespace {
 
 using namespace std::chrono_literals;
+using namespace hayes_test;
 using testing::ReceivedLine;
 using testing::TestCaller;
 using testing::Utc;
@@ -77,7 +78,7 @@ std::vector<Signal> Signals(const std::vector<ReceivedLine>& lines) {
 
 // Dials the time line and lets the call run for `span` after the carrier.
 void CallTimeLine(TestCaller& caller, Delay span = 20s) {
-  caller.Dial(testing::kTimeNumber);
+  caller.Dial(kTimeNumber);
   ASSERT_TRUE(caller.RunUntilCarrier());
   caller.RunFor(span);
 }
@@ -126,7 +127,7 @@ TEST(TimeServiceTimeLine, TheCarrierRisesWithConnect1200AFewSecondsAfterTheDial)
   caller.time.Advance(1ns);
   EXPECT_TRUE(caller.ports.CarrierDetected());
   caller.RunFor(1s);
-  EXPECT_EQ(caller.Text().substr(0, 16), "\r\nCONNECT 1200\r\n");
+  EXPECT_EQ(caller.Text().substr(0, kConnect.size()), kConnect);
   EXPECT_TRUE(caller.ports.CarrierDetected());
 }
 
@@ -152,11 +153,11 @@ TEST(TimeServiceTimeLine, ALineAnswersWhenTheDigitsDialledEndWithItsNumber) {
     caller.RunFor(5s);
     const std::string text = caller.Text();
     if (c.answers) {
-      EXPECT_NE(text.find("\r\nCONNECT 1200\r\n"), std::string::npos);
+      EXPECT_NE(text.find(kConnect), std::string::npos);
       ASSERT_FALSE(caller.carrierChanges.empty());
       EXPECT_LT(caller.carrierChanges.front().seenAt - sent, 30s);
     } else {
-      EXPECT_NE(text.find("\r\nNO CARRIER\r\n"), std::string::npos);
+      EXPECT_NE(text.find(kNoCarrier), std::string::npos);
       EXPECT_TRUE(caller.carrierChanges.empty());
     }
   }
@@ -190,7 +191,7 @@ TEST(TimeServiceTimeLine, TheServiceAnswersTheNumbersItIsGivenAndNoOthers) {
     caller.RunFor(2s);
     const std::string text = caller.Text();
     if (c.signOn.empty()) {
-      EXPECT_NE(text.find("\r\nNO CARRIER\r\n"), std::string::npos);
+      EXPECT_NE(text.find(kNoCarrier), std::string::npos);
     } else {
       EXPECT_NE(text.find(std::string(" - ") + std::string(c.signOn)), std::string::npos) << text;
     }
@@ -285,16 +286,16 @@ TEST(TimeServiceTimeLine, AControlDGetsAGoodbyeAndTheHangUp) {
     }
   }
   EXPECT_TRUE(goodbye);
-  EXPECT_NE(caller.Text().find("\r\nNO CARRIER\r\n"), std::string::npos);
+  EXPECT_NE(caller.Text().find(kNoCarrier), std::string::npos);
   caller.Forget();
   caller.Write("AT\r");  // command mode again
   caller.RunFor(1s);
-  EXPECT_EQ(caller.Text(), "AT\r\r\nOK\r\n");
+  EXPECT_EQ(caller.Text(), "AT\r" + kOk);
 }
 
 TEST(TimeServiceTimeLine, ACallLeftOpenIsEndedAfterAMinute) {
   TestCaller caller;
-  caller.Dial(testing::kTimeNumber);
+  caller.Dial(kTimeNumber);
   ASSERT_TRUE(caller.RunUntilCarrier());
   const Delay connected = caller.carrierChanges.front().seenAt;
   caller.RunFor(90s);
@@ -305,7 +306,7 @@ TEST(TimeServiceTimeLine, ACallLeftOpenIsEndedAfterAMinute) {
   const std::vector<Signal> signals = Signals(caller.Lines());
   ASSERT_FALSE(signals.empty());
   EXPECT_GE(signals.back().line.endedAt - connected, 58s);
-  EXPECT_NE(caller.Text().find("\r\nNO CARRIER\r\n"), std::string::npos);
+  EXPECT_NE(caller.Text().find(kNoCarrier), std::string::npos);
 }
 
 TEST(TimeServiceTimeLine, ClosingThePortHangsUp) {
@@ -319,7 +320,7 @@ TEST(TimeServiceTimeLine, ClosingThePortHangsUp) {
   caller.Forget();
   caller.Write("AT\r");
   caller.RunFor(10s);
-  EXPECT_EQ(caller.Text(), "AT\r\r\nOK\r\n");
+  EXPECT_EQ(caller.Text(), "AT\r" + kOk);
   ASSERT_EQ(caller.carrierChanges.size(), 2U);
   EXPECT_FALSE(caller.carrierChanges.back().up);
 }

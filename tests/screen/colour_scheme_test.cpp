@@ -16,22 +16,5 @@ TEST(ColourScheme, MonochromeForVideoModes7And15Only) {
   }
 }
 
-TEST(ColourScheme, RolesHoldTheirColours) {
-  const ColourScheme colour = ColourDisplayScheme();
-  EXPECT_EQ(colour.normalColour, (ColourPair{14, 9}));
-  EXPECT_EQ(colour.inverseColour, (ColourPair{0, 7}));
-  EXPECT_EQ(colour.highlightColour, (ColourPair{14, 4}));
-  EXPECT_EQ(colour.panelColour, (ColourPair{11, 5}));
-  EXPECT_EQ(colour.clockColour, (ColourPair{15, 4}));
-  EXPECT_EQ(colour.creditColour, (ColourPair{11, 4}));
-  const ColourScheme mono = MonochromeScheme();
-  EXPECT_EQ(mono.normalColour, (ColourPair{7, 0}));
-  EXPECT_EQ(mono.inverseColour, (ColourPair{0, 7}));
-  EXPECT_EQ(mono.highlightColour, (ColourPair{15, 0}));
-  for (ColourPair pair : {mono.panelColour, mono.clockColour, mono.creditColour}) {
-    EXPECT_EQ(pair, (ColourPair{7, 0}));
-  }
-}
-
 }  // namespace
 }  // namespace horodial

@@ -17,14 +17,14 @@ using testing::RowText;
 
 const std::string kDefaultFile = EncodeSettingsFile(DefaultSettings());
 
-using testing::Trimmed;
+using testing::TrimRight;
 
 TEST(MissingSettingsScreen, ShowsItsFrameAndTextsInTheirColours) {
   ProgramRunner runner;
   ASSERT_TRUE(runner.RunUntilText("to exit HORODIAL"));
   const ScreenFrame& frame = runner.Screen();
-  EXPECT_EQ(Trimmed(RowText(frame, 5)), "\xD5" + std::string(50, '\xCD') + "\xB8");
-  EXPECT_EQ(Trimmed(RowText(frame, 15)), "\xD4" + std::string(50, '\xCD') + "\xBE");
+  EXPECT_EQ(TrimRight(RowText(frame, 5)), "\xD5" + std::string(50, '\xCD') + "\xB8");
+  EXPECT_EQ(TrimRight(RowText(frame, 15)), "\xD4" + std::string(50, '\xCD') + "\xBE");
   EXPECT_EQ(RowText(frame, 6, 1, 52), "\xB3   A script (ASCII) file named 'HD340.DAT' must   \xB3");
   EXPECT_EQ(RowText(frame, 7, 5, 48), "exist on the disk with 'HORODIAL', or in the");
   EXPECT_EQ(RowText(frame, 8, 5, 31), "same directory as HORODIAL.");
@@ -36,7 +36,7 @@ TEST(MissingSettingsScreen, ShowsItsFrameAndTextsInTheirColours) {
   EXPECT_EQ(frame.At(11, 8), (Cell{' ', 14, 1}));
   EXPECT_EQ(frame.cursorRow, 11);
   EXPECT_EQ(frame.cursorColumn, 25);
-  for (int row : {1, 4, 16, 25}) EXPECT_EQ(Trimmed(RowText(frame, row)), "") << row;
+  for (int row : {1, 4, 16, 25}) EXPECT_EQ(TrimRight(RowText(frame, row)), "") << row;
 }
 
 TEST(MissingSettingsScreen, EscEndsWithoutCreatingTheFile) {

@@ -17,6 +17,7 @@
 
 #include "app/program.h"
 #include "platform/sim/sim_world.h"
+#include "support/row_text.h"  // the screen helpers the runner's users read it with
 
 namespace horodial::testing {
 
@@ -75,16 +76,5 @@ class ProgramRunner : private sim::WaitObserver {
   Delay deadline_{0};
   std::thread thread_;
 };
-
-// The characters of a row, columns first..last, as code-page-437 bytes.
-std::string RowText(const ScreenFrame& frame, int row, int first = 1, int last = kScreenColumns);
-// All rows one after another, without separators, so text that wraps from
-// one row to the next can be found whole.
-std::string ScreenText(const ScreenFrame& frame);
-// A row's text without the blanks at its end.
-std::string Trimmed(const std::string& row);
-// Whether any of the frames shows the text (rows joined as by ScreenText).
-bool AnyFrameShows(const std::vector<ScreenFrame>& frames, std::string_view text);
-bool ScreenShows(const ScreenFrame& frame, std::string_view text);
 
 }  // namespace horodial::testing

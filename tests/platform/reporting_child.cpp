@@ -1,15 +1,11 @@
-#include "pty_child.h"
+#include "reporting_child.h"
 
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
-#include <sys/ioctl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <exception>
 #include <stdexcept>
 
@@ -19,37 +15,21 @@ namespace horodial::posix::testing {
 
 namespace {
 
-void Check(bool ok, const char* what) {
-  if (!ok) throw std::runtime_error(std::string(what) + " failed");
-}
-
-void SetSize(int fd, int columns, int rows) {
-  winsize size{};
-  size.ws_col = static_cast<unsigned short>(columns);
-  size.ws_row = static_cast<unsigned short>(rows);
-  ioctl(fd, TIOCSWINSZ, &size);
-}
-
-[[noreturn]] void RunChild(const std::string& slaveName, const ChildOptions& options, int reportFd,
-                           const std::function<void(const Reporter&)>& body) {
-  setsid();
-  const int slave = open(slaveName.c_str(), O_RDWR);  // becomes the controlling terminal
-  if (slave < 0) _exit(90);
-  dup2(slave, STDIN_FILENO);
-  dup2(slave, STDOUT_FILENO);
-  if (slave > STDOUT_FILENO) close(slave);
+// The body's outcome as the child's exit status, reported first.
+int RunBody(const ChildOptions& options, int reportFd,
+            const std::function<void(const Reporter&)>& body) {
   setenv("TERM", options.term.c_str(), 1);
   const Reporter reporter(reportFd);
   try {
     body(reporter);
   } catch (const EndRequested& end) {
     reporter.Line("end " + std::to_string(end.signalNumber));
-    _exit(128 + end.signalNumber);
+    return 128 + end.signalNumber;
   } catch (const std::exception& error) {
     reporter.Line(std::string("error ") + error.what());
-    _exit(1);
+    return 1;
   }
-  _exit(0);
+  return 0;
 }
 
 }  // namespace
@@ -59,46 +39,42 @@ void Reporter::Line(const std::string& text) const {
   (void)!write(fd_, line.data(), line.size());
 }
 
-PtyChild::PtyChild(ChildOptions options, std::function<void(const Reporter&)> body) {
-  master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-  Check(master_ >= 0 && grantpt(master_) == 0 && unlockpt(master_) == 0, "posix_openpt");
-  const std::string slaveName = ptsname(master_);
-  SetSize(master_, options.columns, options.rows);
-  slave_ = open(slaveName.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+ReportingChild::ReportingChild(const ChildOptions& options,
+                               const std::function<void(const Reporter&)>& body) {
   int reportPipe[2];
-  Check(slave_ >= 0 && pipe2(reportPipe, O_CLOEXEC) == 0 && pipe2(stopReader_, O_CLOEXEC) == 0,
-        "pipe");
-  tcgetattr(slave_, &initialModes_);
-  pid_ = fork();
-  Check(pid_ >= 0, "fork");
-  if (pid_ == 0) {
-    for (int fd : {reportPipe[0], master_, slave_, stopReader_[0], stopReader_[1]}) close(fd);
-    RunChild(slaveName, options, reportPipe[1], body);
+  if (pipe2(reportPipe, O_CLOEXEC) != 0 || pipe2(stopReader_, O_CLOEXEC) != 0) {
+    throw std::runtime_error("pipe failed");
   }
+  pty::PtyOptions ptyOptions;
+  ptyOptions.rows = options.rows;
+  ptyOptions.columns = options.columns;
+  child_.emplace(
+      [&] {
+        for (int fd : {reportPipe[0], stopReader_[0], stopReader_[1]}) close(fd);
+        return RunBody(options, reportPipe[1], body);
+      },
+      ptyOptions);
   close(reportPipe[1]);
   reports_ = reportPipe[0];
   lastWrite_ = std::chrono::steady_clock::now();
   reader_ = std::thread([this] { ReadTerminal(); });
 }
 
-PtyChild::~PtyChild() {
-  if (pid_ > 0) {
-    kill(pid_, SIGKILL);
-    waitpid(pid_, nullptr, 0);
-  }
+ReportingChild::~ReportingChild() {
   (void)!write(stopReader_[1], "x", 1);
   reader_.join();
-  for (int fd : {master_, slave_, reports_, stopReader_[0], stopReader_[1]}) close(fd);
+  child_.reset();  // kills and reaps the child
+  for (int fd : {reports_, stopReader_[0], stopReader_[1]}) close(fd);
 }
 
-void PtyChild::ReadTerminal() {
-  pollfd fds[2] = {{master_, POLLIN, 0}, {stopReader_[0], POLLIN, 0}};
+void ReportingChild::ReadTerminal() {
+  pollfd fds[2] = {{child_->MasterFd(), POLLIN, 0}, {stopReader_[0], POLLIN, 0}};
   for (;;) {
     if (poll(fds, 2, -1) < 0 && errno != EINTR) return;
     if (fds[1].revents != 0) return;
     if ((fds[0].revents & POLLIN) == 0) continue;
     char buffer[4096];
-    const ssize_t got = read(master_, buffer, sizeof buffer);
+    const ssize_t got = read(fds[0].fd, buffer, sizeof buffer);
     if (got <= 0) continue;
     std::lock_guard lock(mutex_);
     output_.append(buffer, static_cast<std::size_t>(got));
@@ -108,18 +84,7 @@ void PtyChild::ReadTerminal() {
   }
 }
 
-void PtyChild::Type(std::string_view bytes) const {
-  (void)!write(master_, bytes.data(), bytes.size());
-}
-
-void PtyChild::Resize(int columns, int rows) const {
-  SetSize(master_, columns, rows);
-  kill(pid_, SIGWINCH);
-}
-
-void PtyChild::Signal(int signalNumber) const { kill(pid_, signalNumber); }
-
-std::optional<std::string> PtyChild::NextReport(Millis timeout) {
+std::optional<std::string> ReportingChild::NextReport(Millis timeout) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   for (;;) {
     if (const std::size_t end = reportBuffer_.find('\n'); end != std::string::npos) {
@@ -138,7 +103,7 @@ std::optional<std::string> PtyChild::NextReport(Millis timeout) {
   }
 }
 
-std::string PtyChild::TakeOutput(Millis quiet) {
+std::string ReportingChild::TakeOutput(Millis quiet) {
   // Bytes the child wrote just now may not have reached the reader yet, so
   // the quiet time counts from the call too.
   const auto called = std::chrono::steady_clock::now();
@@ -152,23 +117,9 @@ std::string PtyChild::TakeOutput(Millis quiet) {
   return taken;
 }
 
-bool PtyChild::WaitForOutput(std::string_view text, Millis timeout) {
+bool ReportingChild::WaitForOutput(std::string_view text, Millis timeout) {
   std::unique_lock lock(mutex_);
   return written_.wait_for(lock, timeout, [&] { return seen_.find(text) != std::string::npos; });
-}
-
-int PtyChild::WaitForExit() {
-  int status = 0;
-  waitpid(pid_, &status, 0);
-  pid_ = -1;
-  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
-  return WEXITSTATUS(status);
-}
-
-termios PtyChild::Modes() const {
-  termios modes{};
-  tcgetattr(master_, &modes);
-  return modes;
 }
 
 }  // namespace horodial::posix::testing

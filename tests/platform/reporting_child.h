@@ -2,9 +2,8 @@
 // Runs a piece of test code in a child process whose standard input and
 // output are a new pseudo-terminal, so the real terminal backend can be
 // driven from the terminal's side: type bytes, read what it wrote, resize
-// it, signal it.
+// it, signal it, and hear from the child what it saw.
 
-#include <sys/types.h>
 #include <termios.h>
 
 #include <chrono>
@@ -15,6 +14,8 @@
 #include <string>
 #include <string_view>
 #include <thread>
+
+#include "pty/pty_child.h"
 
 namespace horodial::posix::testing {
 
@@ -31,24 +32,24 @@ class Reporter {
 };
 
 struct ChildOptions {
-  int columns = 80;
   int rows = 25;
+  int columns = 80;
   std::string term = "xterm-256color";
 };
 
-class PtyChild {
+class ReportingChild {
  public:
   // The body runs in the child; an EndRequested it throws is reported as
   // "end <signal>" and ends the child with 128 + signal, anything else as
   // "error <what>" with status 1. Returning ends it with status 0.
-  PtyChild(ChildOptions options, std::function<void(const Reporter&)> body);
-  ~PtyChild();
-  PtyChild(const PtyChild&) = delete;
-  PtyChild& operator=(const PtyChild&) = delete;
+  ReportingChild(const ChildOptions& options, const std::function<void(const Reporter&)>& body);
+  ~ReportingChild();
+  ReportingChild(const ReportingChild&) = delete;
+  ReportingChild& operator=(const ReportingChild&) = delete;
 
-  void Type(std::string_view bytes) const;
-  void Resize(int columns, int rows) const;
-  void Signal(int signalNumber) const;
+  void Type(std::string_view bytes) { child_->Write(bytes); }
+  void Resize(int rows, int columns) { child_->SetSize(rows, columns); }
+  void Signal(int signalNumber) { child_->Signal(signalNumber); }
 
   // The next line the child reported, or nothing within the time.
   std::optional<std::string> NextReport(Millis timeout = Millis(5000));
@@ -58,20 +59,17 @@ class PtyChild {
   // Waits until the child has written this, up to the time-out.
   bool WaitForOutput(std::string_view text, Millis timeout = Millis(3000));
   // The exit status, or 128 + signal if it was killed.
-  int WaitForExit();
+  int WaitForExit() { return pty::ShellStatus(child_->Wait()); }
   // The terminal's modes now, and as they were before the child started.
-  termios Modes() const;
-  const termios& InitialModes() const { return initialModes_; }
+  termios Modes() const { return child_->Modes(); }
+  const termios& InitialModes() const { return child_->InitialModes(); }
 
  private:
   void ReadTerminal();
 
-  int master_ = -1;
-  int slave_ = -1;  // kept open so the modes outlive the child
   int reports_ = -1;
   int stopReader_[2] = {-1, -1};
-  pid_t pid_ = -1;
-  termios initialModes_{};
+  std::optional<pty::PtyChild> child_;
   std::string reportBuffer_;
   std::mutex mutex_;
   std::condition_variable written_;
