@@ -7,6 +7,7 @@
 
 #include "app/program.h"
 #include "platform/sim/sim_world.h"
+#include "settings/settings_file_format.h"
 #include "support/program_runner.h"
 
 namespace horodial {
@@ -113,27 +114,20 @@ TEST_F(SequenceTest, AfterCallClearsTheNarrowedWindowAndDialsInAnUnattendedRun) 
 
 TEST_F(SequenceTest, StartUpSetsDefaultsFlagsAndInstallsTheTrap) {
   program.commandTail = " /a";
+  program.serviceNumbers = ServiceNumbers{"1234567", "7654321"};
   EXPECT_EQ(StartUp(program), EntryPoint::RestartFromSettings);
   EXPECT_TRUE(program.trap.installed);
   EXPECT_EQ(program.state.autoMode, kTrue);
   EXPECT_EQ(program.state.redialsLeft, 0);
   EXPECT_EQ(program.state.firstPass, kTrue);
   EXPECT_EQ(program.step, 0);
-  const SettingsRecord& s = program.settings;
-  EXPECT_EQ(s.portName, "COM1:");
-  EXPECT_EQ(s.identString, " ");
-  EXPECT_EQ(s.identPrompt, "PLS IDENTIFY");
-  EXPECT_EQ(s.wakeUpString, "ATZ");
-  EXPECT_EQ(s.setUpString, "ATE1F1M1Q0V1S0=0");
-  EXPECT_EQ(s.dialString.substr(0, 4), "ATDT");
-  EXPECT_EQ(s.dialString.size(), 8U);
-  EXPECT_EQ(s.connectReply, "CONNECT");
-  EXPECT_EQ(s.noCarrierReply, "NO CARRIER");
-  EXPECT_EQ(s.timeStandard, 2);
-  EXPECT_EQ(s.countdownDelay, 0);
-  EXPECT_EQ(s.zoneName, "");
-  EXPECT_EQ(s.timeLineNumber.size(), 7U);
-  EXPECT_EQ(s.infoLineNumber.size(), 7U);
+  // The start-up values with the run's own numbers (--time-line, --info-line);
+  // what they are is checked where they show: the settings file they make
+  // and the commands on the line.
+  SettingsRecord expected = DefaultSettings(ServiceNumbers{"1234567", "7654321"});
+  EXPECT_EQ(program.settings.timeLineNumber, "1234567");
+  EXPECT_EQ(program.settings.infoLineNumber, "7654321");
+  EXPECT_EQ(EncodeSettingsFile(program.settings), EncodeSettingsFile(expected));
 }
 
 TEST(EditCharSet, HoldsTheNinetySevenCharacters) {

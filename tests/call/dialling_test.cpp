@@ -52,7 +52,8 @@ TEST_F(DiallingTest, DialScreenAndCommand) {
   EXPECT_EQ(TrimRight(RowText(first, 9, 5, 50)), "Redial Try #  1");
   EXPECT_EQ(first.At(7, 5).bg, 4);
   EXPECT_EQ(TrimRight(RowText(first, 5)), "\xD5" + std::string(50, '\xCD') + "\xB8");
-  EXPECT_EQ(line().Sent(), program.settings.dialString + program.settings.timeLineNumber + "\r");
+  // The start-up dial string and time line: (202) 762-1594.
+  EXPECT_EQ(line().Sent(), "ATDT12027621594\r");
   EXPECT_EQ(program.settings.zoneOffset, 20);
   EXPECT_EQ(program.state.redialsLeft, 8);
 }

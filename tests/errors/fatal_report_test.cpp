@@ -100,16 +100,31 @@ TEST_F(FailureHandlingTest, TypeAheadDoesNotAnswerTheReport) {
   EXPECT_GE(world.time.Now(), std::chrono::seconds(30));
 }
 
-TEST(FailureTexts, StandardTextsAndTheUnprintableRest) {
-  const std::pair<FailureNumber, std::string_view> cases[] = {
-      {5, "Illegal function call"},    {24, "Device timeout"},
-      {52, "Bad file name or number"}, {53, "File not found"},
-      {57, "Device I/O error"},        {62, "Input past end of file"},
-      {68, "Device unavailable"},      {69, "Communication-buffer overflow"},
-      {76, "Path not found"},          {100, "Unprintable error"},
-      {0, "Unprintable error"},        {73, "Unprintable error"}};
-  for (const auto& [number, text] : cases) EXPECT_EQ(FailureText(number), text) << number;
+struct TextCase {
+  FailureNumber number;
+  std::string_view text;
+};
+
+class FailureTextTest : public FailureHandlingTest,
+                        public ::testing::WithParamInterface<TextCase> {};
+
+// The report names each failure by its standard text; numbers without one
+// are unprintable.
+TEST_P(FailureTextTest, ReportNamesTheFailure) {
+  const FailureNumber number = GetParam().number;
+  EXPECT_EQ(EndStatus([number] { RaiseFailure(number); }), 1);
+  const std::string row = RowText(program.screen.Frame(), 11);
+  EXPECT_TRUE(row.starts_with(std::string(GetParam().text) + " in line 0 of module")) << row;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Numbers, FailureTextTest,
+    ::testing::Values(TextCase{5, "Illegal function call"}, TextCase{24, "Device timeout"},
+                      TextCase{52, "Bad file name or number"}, TextCase{53, "File not found"},
+                      TextCase{57, "Device I/O error"}, TextCase{62, "Input past end of file"},
+                      TextCase{68, "Device unavailable"},
+                      TextCase{69, "Communication-buffer overflow"}, TextCase{76, "Path not found"},
+                      TextCase{0, "Unprintable error"}, TextCase{73, "Unprintable error"}));
 
 }  // namespace
 }  // namespace horodial

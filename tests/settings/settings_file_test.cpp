@@ -67,6 +67,24 @@ TEST(LoadSettings, AGoodFileIsLoadedWithItsZoneName) {
   EXPECT_EQ(s.zoneName, "Mountain Standard");
 }
 
+// Each standard's name as the menu's configuration panel shows it once the
+// settings are loaded (the spellings are the program's own).
+TEST(LoadSettings, EveryStandardIsNamedOnTheMenu) {
+  const std::string_view names[] = {"Universal",         "Eastern Standard", "Eastern Daylight",
+                                    "Central Standard",  "Central Daylight", "Mountain Standard",
+                                    "Mountian Daylight", "Pacific Standard", "Pacific Daylight"};
+  for (std::int16_t standard = 0; standard <= 8; ++standard) {
+    ProgramRunner runner;
+    SettingsRecord settings = DefaultSettings();
+    settings.timeStandard = standard;
+    runner.PutSettingsFile(settings);
+    ASSERT_TRUE(runner.RunUntilText("Esc to exit program")) << standard;
+    EXPECT_EQ(TrimRight(RowText(runner.Screen(), 11, 48, 74)),
+              std::string(names[standard]) + " Time")
+        << standard;
+  }
+}
+
 TEST(LoadSettings, FileCutAfterLineEightIsDeletedAndItsValuesKept) {
   ProgramRunner runner;
   runner.World().files.Put(kSettingsFileName,
