@@ -18,8 +18,6 @@ struct Program : CallContext {
   }
 
   std::string commandTail;  // as given; start-up reads its letters
-  // Said on standard error once the terminal is restored ("" for nothing).
-  std::string endMessage;
   ServiceNumbers serviceNumbers;
 
  private:

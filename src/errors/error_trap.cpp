@@ -85,7 +85,7 @@ TrapAnswer LineClosed(TrapContext& program) {
 
 TrapAnswer SettingsFileTooShort(TrapContext& program) {
   program.settingsFile.reset();
-  program.platform.files.Remove(kSettingsFileName);
+  program.platform.files.Rename(kSettingsFileName, kSettingsBackupName);
   return ContinueAtPoint(EntryPoint::MissingSettingsScreen);
 }
 

@@ -1,5 +1,7 @@
 #include "modem/serial_line.h"
 
+#include <string>
+
 #include "base/ascii_text.h"
 #include "modem/ascii_sending.h"
 #include "modem/line_context.h"
@@ -23,6 +25,26 @@ void Send(LineContext& program, std::string_view text) {
   });
 }
 
+// Bytes a reader can tell apart: printable ASCII as it is, others in hex.
+std::string Quoted(std::string_view text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string quoted = "\"";
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 32 && byte < 127 && c != '"' && c != '\\') {
+      quoted += c;
+    } else {
+      quoted += std::string("\\x") + kHex[byte >> 4] + kHex[byte & 15];
+    }
+  }
+  return quoted + "\"";
+}
+
+std::string UnknownPortMessage(std::string_view portName) {
+  return "the settings file names the port " + Quoted(portName) +
+         ", which is not one this program knows (\"COM1:\" or \"COM2:\")";
+}
+
 }  // namespace
 
 int PortNumberOf(std::string_view spec) {
@@ -34,7 +56,10 @@ int PortNumberOf(std::string_view spec) {
 void OpenLine(LineContext& program, const std::string& portSpec) {
   RunFailable(program, [&] {
     const int port = PortNumberOf(portSpec);
-    if (port == 0) RaiseFailure(failure::kDeviceUnavailable);
+    if (port == 0) {
+      program.endMessage = UnknownPortMessage(program.settings.portName);
+      RaiseFailure(failure::kDeviceUnavailable);
+    }
     program.platform.serial.Open(port);
     program.serialLine.sending = AsciiSendState{};
   });

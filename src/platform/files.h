@@ -31,6 +31,7 @@ class StringByteSource final : public ByteSource {
 class Files {
  public:
   virtual ~Files() = default;
+  // A file already called `to` is replaced.
   virtual void Rename(const std::string& from, const std::string& to) = 0;
   virtual std::unique_ptr<ByteSource> OpenForReading(const std::string& name) = 0;
   // Replaces the file as a whole or not at all: written to a temporary file,

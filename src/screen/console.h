@@ -3,6 +3,8 @@
 // counters, the step in force, the handler of failures, and the text screen
 // with its colour scheme.
 
+#include <string>
+
 #include "base/failure_handler.h"
 #include "base/program_state.h"
 #include "base/step_numbers.h"
@@ -23,6 +25,8 @@ struct Console {
   FailureHandler* failures = nullptr;  // the error trap, once there is one
   TextScreen screen;
   ColourScheme colours;
+  // Said on standard error once the terminal is restored ("" for nothing).
+  std::string endMessage;
 
   void SetColour(ColourPair pair) { screen.SetColour(pair.fg, pair.bg); }
 };

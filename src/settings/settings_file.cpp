@@ -21,6 +21,21 @@ std::int16_t KeyValue(std::string_view keyText) {
   return value;
 }
 
+// The bytes of a source up to a limit, then its end.
+class BoundedByteSource final : public ByteSource {
+ public:
+  BoundedByteSource(ByteSource& source, std::size_t limit) : source_(source), left_(limit) {}
+  int Next() override {
+    if (left_ == 0) return -1;
+    --left_;
+    return source_.Next();
+  }
+
+ private:
+  ByteSource& source_;
+  std::size_t left_;
+};
+
 }  // namespace
 
 void TestSettingsFile(SettingsContext& program) {
@@ -32,7 +47,8 @@ void LoadSettings(SettingsContext& program) {
   RunFailable(program,
               [&] { program.settingsFile = program.platform.files.OpenForReading(kFileName); });
   if (!program.settingsFile) return;
-  SettingsItemReader reader(*program.settingsFile);
+  BoundedByteSource bounded(*program.settingsFile, kSettingsReadLimit);
+  SettingsItemReader reader(bounded);
   ReadSettingsItems(reader, program.settings, [&](auto&& read) { RunFailable(program, read); });
   program.settingsFile.reset();
   RunFailable(program,

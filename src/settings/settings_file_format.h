@@ -4,6 +4,7 @@
 // gives a hand-edited or damaged file a defined reading.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -13,6 +14,12 @@
 namespace horodial {
 
 inline constexpr const char* kSettingsFileName = "HD340.DAT";
+// Where a settings file that reads as too short is kept, replacing an older
+// copy, so that a damaged or hand-edited file is never simply lost.
+inline constexpr const char* kSettingsBackupName = "HD340.BAK";
+// No more of a settings file is read than this: ten items fit many times
+// over, and a huge or endless file cannot hold the start-up up.
+inline constexpr std::size_t kSettingsReadLimit = 64 * 1024;
 
 // The file's bytes for the ten stored fields.
 std::string EncodeSettingsFile(const SettingsRecord& settings);

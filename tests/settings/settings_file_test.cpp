@@ -85,16 +85,77 @@ TEST(LoadSettings, EveryStandardIsNamedOnTheMenu) {
   }
 }
 
-TEST(LoadSettings, FileCutAfterLineEightIsDeletedAndItsValuesKept) {
+TEST(LoadSettings, FileCutAfterLineEightIsKeptAsTheBackupAndItsValuesKept) {
   ProgramRunner runner;
-  runner.World().files.Put(kSettingsFileName,
-                           "\"COM2:\"\r\n\"A/B/C\"\r\n\"P\"\r\n\"W\"\r\n\"S\"\r\n"
-                           "\"D\"\r\n\"C\"\r\n\"N\"\r\n");
+  const std::string cut =
+      "\"COM2:\"\r\n\"A/B/C\"\r\n\"P\"\r\n\"W\"\r\n\"S\"\r\n"
+      "\"D\"\r\n\"C\"\r\n\"N\"\r\n";
+  runner.World().files.Put(kSettingsFileName, cut);
+  runner.World().files.Put(kSettingsBackupName, "an older backup");
   ASSERT_TRUE(runner.RunUntilText("to exit HORODIAL"));
   EXPECT_EQ(runner.World().files.Contents(kSettingsFileName), std::nullopt);
+  EXPECT_EQ(runner.World().files.Contents(kSettingsBackupName), cut);
   EXPECT_EQ(runner.TheProgram().settings.identString, "A/B/C");
   EXPECT_EQ(runner.TheProgram().settings.noCarrierReply, "N");
   EXPECT_EQ(runner.TheProgram().settings.timeStandard, 2);
+}
+
+struct LongFileCase {
+  const char* name;
+  std::string contents;
+  bool loads;  // else it reads as too short and is kept as the backup
+};
+
+class LongFileTest : public ::testing::TestWithParam<LongFileCase> {};
+
+// Only the first 64 KiB of the file are read: good items before a long
+// tail still load; a file that is one endless line reads as too short.
+TEST_P(LongFileTest, IsReadWithinItsBound) {
+  ProgramRunner runner;
+  runner.World().files.Put(kSettingsFileName, GetParam().contents);
+  if (GetParam().loads) {
+    ASSERT_TRUE(runner.RunUntilText("Esc to exit program"));
+    EXPECT_EQ(runner.TheProgram().settings.dialString, "ATDT9");
+  } else {
+    ASSERT_TRUE(runner.RunUntilText("to exit HORODIAL"));
+    EXPECT_EQ(runner.World().files.Contents(kSettingsBackupName), GetParam().contents);
+  }
+}
+
+SettingsRecord WithDialString(std::string dial) {
+  SettingsRecord settings = DefaultSettings();
+  settings.dialString = std::move(dial);
+  return settings;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, LongFileTest,
+    ::testing::Values(
+        LongFileCase{"TenItemsThenAMegabyte",
+                     EncodeSettingsFile(WithDialString("ATDT9")) + std::string(1 << 20, 'x'), true},
+        LongFileCase{"OneLineOfFiftyMegabytes", std::string(50 << 20, ' '), false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A port name the program does not know ends as any absent port does, and
+// the user is told which name the file holds.
+TEST(LoadSettings, UnknownPortNameIsNamedAtTheEnd) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"COM3:", "port \"COM3:\","},
+      {"\xEF\xBB\xBF"
+       "COM1:",
+       "port \"\\xEF\\xBB\\xBFCOM1:\","},  // a byte-order mark
+      {"\tCOM1:", "port \"\\x09COM1:\","}};
+  for (const auto& [port, named] : cases) {
+    ProgramRunner runner;
+    SettingsRecord settings = DefaultSettings();
+    settings.portName = port;
+    runner.PutSettingsFile(settings);
+    runner.Press("x", std::chrono::minutes(5));
+    EXPECT_EQ(runner.RunToEnd(), 1) << named;
+    EXPECT_TRUE(testing::ScreenShows(runner.Screen(), "MODEM NOT RESPONDING"));
+    EXPECT_NE(runner.TheProgram().endMessage.find(named), std::string::npos)
+        << runner.TheProgram().endMessage;
+  }
 }
 
 TEST(LoadSettings, TimeStandardOutOfRangeEndsWithTheGenericMessage) {
