@@ -69,9 +69,17 @@ posix::CarrierSource CarrierSourceOf(CarrierChoice choice) {
 }
 
 // A program for the run, with what the command line says.
-void Prepare(Program& program, const CommandLine& line, const Machine& machine) {
+// Without a terminal an unattended run is bounded unless told otherwise:
+// a cron job must not pile up runs that never end.
+constexpr int kHeadlessMaxCalls = 10;
+
+void Prepare(Program& program, const CommandLine& line, const Machine& machine, bool terminal) {
   program.commandTail = line.tail;
   program.serviceNumbers = machine.numbers;
+  program.options.maxCalls =
+      line.maxCalls >= 0 ? line.maxCalls : (terminal ? 0 : kHeadlessMaxCalls);
+  program.options.query = line.query;
+  program.options.lineDelay = std::chrono::milliseconds(line.lineDelayMs);
 }
 
 // The simulated computer starts this far behind the truth, so the first
@@ -154,7 +162,7 @@ int RunOnTerminal(const CommandLine& line, Machine& machine) {
   posix::PollWaiter waiter(terminal, signals, *machine.serial);
   Platform platform{terminal, terminal, *machine.clock, waiter, files, *machine.serial, speaker};
   Program program(platform);
-  Prepare(program, line, machine);
+  Prepare(program, line, machine, true);
   if (line.showKeys) {
     RunKeyViewer(program);
     return 0;
@@ -179,7 +187,7 @@ int RunWithoutTerminal(const CommandLine& line, Machine& machine) {
   sim::RecordingSpeaker silence(machine.worldTime);
   Platform platform{terminal, terminal, *machine.clock, waiter, files, *machine.serial, silence};
   Program program(platform);
-  Prepare(program, line, machine);
+  Prepare(program, line, machine, false);
   try {
     const int status = RunProgram(program);
     machine.endMessage = program.endMessage;

@@ -12,6 +12,7 @@ bool TakeFlag(CommandLine& line, const std::string& option) {
   if (option == "--version") return line.version = true;
   if (option == "--simulate") return line.simulate = true;
   if (option == "--show-keys") return line.showKeys = true;
+  if (option == "--query") return line.query = true;
   return false;
 }
 
@@ -36,6 +37,12 @@ bool TakeValue(CommandLine& line, const std::string& name, const std::string& va
   if (name == "--time-line" && AllDigits(value)) return line.timeLine = value, true;
   if (name == "--info-line" && AllDigits(value)) return line.infoLine = value, true;
   if (name == "--carrier") return TakeCarrier(line, value);
+  if (name == "--max-calls" && AllDigits(value) && value.size() <= 6) {
+    return line.maxCalls = std::stoi(value), true;
+  }
+  if (name == "--line-delay" && AllDigits(value) && value.size() <= 6) {
+    return line.lineDelayMs = std::stoi(value), true;
+  }
   if (name == "--sim-utc" && !value.empty()) return line.simUtc = value, true;
   if (name == "--sim-clock" && !value.empty()) return line.simClock = value, true;
   if (name == "--sim-fault" && !value.empty()) {
@@ -121,14 +128,14 @@ std::string UsageText(const std::vector<std::string_view>& simFaults) {
          "  A  unattended run: dial the time line, set the clock, end\n"
          "  R  allow ten automatic redials   (either letter counts anywhere: /a /r, AR)\n"
          "  --com1=DEVICE, --com2=DEVICE  serial devices of COM1:, COM2: (/dev/ttyS0, 1)\n"
-         "  --clock=system|virtual  set the system clock (needs CAP_SYS_TIME) or one of\n"
-         "                 the program's own (default with --simulate); either is shown\n"
-         "                 in the chosen time standard, whatever TZ says\n"
+         "  --clock=system|virtual  the system clock (needs CAP_SYS_TIME) or one of its\n"
+         "                 own (default with --simulate), shown in the standard chosen\n"
          "  --time-line=DIGITS, --info-line=DIGITS  numbers dialled after the dial\n"
          "                 string (time line 7621594: with ATDT1202, (202) 762-1594)\n"
-         "  --carrier=dcd|replies  a call is up by the modem's DCD, or by its CONNECT /\n"
-         "                 NO CARRIER results (default: DCD, results on a port without\n"
-         "                 modem lines or with DCD held on)\n"
+         "  --carrier=dcd|replies  call up by DCD, or by CONNECT/NO CARRIER (default:\n"
+         "                 DCD; results where there are no modem lines or DCD is held on)\n"
+         "  --query  report the clock's offset, set nothing;  --line-delay=MS  added at\n"
+         "                 the mark;  --max-calls=N  unattended calls (no terminal: 10)\n"
          "  --simulate     the built-in simulated modems and time service, with:\n"
          "  --sim-utc=, --sim-clock=YYYY-MM-DDTHH:MM:SS  the world's true UTC and the\n"
          "                 computer's clock (UTC) at the start (default: 197 s behind)\n" +

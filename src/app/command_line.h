@@ -25,6 +25,9 @@ struct CommandLine {
   std::string com2 = "/dev/ttyS1";
   ClockChoice clock = ClockChoice::Default;
   CarrierChoice carrier = CarrierChoice::Auto;
+  int maxCalls = -1;  // -1: not given
+  bool query = false;
+  int lineDelayMs = 0;
   std::string timeLine;  // digits; empty: the start-up number
   std::string infoLine;
   std::vector<std::string> simFaults;  // names, checked by the simulated world

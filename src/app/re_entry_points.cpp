@@ -53,7 +53,8 @@ EntryPoint AfterCall(Program& program) {
   program.screen.Clear();
   program.screen.SetWindowWhole();
   if (program.state.autoMode != kFalse) {
-    if (!program.platform.clock.MaySet()) return EndWithoutPrivilege(program);
+    const bool setsTheClock = !program.options.query;
+    if (setsTheClock && !program.platform.clock.MaySet()) return EndWithoutPrivilege(program);
     StartCall(program, kTrue, kFalse, program.settings.timeLineNumber);
     return EntryPoint::DialService;
   }

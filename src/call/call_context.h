@@ -7,13 +7,27 @@
 
 namespace horodial {
 
+// What the command line asks of the calls.
+struct CallOptions {
+  // An unattended run ends after this many calls that did not set the
+  // clock; 0 for no end.
+  int maxCalls = 0;
+  // Report the computer's offset from the service instead of setting it.
+  bool query = false;
+  // Added to the announced time at the mark: the delay of the telephone
+  // path and the modems.
+  Delay lineDelay{0};
+};
+
 struct CallContext : TrapContext {
   using TrapContext::TrapContext;
+  CallOptions options;
+  int callsMade = 0;  // by this unattended run
   DecodedSignal signal;
   // The status the run ends with at EndProgram: an unattended run that
   // ends without having set the clock says so.
   int exitStatus = 0;
-  bool clockSetThisCall = false;
+  bool callSucceeded = false;  // the clock was set, or read in query mode
   bool firstCallNotesShown = false;
 };
 

@@ -41,7 +41,7 @@ EntryPoint FinishTimeCall(CallContext& program) {
     program.screen.SetWindowWhole();
     if (!TakeRedial(state)) {
       program.CloseAllFiles();
-      program.exitStatus = program.clockSetThisCall ? 0 : 1;
+      program.exitStatus = program.callSucceeded ? 0 : 1;
       return EntryPoint::EndProgram;
     }
     WaitSeconds(program, kRepeatPause);

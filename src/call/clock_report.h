@@ -2,6 +2,7 @@
 // The rows a time call writes in its text window: the report of the times
 // and dates, and the dump of the working values when they were wrong.
 
+#include <chrono>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,12 @@ void WriteTimeRows(TextScreen& screen, const DecodedSignal& s);
 // The heading and the date rows, up to the adjusted date.
 void WriteDateRows(TextScreen& screen, const ColourScheme& colours, const DecodedSignal& s,
                    std::string_view computerDate);
+// "+197.250 s": what a step of the clock would be, to the millisecond.
+std::string OffsetText(std::chrono::nanoseconds offset);
+// Query mode's rows in place of the time rows: the computer's time, the
+// service's and the offset, with nothing set.
+void WriteQueryRows(TextScreen& screen, const DecodedSignal& s, std::chrono::nanoseconds offset);
+
 // The working values and the failure line, in the highlight colours.
 void WriteDump(TextScreen& screen, const ColourScheme& colours, const DecodedSignal& s);
 

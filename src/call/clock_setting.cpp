@@ -35,7 +35,7 @@ MarkTaken TakeMark(CallContext& program, DecodedSignal& signal, bool zeroSeconds
 // Whoever is waiting for the set time, the set time runs from the moment
 // the mark's carriage return arrived, however late the program got to it.
 Delay SinceMarkMoment(CallContext& program, const MarkTaken& mark) {
-  return program.platform.serial.LastReadAge() - mark.markToSetting;
+  return program.platform.serial.LastReadAge() - mark.markToSetting + program.options.lineDelay;
 }
 
 // The report up to the date rows; what the modem says meanwhile is dropped
@@ -57,11 +57,39 @@ EntryPoint NotPermitted(CallContext& program) {
   return FinishTimeCall(program);
 }
 
+// The service's time as of now: the announced local time and date plus the
+// time since the mark.
+UtcInstant ServiceInstant(CallContext& program, Delay sinceMark) {
+  const DecodedSignal& s = program.signal;
+  const DosTime time{FieldNumber(s.hourText), FieldNumber(s.minuteText), FieldNumber(s.secondText),
+                     0};
+  return InstantInStandard(program, s.localYear, s.localMonth, s.localDay, time) + sinceMark;
+}
+
+// Query mode: how far the computer's clock is from the service's time, with
+// nothing set.
+EntryPoint ReportOffset(CallContext& program, Delay sinceMark) {
+  DecodedSignal& s = program.signal;
+  const LocalDateResult date = DeriveLocalDate(program.settings.zoneOffset, s);
+  program.step = date.step;
+  if (date.check != DateCheck::kAccepted) return FormulationFailure(program);
+  program.step = kMonthTableStep;
+  const std::chrono::nanoseconds offset =
+      ServiceInstant(program, sinceMark) - program.platform.clock.Now();
+  program.screen.PrintLine("");
+  if (program.platform.serial.IsOpen() && CharsWaiting(program) >= 1) AwaitModemData(program);
+  WriteQueryRows(program.screen, s, offset);
+  WriteDateRows(program.screen, program.colours, s, DateText(program));
+  program.callSucceeded = true;
+  EndRedials(program.state);
+  return FinishTimeCall(program);
+}
+
 }  // namespace
 
 EntryPoint SetClockFromSignal(CallContext& program) {
   program.step = kDecodingStep;
-  program.clockSetThisCall = false;
+  program.callSucceeded = false;
   DecodedSignal& s = program.signal;
   const SettingsRecord& settings = program.settings;
   if (DecodeTimeSignal(s.timeSignalLine, settings.zoneOffset, settings.countdownDelay, s) !=
@@ -73,6 +101,7 @@ EntryPoint SetClockFromSignal(CallContext& program) {
   if (mark.outcome == MarkOutcome::kMissing) return FinishFailedCall(program, kNoTimeSignal);
   // The lines behind it are still coming: wait for one that is current.
   if (mark.outcome == MarkOutcome::kStale) return EntryPoint::TimeCallDialogue;
+  if (program.options.query) return ReportOffset(program, SinceMarkMoment(program, mark));
   const ClockSetResult time =
       SetDosTime(program, FieldNumber(s.hourText), FieldNumber(s.minuteText),
                  FieldNumber(s.secondText), 0, SinceMarkMoment(program, mark));
@@ -87,7 +116,7 @@ EntryPoint SetClockFromSignal(CallContext& program) {
   program.screen.PrintLine("Computer date set to: " + SetDateText(s));
   program.screen.Beep();
   EndRedials(program.state);
-  program.clockSetThisCall = true;
+  program.callSucceeded = true;
   return FinishTimeCall(program);
 }
 

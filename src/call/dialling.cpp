@@ -67,6 +67,24 @@ EntryPoint UnableToComplete(CallContext& program) {
   return EntryPoint::AfterCall;
 }
 
+// An unattended run counts its calls; with a limit set, the one after the
+// last allowed is not made.
+bool CallsUsedUp(CallContext& program) {
+  if (program.state.autoMode == kFalse) return false;
+  const int limit = program.options.maxCalls;
+  if (limit > 0 && program.callsMade >= limit) return true;
+  ++program.callsMade;
+  return false;
+}
+
+EntryPoint GiveUp(CallContext& program) {
+  program.CloseAllFiles();
+  program.endMessage = "gave up after " + std::to_string(program.callsMade) +
+                       " calls that did not set the clock (--max-calls)";
+  program.exitStatus = 1;
+  return EntryPoint::EndProgram;
+}
+
 }  // namespace
 
 EntryPoint StoppedByUser(CallContext& program) {
@@ -83,6 +101,7 @@ EntryPoint StoppedByUser(CallContext& program) {
 
 EntryPoint DialService(CallContext& program) {
   program.step = kLineOpenStep;
+  if (CallsUsedUp(program)) return GiveUp(program);
   DrawDialScreen(program);
   ShowFirstCallNotes(program);
   RunFailable(program,

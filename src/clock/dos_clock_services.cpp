@@ -30,6 +30,12 @@ ClockSetResult SetDosDate(SettingsContext& program, int year, int month, int day
   return clock.Set(WithDate(clock.Now(), ShownZone(program), year, month, day));
 }
 
+UtcInstant InstantInStandard(SettingsContext& program, int year, int month, int day,
+                             const DosTime& time) {
+  const std::int16_t zone = ShownZone(program);
+  return WithDate(WithTimeOfDay(program.platform.clock.Now(), zone, time), zone, year, month, day);
+}
+
 DosTime ClockTimeOfDay(SettingsContext& program) {
   return TimeOfDayIn(program.platform.clock.Now(), ShownZone(program));
 }

@@ -18,6 +18,10 @@ ClockSetResult SetDosTime(SettingsContext& program, int hour, int minute, int se
                           int hundredths, Delay since = Delay::zero());
 ClockSetResult SetDosDate(SettingsContext& program, int year, int month, int day);
 
+// The instant of this local date and time in the chosen standard.
+UtcInstant InstantInStandard(SettingsContext& program, int year, int month, int day,
+                             const DosTime& time);
+
 DosTime ClockTimeOfDay(SettingsContext& program);
 DosDate ClockDate(SettingsContext& program);
 

@@ -60,12 +60,18 @@ TEST(CommandLine, NumbersAndCarrier) {
   EXPECT_EQ(line.carrier, CarrierChoice::Replies);
   EXPECT_EQ(ParseCommandLine({"--carrier=dcd"}).carrier, CarrierChoice::Dcd);
   EXPECT_EQ(ParseCommandLine({}).carrier, CarrierChoice::Auto);
+  const CommandLine calls = ParseCommandLine({"--max-calls=3", "--query", "--line-delay=85"});
+  EXPECT_EQ(calls.maxCalls, 3);
+  EXPECT_TRUE(calls.query);
+  EXPECT_EQ(calls.lineDelayMs, 85);
+  EXPECT_EQ(ParseCommandLine({}).maxCalls, -1);  // not given: the run decides
   EXPECT_EQ(line.tail, "A");
 }
 
 TEST(CommandLine, UnknownLongOptionIsAnErrorNamingIt) {
-  for (const std::string bad : {"--bogus", "--help=yes", "---", "--time-line=", "--time-line=76-21",
-                                "--info-line=ATDT", "--carrier=both"}) {
+  for (const std::string bad :
+       {"--bogus", "--help=yes", "---", "--time-line=", "--time-line=76-21", "--info-line=ATDT",
+        "--carrier=both", "--max-calls=-1", "--line-delay=1.5", "--query=yes"}) {
     const CommandLine line = ParseCommandLine({"a", bad});
     EXPECT_NE(line.error.find(bad), std::string::npos) << bad;
     EXPECT_EQ(line.error.find('\n'), std::string::npos);

@@ -246,6 +246,18 @@ TEST_F(TimeCallTest, ClockSetRightAtTheMarkWithoutTheCountdown) {
   EXPECT_EQ(EasternTimeAt(world.clock.Sets().front().to), "22:30:45.00");
 }
 
+TEST_F(TimeCallTest, LineDelayIsAddedAtTheMark) {
+  program.options.lineDelay = milliseconds(120);
+  LineEndingAt("47711 185 023045 UTC\r\n", milliseconds(900));
+  MarkAt(seconds(1));
+  world.keyboard.Press("x", seconds(20));
+  ServiceConnected(program);
+  ASSERT_FALSE(world.clock.Sets().empty());
+  const UtcInstant announced = std::chrono::sys_days{std::chrono::year{1989} / 7 / 5} +
+                               std::chrono::hours{2} + std::chrono::minutes{30} + seconds{45};
+  EXPECT_EQ(world.clock.Sets().front().to, announced + milliseconds(120));
+}
+
 TEST_F(TimeCallTest, RefusedTimeEndsInTheDumpWithTheClockUntouched) {
   program.settings.zoneOffset = 0;
   world.display.RecordFrames();

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "app/program.h"
+#include "call/clock_report.h"
 #include "call/first_call_notes.h"
 #include "clock/dos_clock_texts.h"
 #include "clock/standard_time.h"
@@ -333,6 +334,49 @@ INSTANTIATE_TEST_SUITE_P(
                                  {sim::SimFault::kNeverHangsUp, sim::SimFault::kNoMark,
                                   sim::SimFault::kDcdForced}}),
     [](const ::testing::TestParamInfo<RedialCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace horodial
+
+namespace horodial {
+namespace {
+
+// An unattended run on a dead line ends after the calls it is allowed.
+TEST(UnattendedRuns, MaxCallsEndsTheRunWithAClearLine) {
+  testing::ProgramRunner runner("A");
+  runner.PutDefaultSettingsFile();
+  runner.TheProgram().options.maxCalls = 3;
+  runner.World().scriptedSerial.EchoWrites();
+  runner.World().serial.PlugIn(runner.World().scriptedSerial);
+  EXPECT_EQ(runner.RunToEnd(std::chrono::hours(2)), 1);
+  EXPECT_EQ(runner.World().scriptedSerial.DialCount(), 3);
+  EXPECT_EQ(runner.TheProgram().endMessage,
+            "gave up after 3 calls that did not set the clock (--max-calls)");
+  EXPECT_FALSE(runner.World().scriptedSerial.IsOpen());  // hung up
+}
+
+// Query mode reads the offset and sets nothing; it needs no privilege.
+TEST(UnattendedRuns, QueryReportsTheOffsetAndSetsNothing) {
+  testing::ProgramRunner runner("A");
+  runner.PutDefaultSettingsFile();
+  runner.TheProgram().options.query = true;
+  sim::SimWorld& world = runner.World();
+  world.clock.Set(world.clock.Now() - std::chrono::milliseconds(197'250));
+  world.clock.DenySetting();
+  world.display.RecordFrames();
+  EXPECT_EQ(runner.RunToEnd(), 0);
+  EXPECT_EQ(world.clock.Sets().size(), 1U);  // only the test's own
+  EXPECT_TRUE(testing::AnyFrameShows(world.display.Recorded(),
+                                     "Offset from USNO time:   +197.250 s, not set"));
+  EXPECT_FALSE(testing::AnyFrameShows(world.display.Recorded(), "Computer Time set to:"));
+}
+
+TEST(ClockReport, OffsetTextToTheMillisecond) {
+  using std::chrono::microseconds;
+  EXPECT_EQ(OffsetText(microseconds(197'250'400)), "+197.250 s");
+  EXPECT_EQ(OffsetText(-microseconds(1'500)), "-0.002 s");
+  EXPECT_EQ(OffsetText(microseconds(0)), "+0.000 s");
+}
 
 }  // namespace
 }  // namespace horodial
