@@ -182,7 +182,7 @@ int RunWithoutTerminal(const CommandLine& line, Machine& machine) {
   std::signal(SIGPIPE, SIG_IGN);  // a log reader that goes away must not end the call
   posix::SignalGuard signals;
   posix::CurrentDirFiles files;
-  posix::HeadlessTerminal terminal(STDOUT_FILENO);
+  posix::HeadlessTerminal terminal(STDOUT_FILENO, line.verbose);
   posix::HeadlessWaiter waiter(signals, *machine.serial);
   sim::RecordingSpeaker silence(machine.worldTime);
   Platform platform{terminal, terminal, *machine.clock, waiter, files, *machine.serial, silence};

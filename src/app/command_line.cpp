@@ -13,6 +13,7 @@ bool TakeFlag(CommandLine& line, const std::string& option) {
   if (option == "--simulate") return line.simulate = true;
   if (option == "--show-keys") return line.showKeys = true;
   if (option == "--query") return line.query = true;
+  if (option == "--verbose") return line.verbose = true;
   return false;
 }
 
@@ -125,8 +126,7 @@ std::string FaultLines(const std::vector<std::string_view>& names) {
 std::string UsageText(const std::vector<std::string_view>& simFaults) {
   return "Usage: horodial [OPTION]... [A] [R]\n"
          "Sets the computer's clock from a dial-up time service through a Hayes modem.\n"
-         "  A  unattended run: dial the time line, set the clock, end\n"
-         "  R  allow ten automatic redials   (either letter counts anywhere: /a /r, AR)\n"
+         "  A  unattended: dial, set the clock, end;  R  ten redials (anywhere: /a /r AR)\n"
          "  --com1=DEVICE, --com2=DEVICE  serial devices of COM1:, COM2: (/dev/ttyS0, 1)\n"
          "  --clock=system|virtual  the system clock (needs CAP_SYS_TIME) or one of its\n"
          "                 own (default with --simulate), shown in the standard chosen\n"
@@ -142,9 +142,10 @@ std::string UsageText(const std::vector<std::string_view>& simFaults) {
          FaultLines(simFaults) +
          "  --show-keys    show the codes of each key as received;  --help, --version\n"
          "Esc leaves the menus; Ctrl-C ends at once, hanging up and restoring the\n"
-         "terminal (at least 80x25). Without a terminal, completed lines go to standard\n"
-         "output. Exit status: 0 clock set (or ended from the menu), 1 not set, 2 usage,\n"
-         "4 unattended run without the privilege to set the clock, 128+N signal N.\n";
+         "terminal (at least 80x25). Without a terminal, standard output is a log of\n"
+         "events (--verbose: the screen's rows too). Exit status: 0 clock set (or read,\n"
+         "or ended from the menu), 1 not set, 2 usage, 4 unattended run without the\n"
+         "privilege to set the clock, 128+N signal N.\n";
 }
 
 }  // namespace horodial

@@ -27,6 +27,7 @@ struct CommandLine {
   CarrierChoice carrier = CarrierChoice::Auto;
   int maxCalls = -1;  // -1: not given
   bool query = false;
+  bool verbose = false;  // without a terminal: the screen's rows too
   int lineDelayMs = 0;
   std::string timeLine;  // digits; empty: the start-up number
   std::string infoLine;

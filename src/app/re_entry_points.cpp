@@ -27,6 +27,7 @@ EntryPoint EndWithoutPrivilege(Program& program) {
       "cannot set the clock: that needs the CAP_SYS_TIME privilege (run as root, or "
       "setcap cap_sys_time+ep on the program, or use --clock=virtual); nothing was dialled";
   program.exitStatus = kExitNoPrivilege;
+  LogEvent(program, program.endMessage);
   return EntryPoint::EndProgram;
 }
 

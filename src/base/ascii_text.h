@@ -3,6 +3,7 @@
 // upper case (code-page-437 bytes above 127 stay as they are), and numbers
 // as a fixed count of digits.
 
+#include <chrono>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -24,6 +25,14 @@ inline std::string ZeroPadded(long long value, std::size_t width) {
   std::string digits = std::to_string(value < 0 ? -value : value);
   if (digits.size() < width) digits.insert(0, width - digits.size(), '0');
   return digits;
+}
+
+// "+197.250 s": a signed duration in seconds to the millisecond.
+inline std::string SignedSecondsText(std::chrono::nanoseconds duration) {
+  const long long millis = std::chrono::round<std::chrono::milliseconds>(duration).count();
+  const long long magnitude = millis < 0 ? -millis : millis;
+  return std::string(millis < 0 ? "-" : "+") + std::to_string(magnitude / 1000) + "." +
+         ZeroPadded(magnitude % 1000, 3) + " s";
 }
 
 // An extended key as the keyboard gives it: character 0, then the scan code.

@@ -64,6 +64,7 @@ EntryPoint FinishTimeCall(CallContext& program) {
 
 EntryPoint FinishFailedCall(CallContext& program, std::string_view message) {
   program.step = kReportStep;
+  LogEvent(program, message);
   program.SetColour(program.colours.highlightColour);
   program.screen.PrintLine(message);
   program.SetColour(program.colours.normalColour);

@@ -23,17 +23,10 @@ void WriteTimeRows(TextScreen& screen, const DecodedSignal& s) {
   screen.PrintLine("");
 }
 
-std::string OffsetText(std::chrono::nanoseconds offset) {
-  const long long millis = std::chrono::round<std::chrono::milliseconds>(offset).count();
-  const long long magnitude = millis < 0 ? -millis : millis;
-  return std::string(millis < 0 ? "-" : "+") + std::to_string(magnitude / 1000) + "." +
-         ZeroPadded(magnitude % 1000, 3) + " s";
-}
-
 void WriteQueryRows(TextScreen& screen, const DecodedSignal& s, std::chrono::nanoseconds offset) {
   screen.PrintLine("Computer time was:       " + s.computerTimeBefore);
   screen.PrintLine("Adjusted USNO time is:   " + SetTimeText(s));
-  screen.PrintLine("Offset from USNO time:   " + OffsetText(offset) + ", not set");
+  screen.PrintLine("Offset from USNO time:   " + SignedSecondsText(offset) + ", not set");
   screen.PrintLine("");
 }
 

@@ -21,8 +21,6 @@ void WriteTimeRows(TextScreen& screen, const DecodedSignal& s);
 // The heading and the date rows, up to the adjusted date.
 void WriteDateRows(TextScreen& screen, const ColourScheme& colours, const DecodedSignal& s,
                    std::string_view computerDate);
-// "+197.250 s": what a step of the clock would be, to the millisecond.
-std::string OffsetText(std::chrono::nanoseconds offset);
 // Query mode's rows in place of the time rows: the computer's time, the
 // service's and the offset, with nothing set.
 void WriteQueryRows(TextScreen& screen, const DecodedSignal& s, std::chrono::nanoseconds offset);

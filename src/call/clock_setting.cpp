@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/ascii_text.h"
 #include "base/redial_counter.h"
 #include "call/call_context.h"
 #include "call/call_ends.h"
@@ -14,6 +15,7 @@
 #include "clock/time_signal.h"
 #include "modem/reply_reader.h"
 #include "modem/serial_line.h"
+#include "screen/showing.h"
 
 namespace horodial {
 
@@ -50,6 +52,7 @@ void Report(CallContext& program) {
 // The data was good but the system would not let the program set the
 // clock: no dump, and no repeat, which would be refused the same way.
 EntryPoint NotPermitted(CallContext& program) {
+  LogEvent(program, "clock not set: that needs the CAP_SYS_TIME privilege");
   program.SetColour(program.colours.highlightColour);
   program.screen.PrintLine(std::string(kNotPermittedLine));
   program.SetColour(program.colours.normalColour);
@@ -79,6 +82,7 @@ EntryPoint ReportOffset(CallContext& program, Delay sinceMark) {
   program.screen.PrintLine("");
   if (program.platform.serial.IsOpen() && CharsWaiting(program) >= 1) AwaitModemData(program);
   WriteQueryRows(program.screen, s, offset);
+  LogEvent(program, "offset " + SignedSecondsText(offset) + ", not set");
   WriteDateRows(program.screen, program.colours, s, DateText(program));
   program.callSucceeded = true;
   EndRedials(program.state);
@@ -102,6 +106,7 @@ EntryPoint SetClockFromSignal(CallContext& program) {
   // The lines behind it are still coming: wait for one that is current.
   if (mark.outcome == MarkOutcome::kStale) return EntryPoint::TimeCallDialogue;
   if (program.options.query) return ReportOffset(program, SinceMarkMoment(program, mark));
+  program.clockMoved = std::chrono::nanoseconds{0};
   const ClockSetResult time =
       SetDosTime(program, FieldNumber(s.hourText), FieldNumber(s.minuteText),
                  FieldNumber(s.secondText), 0, SinceMarkMoment(program, mark));
@@ -114,6 +119,7 @@ EntryPoint SetClockFromSignal(CallContext& program) {
   const ClockSetResult day = SetDosDate(program, s.localYear, s.localMonth, s.localDay);
   if (day != ClockSetResult::Accepted) return FormulationFailure(program, day);
   program.screen.PrintLine("Computer date set to: " + SetDateText(s));
+  LogEvent(program, "clock stepped by " + SignedSecondsText(program.clockMoved));
   program.screen.Beep();
   EndRedials(program.state);
   program.callSucceeded = true;
@@ -123,6 +129,7 @@ EntryPoint SetClockFromSignal(CallContext& program) {
 EntryPoint FormulationFailure(CallContext& program, ClockSetResult refusal) {
   program.step = kMonthTableStep;
   if (refusal == ClockSetResult::NotPermitted) return NotPermitted(program);
+  LogEvent(program, "clock not set: Time or Date Formulation Failed due to incorrect data");
   WriteDump(program.screen, program.colours, program.signal);
   return FinishTimeCall(program);
 }

@@ -56,6 +56,7 @@ CarrierOutcome CarrierWait(CallContext& program) {
 }
 
 EntryPoint UnableToComplete(CallContext& program) {
+  LogEvent(program, "Unable to Complete Call: no carrier within 60 s");
   program.screen.Beep();
   program.SetColour(program.colours.highlightColour);
   PrintAt(program.screen, 9, 5, "Unable to Complete Call");
@@ -81,6 +82,7 @@ EntryPoint GiveUp(CallContext& program) {
   program.CloseAllFiles();
   program.endMessage = "gave up after " + std::to_string(program.callsMade) +
                        " calls that did not set the clock (--max-calls)";
+  LogEvent(program, program.endMessage);
   program.exitStatus = 1;
   return EntryPoint::EndProgram;
 }
@@ -88,6 +90,7 @@ EntryPoint GiveUp(CallContext& program) {
 }  // namespace
 
 EntryPoint StoppedByUser(CallContext& program) {
+  LogEvent(program, "Stopped by User");
   program.screen.Beep();
   program.CloseAllFiles();
   EndRedials(program.state);
@@ -107,7 +110,10 @@ EntryPoint DialService(CallContext& program) {
   RunFailable(program,
               [&] { program.settings.zoneOffset = ZoneOffset(program.settings.timeStandard); });
   EndCallStillUp(program);
-  SendLine(program, program.settings.dialString + program.state.numberToDial);
+  const std::string dial = program.settings.dialString + program.state.numberToDial;
+  LogEvent(program, std::string(program.state.timeSetCall != kFalse ? "time" : "information") +
+                        " call: dialling " + dial);
+  SendLine(program, dial);
   ReadModemReply(program, program.replyText, 3);
   RunFailable(program, [&] {
     if (program.replyText.empty()) RaiseFailure(failure::kModemSilentAtDial);
@@ -124,6 +130,7 @@ EntryPoint DialService(CallContext& program) {
 }
 
 EntryPoint ServiceConnected(CallContext& program) {
+  LogEvent(program, "connected");
   TextScreen& screen = program.screen;
   screen.Clear();
   PrintAt(screen, 1, 1,

@@ -50,6 +50,8 @@ EntryPoint TimeCallDialogue(CallContext& program) {
       program.signal.timeSignalLine.clear();
       continue;
     }
+    LogEvent(program,
+             "time-signal line: " + program.replyText.substr(0, program.replyText.find('\r')));
     return SetClockFromSignal(program);
   }
 }

@@ -14,20 +14,26 @@ std::int16_t ShownZone(const SettingsContext& program) {
   return ZoneOffsetOrUtc(program.settings.timeStandard);
 }
 
+ClockSetResult SetAndMeasure(SettingsContext& program, UtcInstant now, UtcInstant wanted) {
+  const ClockSetResult result = program.platform.clock.Set(wanted);
+  if (result == ClockSetResult::Accepted) program.clockMoved += wanted - now;
+  return result;
+}
+
 }  // namespace
 
 ClockSetResult SetDosTime(SettingsContext& program, int hour, int minute, int second,
                           int hundredths, Delay since) {
   if (!TimeAccepted(hour, minute, second, hundredths)) return ClockSetResult::Refused;
-  DosClock& clock = program.platform.clock;
   const DosTime time{hour, minute, second, hundredths};
-  return clock.Set(WithTimeOfDay(clock.Now(), ShownZone(program), time) + since);
+  const UtcInstant now = program.platform.clock.Now();
+  return SetAndMeasure(program, now, WithTimeOfDay(now, ShownZone(program), time) + since);
 }
 
 ClockSetResult SetDosDate(SettingsContext& program, int year, int month, int day) {
   if (!DateAccepted(year, month, day)) return ClockSetResult::Refused;
-  DosClock& clock = program.platform.clock;
-  return clock.Set(WithDate(clock.Now(), ShownZone(program), year, month, day));
+  const UtcInstant now = program.platform.clock.Now();
+  return SetAndMeasure(program, now, WithDate(now, ShownZone(program), year, month, day));
 }
 
 UtcInstant InstantInStandard(SettingsContext& program, int year, int month, int day,

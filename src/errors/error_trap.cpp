@@ -57,6 +57,7 @@ TrapAnswer DeviceFailure(TrapContext& program, const Failure& failure) {
 
 // The modem gave no answer to the dial command: say so, wait for a key.
 TrapAnswer ModemSilentAtDial(TrapContext& program) {
+  LogEvent(program, "Modem not Responding: no answer to the dial command");
   program.CloseAllFiles();
   TextScreen& screen = program.screen;
   screen.Clear();

@@ -29,8 +29,10 @@ std::string LocationPart(const Failure& failure) {
 void FatalReport(SettingsContext& program, const Failure& failure, StepNumber step) {
   TextScreen& screen = program.screen;
   screen.PrintLine("");
-  screen.PrintLine(std::string(FailureText(failure.number)) + " in line " + std::to_string(step) +
-                   LocationPart(failure));
+  const std::string report =
+      std::string(FailureText(failure.number)) + " in line " + std::to_string(step);
+  LogEvent(program, "ended: " + report);
+  screen.PrintLine(report + LocationPart(failure));
   screen.Print("Hit any key to return to system");
   WaitSeconds(program, 1);
   program.platform.keyboard.DiscardTypeAhead();

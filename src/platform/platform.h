@@ -5,6 +5,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/screen_frame.h"
@@ -22,6 +23,9 @@ class Display {
   // Rows of text the program has completed since the last call, for a
   // display that writes lines instead of showing a screen.
   virtual void WriteCompletedRows(const std::vector<std::string>& /*rows*/) {}
+  // One event of the run (a call made, its end, the clock stepped), for a
+  // display that keeps a log instead of a screen.
+  virtual void LogEvent(std::string_view /*event*/) {}
   // The video mode word: mode number in the low byte, text columns in the
   // high byte. A display without colours reports mode 7 (monochrome text).
   virtual int ReadVideoMode() = 0;

@@ -6,6 +6,10 @@
 
 namespace horodial {
 
+void LogEvent(Console& program, std::string_view event) {
+  program.platform.display.LogEvent(event);
+}
+
 void ShowScreen(Console& program) {
   const std::vector<std::string> rows = program.screen.TakeCompletedRows();
   if (!rows.empty()) program.platform.display.WriteCompletedRows(rows);

@@ -4,6 +4,7 @@
 // the CPU.
 
 #include <string>
+#include <string_view>
 
 #include "platform/platform.h"
 
@@ -11,6 +12,8 @@ namespace horodial {
 
 struct Console;
 
+// Notes an event of the run in the display's log, where it keeps one.
+void LogEvent(Console& program, std::string_view event);
 // Hands the screen as it stands to the display.
 void ShowScreen(Console& program);
 // Shows the screen, then sleeps until a key (or, when asked, a received

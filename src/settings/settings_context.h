@@ -2,6 +2,7 @@
 // The run with its settings: the record in memory and, while it is being
 // read, the settings file.
 
+#include <chrono>
 #include <memory>
 
 #include "platform/files.h"
@@ -14,6 +15,8 @@ struct SettingsContext : Console {
   using Console::Console;
   SettingsRecord settings;
   std::unique_ptr<ByteSource> settingsFile;  // open only while the settings are read
+  // How far the clock's settings have moved it since this was last cleared.
+  std::chrono::nanoseconds clockMoved{0};
 };
 
 }  // namespace horodial

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "app/program.h"
+#include "base/ascii_text.h"
 #include "call/clock_report.h"
 #include "call/first_call_notes.h"
 #include "clock/dos_clock_texts.h"
@@ -371,11 +372,11 @@ TEST(UnattendedRuns, QueryReportsTheOffsetAndSetsNothing) {
   EXPECT_FALSE(testing::AnyFrameShows(world.display.Recorded(), "Computer Time set to:"));
 }
 
-TEST(ClockReport, OffsetTextToTheMillisecond) {
+TEST(ClockReport, SignedSecondsToTheMillisecond) {
   using std::chrono::microseconds;
-  EXPECT_EQ(OffsetText(microseconds(197'250'400)), "+197.250 s");
-  EXPECT_EQ(OffsetText(-microseconds(1'500)), "-0.002 s");
-  EXPECT_EQ(OffsetText(microseconds(0)), "+0.000 s");
+  EXPECT_EQ(SignedSecondsText(microseconds(197'250'400)), "+197.250 s");
+  EXPECT_EQ(SignedSecondsText(-microseconds(1'500)), "-0.002 s");
+  EXPECT_EQ(SignedSecondsText(microseconds(0)), "+0.000 s");
 }
 
 }  // namespace

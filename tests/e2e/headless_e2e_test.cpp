@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
 #include "piped_run.h"
 #include "program_run.h"
 #include "scratch_dir.h"
@@ -19,6 +24,15 @@ TEST(HeadlessTest, MissingSettingsFileEndsWithAMessageInsteadOfWaiting) {
   EXPECT_NE(run.err.find("waiting for a key"), std::string::npos) << run.err;
   EXPECT_NE(run.err.find("HD340.DAT"), std::string::npos) << run.err;
   EXPECT_EQ(run.out.find('\x1b'), std::string::npos);  // plain lines, no escape sequences
+  EXPECT_EQ(run.out.find("\u2554"), std::string::npos) << run.out;  // no block art
+}
+
+TEST(HeadlessTest, VerboseAddsTheScreensRows) {
+  ScratchDir dir;
+  const PipedResult run =
+      RunPiped(HorodialCommand({"--simulate", "--verbose", "A"}), dir.Path(), Millis{10000});
+  ASSERT_TRUE(run.exitCode.has_value()) << "did not end; out:\n" << run.out;
+  EXPECT_EQ(run.out.find('\x1b'), std::string::npos);
   // The title's rows went out as lines of UTF-8 glyphs.
   EXPECT_NE(run.out.find("  \u2554\u2554\u2554"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("3.41"), std::string::npos);
@@ -45,12 +59,42 @@ namespace {
 const std::vector<std::string> kWorkedWorld = {"--simulate", "--sim-utc=1989-07-05T02:30:40",
                                                "--sim-clock=1989-07-05T02:29:58", "A"};
 
-TEST(HeadlessTest, UnattendedRunSetsTheClockReportsAndEndsWithZero) {
+// Each line of the log: the UTC time to the millisecond, then the event.
+bool LogLine(const std::string& line) {
+  static const std::regex kForm(R"(\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}\.\d{3}Z .+)");
+  return std::regex_match(line, kForm);
+}
+
+TEST(HeadlessTest, UnattendedRunLogsItsCallAndTheStep) {
   ScratchDir dir(FilesFor(SettingsFile::kPresent));
   const PipedResult run = RunPiped(HorodialCommand(kWorkedWorld), dir.Path(), Millis{30000});
   ASSERT_TRUE(run.exitCode.has_value()) << "did not end; out:\n" << run.out;
   EXPECT_EQ(*run.exitCode, 0) << run.err;
   EXPECT_EQ(run.err, "");
+  std::istringstream lines(run.out);
+  std::vector<std::string> events;
+  for (std::string line; std::getline(lines, line);) {
+    EXPECT_TRUE(LogLine(line)) << line;
+    events.push_back(line.substr(25));
+  }
+  ASSERT_EQ(events.size(), 4U) << run.out;
+  EXPECT_EQ(events[0], "time call: dialling ATDT12027621594");
+  EXPECT_EQ(events[1], "connected");
+  // The line of a second a little after 02:30:40 UTC on 5 July 1989.
+  EXPECT_TRUE(
+      std::regex_match(events[2], std::regex(R"(time-signal line: 47712 186 0230[4-5]\d UTC)")))
+      << events[2];
+  EXPECT_EQ(events[3], "clock stepped by +42.000 s");
+  EXPECT_EQ(run.out.find('\x1b'), std::string::npos);
+}
+
+TEST(HeadlessTest, VerboseUnattendedRunReportsTheScreensRows) {
+  ScratchDir dir(FilesFor(SettingsFile::kPresent));
+  std::vector<std::string> command = kWorkedWorld;
+  command.insert(command.begin(), "--verbose");
+  const PipedResult run = RunPiped(HorodialCommand(command), dir.Path(), Millis{30000});
+  ASSERT_TRUE(run.exitCode.has_value()) << "did not end; out:\n" << run.out;
+  EXPECT_EQ(*run.exitCode, 0) << run.err;
   for (const char* line :
        {"\nComputer time was:       22:30:", "\nAdjusted USNO time is:   22:30:",
         "\nDays & Dates Adjusted to Local Time\n", "\nModified Julian Date is: 47711\n",

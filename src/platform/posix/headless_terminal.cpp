@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "base/ascii_text.h"
 #include "base/cp437_glyphs.h"
 #include "platform/posix/frame_replay.h"
 #include "platform/posix/input_wait.h"
@@ -26,7 +27,28 @@ std::string RowAsUtf8Line(const std::string& row) {
 
 bool HaveTerminal() { return ::isatty(STDIN_FILENO) == 1 && ::isatty(STDOUT_FILENO) == 1; }
 
-HeadlessTerminal::HeadlessTerminal(int outputFd) : outputFd_(outputFd) {}
+HeadlessTerminal::HeadlessTerminal(int outputFd, bool verbose)
+    : outputFd_(outputFd), verbose_(verbose) {}
+
+std::string IsoUtcText(std::chrono::system_clock::time_point when) {
+  namespace chr = std::chrono;
+  const auto millis = chr::floor<chr::milliseconds>(when);
+  const auto day = chr::floor<chr::days>(millis);
+  const chr::year_month_day date{day};
+  const chr::hh_mm_ss<chr::milliseconds> time{millis - day};
+  return ZeroPadded(static_cast<int>(date.year()), 4) + "-" +
+         ZeroPadded(static_cast<unsigned>(date.month()), 2) + "-" +
+         ZeroPadded(static_cast<unsigned>(date.day()), 2) + "T" +
+         ZeroPadded(time.hours().count(), 2) + ":" + ZeroPadded(time.minutes().count(), 2) + ":" +
+         ZeroPadded(time.seconds().count(), 2) + "." + ZeroPadded(time.subseconds().count(), 3) +
+         "Z";
+}
+
+void HeadlessTerminal::LogEvent(std::string_view event) {
+  const std::string line =
+      IsoUtcText(std::chrono::system_clock::now()) + " " + std::string(event) + "\n";
+  WriteAll(outputFd_, line.data(), line.size());
+}
 
 std::string HeadlessTerminal::ScreenSummary() const {
   std::string summary;
@@ -45,6 +67,7 @@ std::string HeadlessTerminal::ScreenSummary() const {
 }
 
 void HeadlessTerminal::WriteCompletedRows(const std::vector<std::string>& rows) {
+  if (!verbose_) return;
   std::string text;
   for (const std::string& row : rows) text += RowAsUtf8Line(row);
   WriteAll(outputFd_, text.data(), text.size());

@@ -3,6 +3,10 @@
 // systemd timer): every row the program completes goes to standard output
 // as a plain UTF-8 line, and no key ever arrives.
 
+#include <chrono>
+#include <string>
+#include <string_view>
+
 #include "platform/platform.h"
 #include "platform/posix/signal_guard.h"
 #include "platform/serial_port.h"
@@ -11,9 +15,12 @@ namespace horodial::posix {
 
 class HeadlessTerminal final : public Display, public Keyboard {
  public:
-  explicit HeadlessTerminal(int outputFd);
+  // verbose: the rows the program completes go to the log as well.
+  explicit HeadlessTerminal(int outputFd, bool verbose = false);
   void Show(const ScreenFrame& frame) override { last_ = frame; }
   void WriteCompletedRows(const std::vector<std::string>& rows) override;
+  // A line of its own: the UTC time to the millisecond, then the event.
+  void LogEvent(std::string_view event) override;
   // Without a terminal there are no colours: a monochrome display.
   int ReadVideoMode() override { return 0x5007; }
   std::string PollKey() override { return ""; }
@@ -25,6 +32,7 @@ class HeadlessTerminal final : public Display, public Keyboard {
 
  private:
   int outputFd_;
+  bool verbose_;
   ScreenFrame last_;
 };
 
@@ -40,6 +48,9 @@ class HeadlessWaiter final : public Waiter {
   const SignalGuard& signals_;
   SerialPort& line_;
 };
+
+// "2026-12-21T05:07:01.123Z".
+std::string IsoUtcText(std::chrono::system_clock::time_point when);
 
 // The line of a completed row: its glyphs in UTF-8, then a line feed.
 std::string RowAsUtf8Line(const std::string& row);
