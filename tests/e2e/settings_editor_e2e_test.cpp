@@ -95,5 +95,16 @@ TEST(SettingsEditorTest, FirstStartWritesTheTypedSettingsAndTheMenuShowsThem) {
   EXPECT_EQ(status->code, 0);
 }
 
+TEST(SettingsEditorTest, ReturnOnEveryScreenWritesTheStartUpValues) {
+  EditorRun editor;
+  PtyScreen& pty = editor.Pty();
+  ASSERT_TRUE(pty.WaitForText("Return to create HD340.DAT file", kStartTimeout))
+      << pty.ScreenText();
+  // The missing-settings screen, five fields, zero seconds, time standard.
+  pty.Type(std::string(8, '\r'));
+  ASSERT_TRUE(pty.WaitUntil([&] { return MenuShows(pty); }, Millis{12000})) << pty.ScreenText();
+  EXPECT_EQ(editor.SavedFile(), kSettingsFileText);
+}
+
 }  // namespace
 }  // namespace horodial::e2e
