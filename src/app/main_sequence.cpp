@@ -5,6 +5,7 @@
 #include "app/time_standard_screen.h"
 #include "call/dialling.h"
 #include "call/time_call_dialogue.h"
+#include "editor/settings_editor.h"
 #include "errors/error_trap.h"
 #include "errors/fatal_report.h"
 #include "settings/settings_file.h"
@@ -34,7 +35,9 @@ EntryPoint RunEntry(Program& program, EntryPoint point) {
     case EntryPoint::TimeCallDialogue:
       return TimeCallDialogue(program);
     case EntryPoint::ReviseSettings:
+      return ReviseSettings(program);
     case EntryPoint::SettingsEditorHeadings:
+      return SettingsEditorHeadings(program);
     case EntryPoint::ManualTerminal:
     case EntryPoint::NotYetAvailable:
       return NotYetAvailable(program);

@@ -2,6 +2,7 @@
 
 #include "app/main_sequence.h"
 #include "app/program.h"
+#include "base/cp437_codes.h"
 #include "base/step_numbers.h"
 #include "clock/timing.h"
 #include "screen/drawing.h"
@@ -33,9 +34,8 @@ EntryPoint MissingSettingsScreen(Program& program) {
   DrawMissingSettingsScreen(program);
   for (;;) {
     program.state.lastKey = program.platform.keyboard.PollKey();
-    // Return will lead to the settings editor; until it exists the key is
-    // taken like any other.
-    if (program.state.lastKey == "\x1B") return EndLikeEsc(program);
+    if (program.state.lastKey == "\r") return EntryPoint::ReviseSettings;
+    if (program.state.lastKey == kEscKey) return EndLikeEsc(program);
     if (program.state.lastKey.empty()) Idle(program, kNoDeadline);
   }
 }

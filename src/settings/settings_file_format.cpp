@@ -21,6 +21,8 @@ void Append(std::string& text, int c) {
 
 }  // namespace
 
+bool StringLineHolds(char c) { return c != '"' && !IsLineEnd(c); }
+
 std::string EncodeSettingsFile(const SettingsRecord& s) {
   std::string file;
   for (const std::string* value : StringFields(s)) file += StringLine(*value);

@@ -24,6 +24,11 @@ inline constexpr std::size_t kSettingsReadLimit = 64 * 1024;
 // The file's bytes for the ten stored fields.
 std::string EncodeSettingsFile(const SettingsRecord& settings);
 
+// Whether a string line keeps the character as it is: a double quote or a
+// line end inside the value would end it early, so a value holding one
+// would read back as another.
+bool StringLineHolds(char c);
+
 // Items are separated by commas and line ends (CR, LF or CR LF). Blanks and
 // line ends in front of an item are skipped, so an empty line is no item.
 // A quoted string runs to its closing quote, or to the line end when the

@@ -49,6 +49,21 @@ TEST(SettingsFileFormat, WhatIsWrittenReadsBackUnchanged) {
   EXPECT_EQ(Read(EncodeSettingsFile(DefaultSettings())).identString, " ");
 }
 
+// StringLineHolds says which characters a value may hold and still read
+// back the same: every character the editor offers, and the quote.
+TEST(SettingsFileFormat, StringLineHoldsExactlyWhatReadsBackUnchanged) {
+  for (char c : EditCharSet() + "\"") {
+    SettingsRecord settings = DefaultSettings();
+    settings.dialString = std::string("AT") + c + "DT";
+    const SettingsRecord back = Read(EncodeSettingsFile(settings));
+    const bool readsBack =
+        back.dialString == settings.dialString && back.noCarrierReply == settings.noCarrierReply;
+    EXPECT_EQ(StringLineHolds(c), readsBack) << static_cast<int>(c);
+  }
+  EXPECT_FALSE(StringLineHolds('\n'));
+  EXPECT_TRUE(StringLineHolds('\a'));
+}
+
 struct ItemCase {
   const char* name;
   std::string bytes;

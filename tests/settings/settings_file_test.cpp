@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "app/program.h"
+#include "base/ascii_text.h"
 #include "settings/settings_file_format.h"
 #include "support/program_runner.h"
 
@@ -43,7 +44,7 @@ TEST(MissingSettingsScreen, EscEndsWithoutCreatingTheFile) {
   ProgramRunner runner;
   ASSERT_TRUE(runner.RunUntilText("to exit HORODIAL"));
   runner.Press("x");
-  runner.Press("\r");
+  runner.Press(ExtendedKey(59));  // F1
   EXPECT_FALSE(runner.RunUntil([](const ScreenFrame& f) { return f.At(11, 5).ch != 'E'; }));
   runner.Press("\x1B");
   EXPECT_EQ(runner.RunToEnd(), 0);

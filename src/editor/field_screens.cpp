@@ -1,0 +1,129 @@
+#include "editor/field_screens.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "editor/line_editor.h"
+#include "screen/drawing.h"
+#include "settings/settings_context.h"
+#include "settings/settings_file_format.h"
+
+namespace horodial {
+
+namespace {
+
+constexpr std::string_view kStringPrompt = "Enter new string..(Return for no change)";
+constexpr std::string_view kPortPrompt = "Enter new number 1 or 2 ..(Return for no change)";
+constexpr std::string_view kPortDigits = "12";
+constexpr std::int16_t kPortEntryLength = 1;
+constexpr int kPortHeadingRow = 18;
+constexpr int kPortCurrentRow = 19;
+
+struct TextFieldScreen {
+  StepNumber headingStep;
+  int headingRow;
+  std::string_view heading;
+  std::array<std::string_view, 2> helpLines;  // "" for none
+  StepNumber fieldStep;
+  int currentRow;
+  std::string SettingsRecord::*value;
+  std::int16_t maxLength;
+};
+
+constexpr TextFieldScreen kTextFieldScreens[] = {
+    {kIdentHeadingStep,
+     3,
+     "IDENTIFICATION STRING - (All Caps)",
+     {"Form - 'YOUR NAME/COMPANY INITIALS/CITY STATE'", "Example - JJ SMITH/A.B.C./ANYTOWN US"},
+     kIdentFieldStep,
+     6,
+     &SettingsRecord::identString,
+     70},
+    {kWakeUpHeadingStep,
+     8,
+     "MODEM WAKE-UP STRING - (Resets Modem)",
+     {},
+     kWakeUpFieldStep,
+     9,
+     &SettingsRecord::wakeUpString,
+     40},
+    {kSetUpHeadingStep,
+     11,
+     "MODEM SET-UP STRING - (Sets modem defaults)",
+     {},
+     kSetUpFieldStep,
+     12,
+     &SettingsRecord::setUpString,
+     40},
+    {kDialHeadingStep,
+     15,
+     "MODEM DIAL STRING - (Incl Long Distance access codes)",
+     {},
+     kDialFieldStep,
+     16,
+     &SettingsRecord::dialString,
+     40},
+};
+
+// The editor's characters that a settings file gives back as they were
+// typed: a line feed inside a value would end it early.
+std::string StorableCharacters(const std::string& editCharSet) {
+  std::string storable;
+  for (char c : editCharSet) {
+    if (StringLineHolds(c)) storable += c;
+  }
+  return storable;
+}
+
+// The heading at column 1 of its row, the cursor then at the next row.
+void PrintHeading(SettingsContext& program, StepNumber step, int row, std::string_view heading) {
+  program.step = step;
+  PrintAt(program.screen, row, 1, heading);
+  program.screen.Print("\r");
+}
+
+// Shows the value, takes an entry, stores what it makes of it and offers the
+// field again; an empty entry, Esc or an extended key leaves it as it is.
+template <typename ValueOf>
+void OfferField(SettingsContext& program, StepNumber step, int currentRow,
+                const FieldDescriptor& descriptor, std::string& value, ValueOf&& valueOf) {
+  for (;;) {
+    program.step = step;
+    program.screen.PrintLine("Current: " + value);
+    FieldDescriptor field = descriptor;
+    PrepareInputField(program, field);
+    const std::string entry = ReadFieldInput(program, field);
+    if (entry.empty() || IsEndingKey(entry)) return;
+    value = valueOf(entry);
+    ClearFieldRow(program, currentRow);
+  }
+}
+
+void EditTextField(SettingsContext& program, const TextFieldScreen& screen) {
+  PrintHeading(program, screen.headingStep, screen.headingRow, screen.heading);
+  for (std::string_view line : screen.helpLines) {
+    if (!line.empty()) program.screen.PrintLine(line);
+  }
+  const FieldDescriptor field{screen.maxLength, std::string(kStringPrompt),
+                              StorableCharacters(program.settings.editCharSet), kTrue, kFalse};
+  OfferField(program, screen.fieldStep, screen.currentRow, field, program.settings.*screen.value,
+             [](const std::string& entry) { return entry; });
+}
+
+}  // namespace
+
+void EditTextFields(SettingsContext& program) {
+  for (const TextFieldScreen& screen : kTextFieldScreens) EditTextField(program, screen);
+}
+
+void EditPortField(SettingsContext& program) {
+  PrintHeading(program, kPortHeadingStep, kPortHeadingRow,
+               "COMMUNICATIONS PORT NUMBER (COM1 to COM2)");
+  const FieldDescriptor field{kPortEntryLength, std::string(kPortPrompt), std::string(kPortDigits),
+                              kFalse, kTrue};
+  OfferField(program, kPortFieldStep, kPortCurrentRow, field, program.settings.portName,
+             [](const std::string& digit) { return "COM" + digit + ":"; });
+}
+
+}  // namespace horodial

@@ -1,0 +1,60 @@
+#include "editor/zero_seconds_screen.h"
+
+#include <string_view>
+
+#include "base/ascii_text.h"
+#include "screen/drawing.h"
+#include "screen/showing.h"
+#include "settings/settings_context.h"
+
+namespace horodial {
+
+namespace {
+
+constexpr std::string_view kExplanation[] = {
+    "Some Computers set Seconds to Zero anytime the",
+    "time is set.  (AT&T-Olivetti..)",
+    "If your machine is of this type, or if you are",
+    "not sure - answer 'Y' to the following.",
+    "([Enter] for no change)",
+};
+constexpr int kExplanationRow = 5;
+constexpr int kQuestionRow = 11;
+constexpr int kCurrentRow = 12;
+
+void DrawQuestion(TextScreen& screen) {
+  screen.Clear();
+  int row = kExplanationRow;
+  for (std::string_view line : kExplanation) PrintAt(screen, row++, 4, line);
+  PrintAt(screen, kQuestionRow, 2, "Does your Computer need 'Zero' seconds setting ? (Y/N)");
+}
+
+// "ACTIVE" carries four blanks so that it covers "NOT ACTIVE".
+void DrawCurrent(SettingsContext& program) {
+  const bool active = program.settings.countdownDelay != kFalse;
+  PrintAt(program.screen, kCurrentRow, 2,
+          std::string("Current: Countdown Delay is ") + (active ? "ACTIVE    " : "NOT ACTIVE"));
+}
+
+}  // namespace
+
+void ZeroSecondsScreen(SettingsContext& program) {
+  program.step = kPortFieldStep;
+  DrawQuestion(program.screen);
+  for (;;) {
+    DrawCurrent(program);
+    program.state.lastKey = AsciiUpper(program.platform.keyboard.PollKey());
+    const std::string& key = program.state.lastKey;
+    if (key == "Y") {
+      program.settings.countdownDelay = kTrue;
+    } else if (key == "N") {
+      program.settings.countdownDelay = kFalse;
+    } else if (key == "\r") {
+      return;
+    } else if (key.empty()) {
+      Idle(program, kNoDeadline);
+    }
+  }
+}
+
+}  // namespace horodial

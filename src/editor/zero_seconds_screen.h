@@ -1,0 +1,11 @@
+#pragma once
+
+namespace horodial {
+
+struct SettingsContext;
+
+// Asks whether the computer needs the zero-seconds setting: "Y" and "N" set
+// the countdown delay and show it at once; Return ends the screen.
+void ZeroSecondsScreen(SettingsContext& program);
+
+}  // namespace horodial
