@@ -81,7 +81,8 @@ EntryPoint DispatchMenuKey(Program& program) {
     return EntryPoint::DialService;
   }
   if (key == "R") return EntryPoint::ReviseSettings;
-  return EntryPoint::ManualTerminal;  // "M", the last key the menu returns
+  program.screen.Clear();  // "M", the last key the menu returns
+  return EntryPoint::ManualTerminal;
 }
 
 EntryPoint NotYetAvailable(Program& program) {
