@@ -9,6 +9,7 @@
 #include "errors/error_trap.h"
 #include "errors/fatal_report.h"
 #include "settings/settings_file.h"
+#include "terminal/manual_terminal.h"
 
 namespace horodial {
 
@@ -34,13 +35,12 @@ EntryPoint RunEntry(Program& program, EntryPoint point) {
       return DialService(program);
     case EntryPoint::TimeCallDialogue:
       return TimeCallDialogue(program);
+    case EntryPoint::ManualTerminal:
+      return ManualTerminal(program);
     case EntryPoint::ReviseSettings:
       return ReviseSettings(program);
     case EntryPoint::SettingsEditorHeadings:
       return SettingsEditorHeadings(program);
-    case EntryPoint::ManualTerminal:
-    case EntryPoint::NotYetAvailable:
-      return NotYetAvailable(program);
     case EntryPoint::EndProgram:
       break;
   }

@@ -19,7 +19,6 @@ EntryPoint AfterCall(Program& program);
 EntryPoint MenuEntry(Program& program);
 // Acts on the key the main menu left in lastKey.
 EntryPoint DispatchMenuKey(Program& program);
-EntryPoint NotYetAvailable(Program& program);
 // The end that Esc chooses: files closed, state reset, a blank grey screen.
 EntryPoint EndLikeEsc(Program& program);
 void EndProgram(Program& program);

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "call/call_context.h"
+#include "terminal/terminal_context.h"
 
 namespace horodial {
 
@@ -12,8 +12,8 @@ namespace horodial {
 // of privilege (1: ran, clock not set; 2: usage).
 inline constexpr int kExitNoPrivilege = 4;
 
-struct Program : CallContext {
-  explicit Program(Platform& machine) : CallContext(machine), trapHandler_(*this) {
+struct Program : TerminalContext {
+  explicit Program(Platform& machine) : TerminalContext(machine), trapHandler_(*this) {
     failures = &trapHandler_;
   }
 

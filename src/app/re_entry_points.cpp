@@ -83,13 +83,8 @@ EntryPoint DispatchMenuKey(Program& program) {
     return EntryPoint::DialService;
   }
   if (key == "R") return EntryPoint::ReviseSettings;
-  return EntryPoint::ManualTerminal;  // "M", the last key the menu returns
-}
-
-EntryPoint NotYetAvailable(Program& program) {
-  program.state.lastKey = WaitForAnyKey(program);
-  program.state.lastKey = std::string(kEscKey);
-  return DispatchMenuKey(program);
+  program.screen.Clear();  // "M", the last key the menu returns
+  return EntryPoint::ManualTerminal;
 }
 
 EntryPoint EndLikeEsc(Program& program) {

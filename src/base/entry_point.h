@@ -18,9 +18,6 @@ enum class EntryPoint {
   SettingsEditorHeadings,  // the editor from its first heading, values as in memory
   SelectTimeStandard,
   ManualTerminal,
-  // Stands for the parts of the program still to be built: holds the screen
-  // until a key, then ends as Esc in the menu does.
-  NotYetAvailable,
   EndProgram,
 };
 

@@ -17,7 +17,8 @@ inline constexpr StepNumber kLinkOpeningStep = 101;
 // report, the ends of a call, the missing-settings screen.
 inline constexpr StepNumber kReportStep = 110;
 // From the opening of the serial line on: the modem set-up, the re-entry
-// points, dialling, the service dialogue, the first half of the decoding.
+// points, dialling, the service dialogues, the first half of the decoding,
+// the manual terminal and its receive handler.
 inline constexpr StepNumber kLineOpenStep = 150;
 // The settings editor: clearing the screen and reloading the settings,
 // then each field's heading and its entry ("Current:" row and line editor).
@@ -47,7 +48,7 @@ inline constexpr StepNumber kFieldEndStep = 3500;
 // end of the program.
 inline constexpr StepNumber kHousekeepingStep = 700;
 // Loading the settings and the procedures: the menu, the timing, the reply
-// reader, the countdown, reading the date.
+// reader, the countdown, reading the date, saving the capture buffer.
 inline constexpr StepNumber kProceduresStep = 4000;
 
 }  // namespace horodial

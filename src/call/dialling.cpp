@@ -8,6 +8,7 @@
 #include "call/call_context.h"
 #include "call/call_still_up.h"
 #include "call/first_call_notes.h"
+#include "call/info_call_dialogue.h"
 #include "call/time_call_dialogue.h"
 #include "clock/timing.h"
 #include "modem/reply_reader.h"
@@ -138,7 +139,7 @@ EntryPoint ServiceConnected(CallContext& program) {
   screen.SetWindow(2, 24);
   program.SetColour(program.colours.normalColour);
   if (program.state.timeSetCall != kFalse) return TimeCallDialogue(program);
-  return EntryPoint::NotYetAvailable;  // the information-call dialogue
+  return InfoCallDialogue(program);
 }
 
 }  // namespace horodial

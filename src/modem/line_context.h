@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "base/program_state.h"
 #include "modem/serial_line_state.h"
 #include "platform/serial_port.h"
 #include "settings/settings_context.h"
@@ -13,6 +14,10 @@ struct LineContext : SettingsContext {
   using SettingsContext::SettingsContext;
   SerialLineState serialLine;
   std::string replyText;
+  // Set by the reply reader when a carriage return ends a reply and
+  // cleared on Esc; a time-out leaves it. The information call clears it at
+  // the start of each phase and sets it itself.
+  Flag lineReceived = kFalse;
 
   // The settings file and the serial line; closing the line hangs up.
   void CloseAllFiles() {

@@ -51,12 +51,14 @@ ReplyEnd ReadModemReply(LineContext& program, std::string& reply, std::int16_t t
       EndRedials(program.state);
       program.state.autoMode = kFalse;
       reply.clear();
+      program.lineReceived = kFalse;
       return ReplyEnd::kEsc;
     }
     if (end == ReadEnd::TimeOut) break;
     if (TakeWaiting(program, reply)) break;
   }
   const bool ended = !reply.empty() && reply.back() == '\r';
+  if (ended) program.lineReceived = kTrue;
   if (reply == "\r") reply.clear();
   return ended ? ReplyEnd::kLine : ReplyEnd::kTimeOut;
 }

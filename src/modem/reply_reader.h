@@ -15,6 +15,7 @@ struct LineContext;
 // line stays silent for timeoutSeconds, or Esc is pressed (which also ends
 // the run's redials and its unattended mode). A line feed is never part of
 // the reply; a reply that is a carriage return alone comes back empty.
+// A line sets lineReceived, Esc clears it, a time-out leaves it as it was.
 enum class ReplyEnd { kLine, kTimeOut, kEsc };
 ReplyEnd ReadModemReply(LineContext& program, std::string& reply, std::int16_t timeoutSeconds);
 

@@ -88,4 +88,6 @@ bool CarrierDetected(LineContext& program) { return program.platform.serial.Carr
 
 void CloseLine(LineContext& program) { program.platform.serial.Close(); }
 
+void SetReceiveHandling(LineContext& program, bool on) { program.serialLine.receiveHandling = on; }
+
 }  // namespace horodial

@@ -23,5 +23,7 @@ std::int32_t CharsWaiting(LineContext& program);
 char ReadChar(LineContext& program);
 bool CarrierDetected(LineContext& program);
 void CloseLine(LineContext& program);
+// Switches the running of the terminal's receive handler on or off.
+void SetReceiveHandling(LineContext& program, bool on);
 
 }  // namespace horodial

@@ -15,6 +15,9 @@ struct AsciiSendState {
 struct SerialLineState {
   std::string portSpec;  // built by the link opening, reused by the trap
   AsciiSendState sending;
+  // Whether the terminal's receive handler runs while characters wait;
+  // while it is off they stay waiting.
+  bool receiveHandling = false;
 };
 
 }  // namespace horodial

@@ -70,6 +70,10 @@ void TextScreen::MoveToColumn(int column) {
   column_ = column;
 }
 
+void TextScreen::FinishWrap() {
+  if (column_ > kScreenColumns) NewLine();
+}
+
 void TextScreen::Print(std::string_view text) {
   for (char c : text) {
     auto ch = static_cast<std::uint8_t>(c);

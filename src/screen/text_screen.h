@@ -27,6 +27,9 @@ class TextScreen {
 
   void MoveTo(int row, int column);
   void MoveToColumn(int column);
+  // A cursor just past column 80 goes on to column 1 of the next row now,
+  // scrolling as a line end does, instead of at the next character.
+  void FinishWrap();
   void SetCursorVisible(bool visible) { frame_.cursorVisible = visible; }
 
   void Print(std::string_view text);

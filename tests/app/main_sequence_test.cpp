@@ -199,10 +199,11 @@ TEST(StartToMenu, RedialPendingSkipsTheMenu) {
     program.settings = DefaultSettings();
     program.state.redialsLeft = redials;
     program.screen.SetWindowWhole();
+    world.display.RecordFrames();
     world.keyboard.Press("m", world.time.Now() + std::chrono::seconds(1));
     const bool pending = redials >= 1 && redials <= 9;
     EXPECT_EQ(MenuEntry(program), pending ? EntryPoint::DialService : EntryPoint::ManualTerminal);
-    EXPECT_EQ(ScreenShows(program.screen.Frame(), " to exit program"), !pending);
+    EXPECT_EQ(testing::AnyFrameShows(world.display.Recorded(), " to exit program"), !pending);
   }
 }
 

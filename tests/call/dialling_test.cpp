@@ -240,9 +240,13 @@ TEST_P(CallStillUpTest, IsHungUpBeforeTheDialCommand) {
   ASSERT_TRUE(line().CarrierDetected());
   const std::string before = line().Sent();
   const Delay start = world.time.Now();
-  EXPECT_EQ(DialService(program), EntryPoint::NotYetAvailable);  // connected again
+  world.keyboard.Press("x", seconds(120));
+  // Connected again, to a line that never signs on: a failed call.
+  EXPECT_EQ(DialService(program), EntryPoint::AfterCall);
+  EXPECT_TRUE(AnyFrameShows("Sign-on message not received"));
   const std::string dial = program.settings.dialString + program.settings.timeLineNumber + "\r";
-  EXPECT_EQ(line().Sent(), before + GetParam().sentBeforeDial + dial);
+  const std::string expected = before + GetParam().sentBeforeDial + dial;
+  EXPECT_EQ(line().Sent().substr(0, expected.size()), expected);
   EXPECT_EQ(line().DtrDrops(), GetParam().dtrDrops);
   EXPECT_GE(world.time.Now() - start, seconds(2));  // at least the hang-up and the new carrier
 }

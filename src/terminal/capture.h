@@ -1,0 +1,27 @@
+#pragma once
+// The capture of received text and its save to "usnocap1.txt".
+
+#include <string>
+#include <string_view>
+
+namespace horodial {
+
+struct TerminalContext;
+
+inline constexpr std::string_view kCaptureFileName = "usnocap1.txt";
+
+// Adds one kept character: a carriage return completes the line (stored
+// while fewer than 1000 are held). With the buffer full, capture goes off
+// with the bell and "Capture Buffer full" at the cursor.
+void CaptureChar(TerminalContext& program, char c);
+
+// "Recorded - HH:MM:SS MM-DD-YYYY" and CR LF, then the captured lines as
+// stored.
+std::string CaptureFileBytes(const TerminalContext& program, std::string_view timeOfDay,
+                             std::string_view date);
+
+// Asks whether to save, then saves or forgets the buffer; five seconds for
+// the answer to be read.
+void SaveCaptureBuffer(TerminalContext& program);
+
+}  // namespace horodial

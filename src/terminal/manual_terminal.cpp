@@ -1,0 +1,119 @@
+#include "terminal/manual_terminal.h"
+
+#include "base/cp437_codes.h"
+#include "base/step_numbers.h"
+#include "modem/reply_reader.h"
+#include "modem/serial_line.h"
+#include "screen/drawing.h"
+#include "screen/showing.h"
+#include "terminal/capture.h"
+#include "terminal/terminal_context.h"
+#include "terminal/terminal_receive.h"
+
+namespace horodial {
+
+namespace {
+
+constexpr int kStatusRow = 25;
+constexpr int kBottomTextRow = 24;
+constexpr char kAltCScanCode = 46;
+constexpr std::string_view kBackspaceKey = "\b";
+constexpr std::size_t kExtendedKeyLength = 2;
+
+void PrintStatusLine(TerminalContext& program) {
+  PrintAt(program.screen, kStatusRow, 1, " <Esc> to Close Terminal ");
+  program.screen.Print(CaptureText(program.state.captureOn != kFalse));
+}
+
+void SetUp(TerminalContext& program) {
+  program.screen.SetWindowWhole();
+  program.SetColour(program.colours.normalColour);
+  program.SetColour(program.colours.inverseColour);
+  PrintStatusLine(program);
+  program.SetColour(program.colours.normalColour);
+  program.screen.SetWindow(1, kBottomTextRow);
+  if (CharsWaiting(program) >= 1) AwaitModemData(program);
+  SetReceiveHandling(program, true);
+}
+
+void PlaceCursor(TerminalContext& program) {
+  program.screen.MoveTo(program.terminalRow, program.terminalColumn);
+  program.screen.SetCursorVisible(true);
+}
+
+// Row 25 only; the text window is left as it was.
+void ToggleCapture(TerminalContext& program) {
+  program.state.captureOn = program.state.captureOn != kFalse ? kFalse : kTrue;
+  program.screen.SetWindow(kStatusRow, kStatusRow);
+  program.SetColour(program.colours.inverseColour);
+  PrintStatusLine(program);
+  program.SetColour(program.colours.normalColour);
+  program.screen.SetWindow(1, kBottomTextRow);
+  PlaceCursor(program);
+  program.state.lastKey.clear();
+}
+
+void ExtendedKey(TerminalContext& program) {
+  SetReceiveHandling(program, false);
+  if (program.state.lastKey[1] == kAltCScanCode) ToggleCapture(program);
+  SetReceiveHandling(program, true);
+}
+
+// Sent, and erased on the screen at once; at column 1 only the bell.
+void BackspaceKey(TerminalContext& program) {
+  SendChars(program, kBackspaceKey);
+  if (program.terminalColumn == 1) {
+    program.screen.Beep();
+    return;
+  }
+  SetReceiveHandling(program, false);
+  EraseLeftOfCursor(program);
+  SetReceiveHandling(program, true);
+}
+
+EntryPoint CloseTerminal(TerminalContext& program) {
+  program.CloseAllFiles();
+  SetReceiveHandling(program, false);
+  program.screen.SetWindowWhole();
+  program.screen.Clear();
+  if (program.state.captureLines > 0) SaveCaptureBuffer(program);
+  return EntryPoint::RestartFromSettings;
+}
+
+bool ReceivedWaiting(TerminalContext& program) {
+  return program.serialLine.receiveHandling && CharsWaiting(program) >= 1;
+}
+
+}  // namespace
+
+std::string CaptureText(bool captureOn) {
+  return captureOn ? " <Alt-C>apture On " : " <Alt-C>apture Off ";
+}
+
+EntryPoint ManualTerminal(TerminalContext& program) {
+  program.step = kLineOpenStep;
+  SetUp(program);
+  std::string& key = program.state.lastKey;
+  for (;;) {
+    if (ReceivedWaiting(program)) {
+      TerminalReceive(program);
+      continue;
+    }
+    if (program.terminalColumn == 0) program.terminalColumn = 1;
+    if (program.terminalRow == 0) program.terminalRow = kBottomTextRow;
+    PlaceCursor(program);
+    key = program.platform.keyboard.PollKey();
+    if (key.size() == kExtendedKeyLength) ExtendedKey(program);
+    if (key == kEscKey) return CloseTerminal(program);
+    if (key == kBackspaceKey) {
+      BackspaceKey(program);
+    } else if (!key.empty()) {
+      SendChars(program, key);
+      KeepTerminalCursor(program);
+    } else {
+      Idle(program, kNoDeadline, WakeOn::KeysAndLine);
+    }
+  }
+}
+
+}  // namespace horodial
