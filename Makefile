@@ -8,7 +8,8 @@ SANITIZE_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -G Ninja
 
-.PHONY: all deps build demo test test-plain test-sanitize layers bench format format-check clean
+.PHONY: all deps build demo test test-plain test-sanitize layers bench format format-check clean \
+  install check-docs check-install
 
 all: build
 
@@ -29,11 +30,12 @@ demo: build
 	test -f $(DEMO_DIR)/HD340.DAT || printf $(DEMO_SETTINGS) > $(DEMO_DIR)/HD340.DAT
 	cd $(DEMO_DIR) && $(CURDIR)/$(BUILD)/horodial --simulate
 
-# The format and layering checks first, then the two test builds one after
-# the other.
-test: format-check layers
+# The format, layering and documentation checks first, then the two test
+# builds one after the other, then the installation.
+test: format-check layers check-docs
 	$(MAKE) --no-print-directory test-plain
 	$(MAKE) --no-print-directory test-sanitize
+	$(MAKE) --no-print-directory check-install
 
 # No folder of src/ includes a higher layer (the README's Layout).
 layers:
@@ -50,6 +52,38 @@ test-sanitize: deps
 	  -DCMAKE_CXX_COMPILER=clang++ -DHORODIAL_SANITIZE=ON -DHORODIAL_WERROR=ON
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# Installs the binary of the normal build, the manual page and the example
+# systemd units (their ExecStart= naming the installed binary). With
+# DESTDIR (a staging folder) it needs no root:
+#   make install PREFIX=/usr DESTDIR=/tmp/stage
+PREFIX ?= /usr/local
+DESTDIR ?=
+BINDIR ?= $(PREFIX)/bin
+MANDIR ?= $(PREFIX)/share/man
+DOCDIR ?= $(PREFIX)/share/doc/horodial
+MAN_PAGE = man/horodial.1
+UNITS = dist/systemd/horodial.service dist/systemd/horodial.timer
+
+install: build
+	install -d $(DESTDIR)$(BINDIR) $(DESTDIR)$(MANDIR)/man1 $(DESTDIR)$(DOCDIR)/examples
+	install -m 0755 $(BUILD)/horodial $(DESTDIR)$(BINDIR)/horodial
+	install -m 0644 $(MAN_PAGE) $(DESTDIR)$(MANDIR)/man1/horodial.1
+	for unit in $(UNITS); do \
+	  target=$(DESTDIR)$(DOCDIR)/examples/$$(basename $$unit); \
+	  sed 's|^ExecStart=/usr/local/bin/horodial|ExecStart=$(BINDIR)/horodial|' $$unit > $$target.tmp && \
+	  chmod 0644 $$target.tmp && mv $$target.tmp $$target || exit 1; \
+	done
+
+# The manual page without warnings (man --warnings, mandoc -Tlint where
+# installed) and the units through systemd-analyze verify (skipped where it
+# is absent or cannot run).
+check-docs: deps
+	tests/docs/check-docs $(MAN_PAGE) $(UNITS)
+
+# make install into a scratch folder: the files, their modes, the units.
+check-install:
+	tests/install/check-install
 
 bench: build
 	for screen in title missing menu; do ./$(BUILD)/bench/bench_title_hold $$screen; done
