@@ -134,7 +134,8 @@ void Equip(const CommandLine& line, const sim::FaultSet& faults, const SimStart&
         sim::EmulatedPortSetup::Modem(faults, machine.service.get()));
   } else {
     machine.serial = std::make_unique<posix::TermiosSerialPort>(
-        line.com1, line.com2, posix::SerialTimings{}, CarrierSourceOf(line.carrier));
+        line.com1, line.com2, posix::SerialTimings{}, CarrierSourceOf(line.carrier), "/sys",
+        line.lockDir);
   }
   if (UsesSystemClock(line)) {
     machine.clock = std::make_unique<posix::SystemClock>();

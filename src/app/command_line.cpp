@@ -29,6 +29,7 @@ bool TakeCarrier(CommandLine& line, const std::string& value) {
 bool TakeValue(CommandLine& line, const std::string& name, const std::string& value) {
   if (name == "--com1" && !value.empty()) return line.com1 = value, true;
   if (name == "--com2" && !value.empty()) return line.com2 = value, true;
+  if (name == "--lock-dir" && !value.empty()) return line.lockDir = value, true;
   if (name == "--clock" && (value == "system" || value == "virtual")) {
     line.clock = value == "system" ? ClockChoice::System : ClockChoice::Virtual;
     return true;
@@ -121,14 +122,14 @@ std::string UsageText(const std::vector<std::string_view>& simFaults) {
          "  A  unattended run: dial the time line, set the clock, end\n"
          "  R  allow ten automatic redials   (either letter counts anywhere: /a /r, AR)\n"
          "  --com1=DEVICE, --com2=DEVICE  serial devices of COM1:, COM2: (/dev/ttyS0, 1)\n"
+         "  --lock-dir=DIR  where the device's lock file LCK..NAME goes (/run/lock)\n"
          "  --clock=system|virtual  set the system clock (needs CAP_SYS_TIME) or one of\n"
          "                 the program's own (default with --simulate); either is shown\n"
          "                 in the chosen time standard, whatever TZ says\n"
          "  --time-line=DIGITS, --info-line=DIGITS  numbers dialled after the dial\n"
          "                 string (time line 7621594: with ATDT1202, (202) 762-1594)\n"
-         "  --carrier=dcd|replies  a call is up by the modem's DCD, or by its CONNECT /\n"
-         "                 NO CARRIER results (default: DCD, results on a port without\n"
-         "                 modem lines or with DCD held on)\n"
+         "  --carrier=dcd|replies  a call is up by DCD or by the CONNECT/NO CARRIER codes\n"
+         "                 (default: DCD; codes without modem lines or with DCD held on)\n"
          "  --simulate     the built-in simulated modems and time service, with:\n"
          "  --sim-utc=, --sim-clock=YYYY-MM-DDTHH:MM:SS  the world's true UTC and the\n"
          "                 computer's clock (UTC) at the start (default: 197 s behind)\n" +
@@ -137,7 +138,7 @@ std::string UsageText(const std::vector<std::string_view>& simFaults) {
          "Esc leaves the menus; Ctrl-C ends at once, hanging up and restoring the\n"
          "terminal (at least 80x25). Without a terminal, completed lines go to standard\n"
          "output. Exit status: 0 clock set (or ended from the menu), 1 not set, 2 usage,\n"
-         "4 unattended run without the privilege to set the clock, 128+N signal N.\n";
+         "4 unattended without CAP_SYS_TIME, 128+N signal N.\n";
 }
 
 }  // namespace horodial

@@ -23,6 +23,7 @@ struct CommandLine {
   bool showKeys = false;
   std::string com1 = "/dev/ttyS0";
   std::string com2 = "/dev/ttyS1";
+  std::string lockDir = "/run/lock";  // where the serial device's lock file goes
   ClockChoice clock = ClockChoice::Default;
   CarrierChoice carrier = CarrierChoice::Auto;
   std::string timeLine;  // digits; empty: the start-up number

@@ -10,7 +10,10 @@
 #include <csignal>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <utility>
 
 namespace horodial::posix {
 namespace {
@@ -224,6 +227,45 @@ TEST_F(EmergencyRestoreTest, TerminateRestoresOnceAndAborts) {
   const std::string written = Written();
   EXPECT_EQ(Count(written, kRestore), 1U) << written;
   EXPECT_TRUE(BackToCooked());
+}
+
+void NoCoreFile() {
+  rlimit noCore{0, 0};
+  setrlimit(RLIMIT_CORE, &noCore);
+}
+
+// The port's lock file must not outlive a process that ends from inside a
+// handler; one whose path was cleared, or replaced, is left alone.
+TEST(EmergencyUnlinkTest, EveryEmergencyEndRemovesTheLockFile) {
+  const std::pair<const char*, void (*)()> endings[] = {
+      {"second ending signal", [] { raise(SIGTERM), raise(SIGTERM); }},
+      {"fatal signal", [] { raise(SIGSEGV); }},
+      {"terminate", [] { std::terminate(); }},
+  };
+  std::string lock = (std::filesystem::temp_directory_path() / "LCK..test-XXXXXX").string();
+  std::string other = lock + "-other";
+  const int fd = mkstemp(lock.data());
+  ASSERT_GE(fd, 0);
+  close(fd);
+  for (const auto& [name, end] : endings) {
+    SCOPED_TRACE(name);
+    std::ofstream(lock) << "held";
+    std::ofstream(other) << "held";
+    EXPECT_EXIT(
+        {
+          NoCoreFile();
+          SignalGuard guard;
+          SignalGuard::SetEmergencyUnlink(other);
+          SignalGuard::ClearEmergencyUnlink(other);
+          SignalGuard::SetEmergencyUnlink(lock);
+          SignalGuard::ClearEmergencyUnlink(other);  // not the one set: no effect
+          end();
+        },
+        [](int) { return true; }, "");
+    EXPECT_FALSE(std::filesystem::exists(lock));
+    EXPECT_TRUE(std::filesystem::exists(other));
+  }
+  std::filesystem::remove(other);
 }
 
 TEST_F(EmergencyRestoreTest, RestoreBytesAreCutToTheBufferNotOverrun) {
