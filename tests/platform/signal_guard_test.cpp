@@ -51,7 +51,8 @@ TEST_P(EndingSignalTest, EndsWithItsStatusWhenItComesTwice) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EndingSignals, EndingSignalTest,
-                         ::testing::Values(SIGTERM, SIGHUP, SIGINT, SIGQUIT));
+                         ::testing::Values(SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGPIPE, SIGUSR1,
+                                           SIGALRM, SIGRTMIN));
 
 TEST(SignalGuard, PutsBackTheHandlersItFound) {
   signal(SIGHUP, SIG_IGN);
@@ -193,7 +194,8 @@ TEST_P(FatalSignalTest, RestoresAndDiesOfTheSignal) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FatalSignals, FatalSignalTest,
-                         ::testing::Values(SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT));
+                         ::testing::Values(SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGSYS,
+                                           SIGTRAP));
 
 volatile int gDepthLimit = -1;
 
@@ -281,6 +283,22 @@ TEST_F(EmergencyRestoreTest, RestoreBytesAreCutToTheBufferNotOverrun) {
   const std::string written = Written();
   EXPECT_GT(written.size(), 0U);
   EXPECT_LT(written.size(), huge.size());
+}
+
+}  // namespace
+}  // namespace horodial::posix
+
+namespace horodial::posix {
+namespace {
+
+// Without a terminal a broken pipe only fails the write: the run goes on.
+TEST(SignalGuard, ABrokenPipeCanBeLeftToTheWrite) {
+  SignalGuard guard(BrokenPipe::kIgnored);
+  raise(SIGPIPE);
+  EXPECT_EQ(guard.PendingSignal(), 0);
+  EXPECT_FALSE(Readable(guard.WakeFd()));
+  raise(SIGUSR1);
+  EXPECT_EQ(guard.PendingSignal(), SIGUSR1);
 }
 
 }  // namespace

@@ -12,11 +12,6 @@
 
 namespace horodial::posix {
 
-namespace {
-
-// A reader that has gone away loses the rest; the run goes on.
-}  // namespace
-
 std::string RowAsUtf8Line(const std::string& row) {
   std::string line;
   for (char c : row) AppendUtf8(line, Cp437ToUnicode(static_cast<std::uint8_t>(c)));
@@ -44,10 +39,15 @@ std::string HeadlessTerminal::ScreenSummary() const {
   return summary;
 }
 
+// Output that could not be written loses the rest; the run goes on.
 void HeadlessTerminal::WriteCompletedRows(const std::vector<std::string>& rows) {
+  if (outputStopped_) return;
   std::string text;
   for (const std::string& row : rows) text += RowAsUtf8Line(row);
-  WriteAll(outputFd_, text.data(), text.size());
+  const int error = WriteAll(outputFd_, text.data(), text.size());
+  if (error == 0) return;
+  outputStopped_ = true;
+  if (error != EPIPE) outputError_ = error < 0 ? EIO : error;
 }
 
 void HeadlessWaiter::Wait(Delay maxDelay, WakeOn wakeOn) {
