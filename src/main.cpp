@@ -5,6 +5,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -21,6 +22,7 @@
 #include "platform/posix/headless_terminal.h"
 #include "platform/posix/poll_waiter.h"
 #include "platform/posix/signal_guard.h"
+#include "platform/posix/standard_descriptors.h"
 #include "platform/posix/system_clock.h"
 #include "platform/posix/termios_serial_port.h"
 #include "platform/posix/tone_speaker.h"
@@ -38,6 +40,7 @@ namespace {
 using namespace horodial;
 
 constexpr int kUsageError = 2;
+constexpr int kOutputError = 3;
 
 // The devices outside the terminal, chosen by the options.
 struct Machine {
@@ -47,6 +50,7 @@ struct Machine {
   std::unique_ptr<DosClock> clock;
   ServiceNumbers numbers;
   std::string endMessage;  // the program's last word, for standard error
+  int outputError = 0;     // errno of the write that lost standard output
 };
 
 ServiceNumbers NumbersFrom(const CommandLine& line) {
@@ -95,7 +99,7 @@ std::optional<sim::UtcTime> SimInstantOption(const std::string& name, const std:
   const auto instant = sim::ParseSimUtc(value);
   if (!instant) {
     std::fprintf(stderr, "horodial: %s wants YYYY-MM-DDTHH:MM:SS (UTC), not '%s'\n", name.c_str(),
-                 value.c_str());
+                 VisibleText(value).c_str());
   }
   return instant;
 }
@@ -123,7 +127,8 @@ bool FaultsFrom(const CommandLine& line, sim::FaultSet& faults) {
   for (const std::string& name : line.simFaults) {
     const auto fault = sim::SimFaultNamed(name);
     if (!fault) {
-      std::fprintf(stderr, "horodial: unknown --sim-fault '%s' (try --help)\n", name.c_str());
+      std::fprintf(stderr, "horodial: unknown --sim-fault '%s' (try --help)\n",
+                   VisibleText(name).c_str());
       return false;
     }
     faults.Add(*fault);
@@ -142,7 +147,8 @@ void Equip(const CommandLine& line, const sim::FaultSet& faults, const SimStart&
         sim::EmulatedPortSetup::Modem(faults, machine.service.get()));
   } else {
     machine.serial = std::make_unique<posix::TermiosSerialPort>(
-        line.com1, line.com2, posix::SerialTimings{}, CarrierSourceOf(line.carrier));
+        line.com1, line.com2, posix::SerialTimings{}, CarrierSourceOf(line.carrier), "/sys",
+        line.lockDir);
   }
   if (UsesSystemClock(line)) {
     machine.clock = std::make_unique<posix::SystemClock>();
@@ -179,8 +185,8 @@ int RunWithoutTerminal(const CommandLine& line, Machine& machine) {
     std::fputs("horodial: --show-keys needs a terminal\n", stderr);
     return kUsageError;
   }
-  std::signal(SIGPIPE, SIG_IGN);  // a log reader that goes away must not end the call
-  posix::SignalGuard signals;
+  // A log reader that goes away stops the lines, not the call.
+  posix::SignalGuard signals(posix::BrokenPipe::kIgnored);
   posix::CurrentDirFiles files;
   posix::HeadlessTerminal terminal(STDOUT_FILENO, line.verbose);
   posix::HeadlessWaiter waiter(signals, *machine.serial);
@@ -188,6 +194,11 @@ int RunWithoutTerminal(const CommandLine& line, Machine& machine) {
   Platform platform{terminal, terminal, *machine.clock, waiter, files, *machine.serial, silence};
   Program program(platform);
   Prepare(program, line, machine, false);
+  const struct NoteOutputError {
+    const posix::HeadlessTerminal& terminal;
+    Machine& machine;
+    ~NoteOutputError() { machine.outputError = terminal.OutputError(); }
+  } noteOutputError{terminal, machine};
   try {
     const int status = RunProgram(program);
     machine.endMessage = program.endMessage;
@@ -229,9 +240,21 @@ int Run(const CommandLine& line, Machine& machine) {
   return 1;
 }
 
+// Standard output that could not be written is said on standard error and
+// in the status, unless the run ended for a worse reason.
+int WithOutputChecked(int status, int outputError) {
+  if (std::fflush(stdout) != 0 && outputError == 0) outputError = errno;
+  if (outputError == 0 || outputError == EPIPE) return status;
+  std::fprintf(stderr, "horodial: standard output could not be written: %s\n",
+               std::strerror(outputError));
+  return status == 0 || status == 1 ? kOutputError : status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Closed standard descriptors would be taken by the next ones opened.
+  posix::FillClosedStandardDescriptors();
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   const CommandLine line = ParseCommandLine(arguments);
   if (!line.error.empty()) {
@@ -242,11 +265,11 @@ int main(int argc, char** argv) {
     std::vector<std::string_view> faults;
     for (const sim::SimFault fault : sim::AllSimFaults()) faults.push_back(sim::NameOf(fault));
     std::fputs(UsageText(faults).c_str(), stdout);
-    return 0;
+    return WithOutputChecked(0, 0);
   }
   if (line.version) {
     std::printf("HORODIAL %s\n", kVersion);
-    return 0;
+    return WithOutputChecked(0, 0);
   }
   sim::FaultSet faults;
   SimStart start;
@@ -259,5 +282,5 @@ int main(int argc, char** argv) {
   ReportLineProblem(machine);
   if (!machine.endMessage.empty())
     std::fprintf(stderr, "horodial: %s\n", machine.endMessage.c_str());
-  return status;
+  return WithOutputChecked(status, machine.outputError);
 }

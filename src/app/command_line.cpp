@@ -31,6 +31,7 @@ bool TakeCarrier(CommandLine& line, const std::string& value) {
 bool TakeValue(CommandLine& line, const std::string& name, const std::string& value) {
   if (name == "--com1" && !value.empty()) return line.com1 = value, true;
   if (name == "--com2" && !value.empty()) return line.com2 = value, true;
+  if (name == "--lock-dir" && !value.empty()) return line.lockDir = value, true;
   if (name == "--clock" && (value == "system" || value == "virtual")) {
     line.clock = value == "system" ? ClockChoice::System : ClockChoice::Virtual;
     return true;
@@ -71,7 +72,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     }
     if (!optionsEnded && argument.starts_with("--")) {
       if (!TakeOption(line, argument) && line.error.empty()) {
-        line.error = "unknown or malformed option '" + argument + "' (try --help)";
+        line.error = "unknown or malformed option '" + VisibleText(argument) + "' (try --help)";
       }
       continue;
     }
@@ -103,6 +104,53 @@ bool UsesSystemClock(const CommandLine& line) {
 
 namespace {
 
+// The length of the UTF-8 sequence at the start of text for a character
+// from U+00A0 up, or 0.
+std::size_t PrintableUtf8Length(std::string_view text) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = byte(0);
+  const std::size_t length = lead >= 0xF0 && lead <= 0xF4  ? 4
+                             : lead >= 0xE0                ? 3
+                             : lead >= 0xC2 && lead < 0xE0 ? 2
+                                                           : 0;
+  if (length == 0 || text.size() < length) return 0;
+  char32_t code = lead & (0x7F >> length);
+  for (std::size_t i = 1; i < length; ++i) {
+    if ((byte(i) & 0xC0) != 0x80) return 0;
+    code = (code << 6) | (byte(i) & 0x3F);
+  }
+  const char32_t smallest[] = {0, 0, 0xA0, 0x800, 0x10000};
+  if (code < smallest[length] || code > 0x10FFFF || (code >= 0xD800 && code < 0xE000)) return 0;
+  return length;
+}
+
+constexpr char kHexDigits[] = "0123456789ABCDEF";
+
+}  // namespace
+
+std::string VisibleText(std::string_view text) {
+  std::string shown;
+  while (!text.empty()) {
+    const auto c = static_cast<unsigned char>(text[0]);
+    std::size_t taken = 1;
+    if (c < 0x20 || c == 0x7F) {
+      shown += '^';
+      shown += static_cast<char>(c ^ 0x40);
+    } else if (c < 0x80) {
+      shown += static_cast<char>(c);
+    } else if ((taken = PrintableUtf8Length(text)) > 0) {
+      shown += text.substr(0, taken);
+    } else {
+      taken = 1;
+      shown += std::string("\\x") + kHexDigits[c >> 4] + kHexDigits[c & 0xF];
+    }
+    text.remove_prefix(taken);
+  }
+  return shown;
+}
+
+namespace {
+
 // The names after "--sim-fault=NAME  (repeatable) ", wrapped as the text is.
 std::string FaultLines(const std::vector<std::string_view>& names) {
   constexpr std::size_t kWidth = 79;
@@ -128,10 +176,10 @@ std::string UsageText(const std::vector<std::string_view>& simFaults) {
          "Sets the computer's clock from a dial-up time service through a Hayes modem.\n"
          "  A  unattended: dial, set the clock, end;  R  ten redials (anywhere: /a /r AR)\n"
          "  --com1=DEVICE, --com2=DEVICE  serial devices of COM1:, COM2: (/dev/ttyS0, 1)\n"
+         "  --lock-dir=DIR  where the device's lock file LCK..NAME goes (/run/lock)\n"
          "  --clock=system|virtual  the system clock (needs CAP_SYS_TIME) or one of its\n"
          "                 own (default with --simulate), shown in the standard chosen\n"
-         "  --time-line=DIGITS, --info-line=DIGITS  numbers dialled after the dial\n"
-         "                 string (time line 7621594: with ATDT1202, (202) 762-1594)\n"
+         "  --time-line=, --info-line=DIGITS  dialled after the dial string (7621594)\n"
          "  --carrier=dcd|replies  call up by DCD, or by CONNECT/NO CARRIER (default:\n"
          "                 DCD; results where there are no modem lines or DCD is held on)\n"
          "  --query  report the clock's offset, set nothing;  --line-delay=MS  added at\n"
@@ -144,8 +192,8 @@ std::string UsageText(const std::vector<std::string_view>& simFaults) {
          "Esc leaves the menus; Ctrl-C ends at once, hanging up and restoring the\n"
          "terminal (at least 80x25). Without a terminal, standard output is a log of\n"
          "events (--verbose: the screen's rows too). Exit status: 0 clock set (or read,\n"
-         "or ended from the menu), 1 not set, 2 usage, 4 unattended run without the\n"
-         "privilege to set the clock, 128+N signal N.\n";
+         "or ended from the menu), 1 not set, 2 usage, 3 output not written, 4 no\n"
+         "privilege for an unattended run, 128+N signal N.\n";
 }
 
 }  // namespace horodial

@@ -23,6 +23,7 @@ struct CommandLine {
   bool showKeys = false;
   std::string com1 = "/dev/ttyS0";
   std::string com2 = "/dev/ttyS1";
+  std::string lockDir = "/run/lock";  // where the serial device's lock file goes
   ClockChoice clock = ClockChoice::Default;
   CarrierChoice carrier = CarrierChoice::Auto;
   int maxCalls = -1;  // -1: not given
@@ -48,6 +49,11 @@ void ApplyCommandTail(ProgramState& state, std::string_view tail);
 // Whether the computer clock is the system's own: --clock decides, else it
 // is virtual exactly when the world is simulated.
 bool UsesSystemClock(const CommandLine& line);
+
+// The text with its control characters made visible for a message: ^[ for
+// Esc, ^? for Delete, \x9B for a byte that is no part of UTF-8 text or a
+// C1 control.
+std::string VisibleText(std::string_view text);
 
 // The simulated world's fault names are listed where --sim-fault is.
 std::string UsageText(const std::vector<std::string_view>& simFaults);

@@ -54,7 +54,13 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{"Version", {"--version"}, 0, {"3.41"}, 1},
         OptionCase{"VersionWithLetters", {"/a", "--version", "r"}, 0, {"3.41"}, 1},
         OptionCase{"UnknownOption", {"--bogus"}, 2, {"--bogus"}, 1},
-        OptionCase{"UnknownAfterKnown", {"--show-keys", "--nonsense"}, 2, {"--nonsense"}, 1}),
+        OptionCase{"UnknownAfterKnown", {"--show-keys", "--nonsense"}, 2, {"--nonsense"}, 1},
+        // Echoed raw, these would clear the screen, ring and start a CSI.
+        OptionCase{"UnknownWithControls",
+                   {"--x\x1b[2J\x07\x9b\xc2\x9b\xc3\xa9"},
+                   2,
+                   {"--x^[[2J^G\\x9B\\xC2\\x9B\u00e9"},
+                   1}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace

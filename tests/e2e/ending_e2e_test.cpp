@@ -65,13 +65,28 @@ TEST_P(EndingTest, EndsWithItsStatusAndRestoresTheTerminal) {
 
 INSTANTIATE_TEST_SUITE_P(
     Endings, EndingTest,
-    ::testing::Values(EndingCase{"TitleCtrlC", StartScreen::kTitle, "\x03", 0, 130},
-                      EndingCase{"TitleSigint", StartScreen::kTitle, "", SIGINT, 128 + SIGINT},
-                      EndingCase{"TitleSigterm", StartScreen::kTitle, "", SIGTERM, 128 + SIGTERM},
-                      EndingCase{"TitleSighup", StartScreen::kTitle, "", SIGHUP, 128 + SIGHUP},
-                      EndingCase{"TitleSigquit", StartScreen::kTitle, "", SIGQUIT, 128 + SIGQUIT},
-                      EndingCase{"KeysCtrlC", StartScreen::kShowKeys, "\x03", 0, 130},
-                      EndingCase{"KeysSighup", StartScreen::kShowKeys, "", SIGHUP, 128 + SIGHUP}),
+    ::testing::Values(
+        EndingCase{"TitleCtrlC", StartScreen::kTitle, "\x03", 0, 130},
+        EndingCase{"TitleSigint", StartScreen::kTitle, "", SIGINT, 128 + SIGINT},
+        EndingCase{"TitleSigterm", StartScreen::kTitle, "", SIGTERM, 128 + SIGTERM},
+        EndingCase{"TitleSighup", StartScreen::kTitle, "", SIGHUP, 128 + SIGHUP},
+        EndingCase{"TitleSigquit", StartScreen::kTitle, "", SIGQUIT, 128 + SIGQUIT},
+        EndingCase{"KeysCtrlC", StartScreen::kShowKeys, "\x03", 0, 130},
+        EndingCase{"KeysSighup", StartScreen::kShowKeys, "", SIGHUP, 128 + SIGHUP},
+        // The other signals whose default would end the
+        // process with the terminal left raw.
+        EndingCase{"TitleSigpipe", StartScreen::kTitle, "", SIGPIPE, 128 + SIGPIPE},
+        EndingCase{"TitleSigusr1", StartScreen::kTitle, "", SIGUSR1, 128 + SIGUSR1},
+        EndingCase{"TitleSigusr2", StartScreen::kTitle, "", SIGUSR2, 128 + SIGUSR2},
+        EndingCase{"TitleSigalrm", StartScreen::kTitle, "", SIGALRM, 128 + SIGALRM},
+        EndingCase{"TitleSigvtalrm", StartScreen::kTitle, "", SIGVTALRM, 128 + SIGVTALRM},
+        EndingCase{"TitleSigprof", StartScreen::kTitle, "", SIGPROF, 128 + SIGPROF},
+        EndingCase{"TitleSigio", StartScreen::kTitle, "", SIGIO, 128 + SIGIO},
+        EndingCase{"TitleSigpwr", StartScreen::kTitle, "", SIGPWR, 128 + SIGPWR},
+        EndingCase{"TitleSigxcpu", StartScreen::kTitle, "", SIGXCPU, 128 + SIGXCPU},
+        EndingCase{"TitleSigxfsz", StartScreen::kTitle, "", SIGXFSZ, 128 + SIGXFSZ},
+        EndingCase{"TitleSigrtmin", StartScreen::kTitle, "", SIGRTMIN, 128 + SIGRTMIN},
+        EndingCase{"KeysSigrtmax", StartScreen::kShowKeys, "", SIGRTMAX, 128 + SIGRTMAX}),
     [](const auto& info) { return info.param.name; });
 
 // Past the title's pause the start-up wakes the modem; when none answers,

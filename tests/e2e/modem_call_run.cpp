@@ -63,8 +63,9 @@ std::string AfterLabel(const PtyScreen& pty, const std::string& label, std::size
 
 ModemCallRun::ModemCallRun(const std::string& zone)
     : dir(FilesFor(SettingsFile::kPresent)),
-      pty(HorodialCommand({"--com1=" + modem.SlavePath(), "--clock=virtual"}), 25, 80, dir.Path(),
-          {"TZ=" + zone}) {}
+      pty(HorodialCommand(
+              {"--com1=" + modem.SlavePath(), "--lock-dir=" + dir.Path(), "--clock=virtual"}),
+          25, 80, dir.Path(), {"TZ=" + zone}) {}
 
 void ModemCallRun::ExpectMenuClock(chr::seconds shift) {
   ASSERT_TRUE(pty.WaitUntil([&] { return MenuShows(pty); }, kMenuTimeout)) << pty.ScreenText();

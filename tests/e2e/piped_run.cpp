@@ -10,6 +10,15 @@
 
 namespace horodial::e2e {
 
+void ExecIn(const std::vector<std::string>& command, const std::string& directory) {
+  if (::chdir(directory.c_str()) != 0) _exit(126);
+  std::vector<char*> argv;
+  for (const std::string& part : command) argv.push_back(const_cast<char*>(part.c_str()));
+  argv.push_back(nullptr);
+  ::execv(argv[0], argv.data());
+  _exit(127);
+}
+
 namespace {
 
 [[noreturn]] void StartChild(const std::vector<std::string>& command, const std::string& directory,
@@ -18,12 +27,7 @@ namespace {
   ::dup2(input, STDIN_FILENO);
   ::dup2(out, STDOUT_FILENO);
   ::dup2(err, STDERR_FILENO);
-  if (::chdir(directory.c_str()) != 0) _exit(126);
-  std::vector<char*> argv;
-  for (const std::string& part : command) argv.push_back(const_cast<char*>(part.c_str()));
-  argv.push_back(nullptr);
-  ::execv(argv[0], argv.data());
-  _exit(127);
+  ExecIn(command, directory);
 }
 
 // Reads both pipes until both are at their end or the time is up.

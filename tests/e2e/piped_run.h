@@ -16,6 +16,10 @@ struct PipedResult {
   std::optional<int> exitCode;  // empty: killed by a signal, or still running at the deadline
 };
 
+// In a forked child: changes to the directory and runs the command there
+// (status 126 or 127 when it cannot).
+[[noreturn]] void ExecIn(const std::vector<std::string>& command, const std::string& directory);
+
 // Runs the command in the directory and collects its output until it ends
 // or the deadline passes (then it is killed).
 PipedResult RunPiped(const std::vector<std::string>& command, const std::string& directory,

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 
 #include "platform/posix/input_wait.h"
 
@@ -33,7 +34,26 @@ void LeaveUntidyModes(int slave) {
 // A short pause for loops that wait on something without a descriptor.
 void Pause() { ::poll(nullptr, 0, 1); }
 
+// Removed by the process that made it only, not by forked children.
+struct ScratchLockDir {
+  ScratchLockDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "horodial-lock-XXXXXX");
+    if (::mkdtemp(pattern.data()) != nullptr) path = pattern;
+  }
+  ~ScratchLockDir() {
+    std::error_code ignored;
+    if (::getpid() == owner && !path.empty()) std::filesystem::remove_all(path, ignored);
+  }
+  std::string path;
+  pid_t owner = ::getpid();
+};
+
 }  // namespace
+
+const std::string& TestLockDir() {
+  static const ScratchLockDir dir;
+  return dir.path;
+}
 
 FailureNumber FailureOf(const std::function<void()>& call) {
   try {

@@ -20,6 +20,10 @@ inline constexpr SerialTimings kQuickTimings{200ms, 200ms};
 // A sysfs root with nothing in it: the tests never touch the real one.
 inline constexpr const char* kNoSysfs = "/nonexistent/sys";
 
+// A lock directory of this test process's own, removed when it ends: the
+// tests never touch the real /run/lock.
+const std::string& TestLockDir();
+
 // The failure number a call raised, or 0 when it raised none.
 FailureNumber FailureOf(const std::function<void()>& call);
 

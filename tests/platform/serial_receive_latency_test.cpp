@@ -97,7 +97,8 @@ TEST_F(FakeSysfs, TheOpenPortLowersTheSettingOfItsTty) {
   const std::string tty = fs::path(pty.Device()).filename().string();
   const fs::path file = AddKnob(tty, kUartKnob, "14");
   {
-    TermiosSerialPort port(pty.Device(), "", kQuickTimings, CarrierSource::kAuto, root_.string());
+    TermiosSerialPort port(pty.Device(), "", kQuickTimings, CarrierSource::kAuto, root_.string(),
+                           TestLockDir());
     ASSERT_EQ(FailureOf([&] { port.Open(1); }), 0) << port.LastProblem();
     EXPECT_EQ(Contents(file), "1");
     port.Close();
@@ -142,7 +143,8 @@ TEST_F(FakeSysfs, ASettingThatCannotBeLoweredGivesOneNotice) {
       fs::create_directories(file.parent_path());
       fs::create_symlink("/dev/full", file);
     }
-    TermiosSerialPort port(pty.Device(), "", kQuickTimings, CarrierSource::kAuto, root_.string());
+    TermiosSerialPort port(pty.Device(), "", kQuickTimings, CarrierSource::kAuto, root_.string(),
+                           TestLockDir());
     for (int opening = 0; opening < 2; ++opening) {
       ASSERT_EQ(FailureOf([&] { port.Open(1); }), 0) << port.LastProblem();
       port.Close();

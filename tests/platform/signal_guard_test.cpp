@@ -10,7 +10,10 @@
 #include <csignal>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <utility>
 
 namespace horodial::posix {
 namespace {
@@ -48,7 +51,8 @@ TEST_P(EndingSignalTest, EndsWithItsStatusWhenItComesTwice) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EndingSignals, EndingSignalTest,
-                         ::testing::Values(SIGTERM, SIGHUP, SIGINT, SIGQUIT));
+                         ::testing::Values(SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGPIPE, SIGUSR1,
+                                           SIGALRM, SIGRTMIN));
 
 TEST(SignalGuard, PutsBackTheHandlersItFound) {
   signal(SIGHUP, SIG_IGN);
@@ -190,7 +194,8 @@ TEST_P(FatalSignalTest, RestoresAndDiesOfTheSignal) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FatalSignals, FatalSignalTest,
-                         ::testing::Values(SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT));
+                         ::testing::Values(SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGSYS,
+                                           SIGTRAP));
 
 volatile int gDepthLimit = -1;
 
@@ -226,6 +231,45 @@ TEST_F(EmergencyRestoreTest, TerminateRestoresOnceAndAborts) {
   EXPECT_TRUE(BackToCooked());
 }
 
+void NoCoreFile() {
+  rlimit noCore{0, 0};
+  setrlimit(RLIMIT_CORE, &noCore);
+}
+
+// The port's lock file must not outlive a process that ends from inside a
+// handler; one whose path was cleared, or replaced, is left alone.
+TEST(EmergencyUnlinkTest, EveryEmergencyEndRemovesTheLockFile) {
+  const std::pair<const char*, void (*)()> endings[] = {
+      {"second ending signal", [] { raise(SIGTERM), raise(SIGTERM); }},
+      {"fatal signal", [] { raise(SIGSEGV); }},
+      {"terminate", [] { std::terminate(); }},
+  };
+  std::string lock = (std::filesystem::temp_directory_path() / "LCK..test-XXXXXX").string();
+  std::string other = lock + "-other";
+  const int fd = mkstemp(lock.data());
+  ASSERT_GE(fd, 0);
+  close(fd);
+  for (const auto& [name, end] : endings) {
+    SCOPED_TRACE(name);
+    std::ofstream(lock) << "held";
+    std::ofstream(other) << "held";
+    EXPECT_EXIT(
+        {
+          NoCoreFile();
+          SignalGuard guard;
+          SignalGuard::SetEmergencyUnlink(other);
+          SignalGuard::ClearEmergencyUnlink(other);
+          SignalGuard::SetEmergencyUnlink(lock);
+          SignalGuard::ClearEmergencyUnlink(other);  // not the one set: no effect
+          end();
+        },
+        [](int) { return true; }, "");
+    EXPECT_FALSE(std::filesystem::exists(lock));
+    EXPECT_TRUE(std::filesystem::exists(other));
+  }
+  std::filesystem::remove(other);
+}
+
 TEST_F(EmergencyRestoreTest, RestoreBytesAreCutToTheBufferNotOverrun) {
   const std::string huge(10000, 'x');
   EXPECT_EXIT(
@@ -239,6 +283,22 @@ TEST_F(EmergencyRestoreTest, RestoreBytesAreCutToTheBufferNotOverrun) {
   const std::string written = Written();
   EXPECT_GT(written.size(), 0U);
   EXPECT_LT(written.size(), huge.size());
+}
+
+}  // namespace
+}  // namespace horodial::posix
+
+namespace horodial::posix {
+namespace {
+
+// Without a terminal a broken pipe only fails the write: the run goes on.
+TEST(SignalGuard, ABrokenPipeCanBeLeftToTheWrite) {
+  SignalGuard guard(BrokenPipe::kIgnored);
+  raise(SIGPIPE);
+  EXPECT_EQ(guard.PendingSignal(), 0);
+  EXPECT_FALSE(Readable(guard.WakeFd()));
+  raise(SIGUSR1);
+  EXPECT_EQ(guard.PendingSignal(), SIGUSR1);
 }
 
 }  // namespace

@@ -33,7 +33,8 @@ class TermiosSerialArrivalTest : public ::testing::Test {
   }
 
   PtyPair pty_;
-  TermiosSerialPort port_{pty_.Device(), "", kQuickTimings, CarrierSource::kAuto, kNoSysfs};
+  TermiosSerialPort port_{pty_.Device(),        "",       kQuickTimings,
+                          CarrierSource::kAuto, kNoSysfs, TestLockDir()};
 };
 
 TEST_F(TermiosSerialArrivalTest, AgeOfALineReadLateCountsFromItsArrival) {
@@ -119,7 +120,8 @@ TEST(TermiosSerialGoneTest, ThePeerClosingMidReadGives25OnTheNextCall) {
     SCOPED_TRACE(name);
     PtyPair pty;
     ASSERT_TRUE(pty.Ready());
-    TermiosSerialPort port(pty.Device(), "", kQuickTimings, CarrierSource::kAuto, kNoSysfs);
+    TermiosSerialPort port(pty.Device(), "", kQuickTimings, CarrierSource::kAuto, kNoSysfs,
+                           TestLockDir());
     ASSERT_EQ(FailureOf([&] { port.Open(1); }), 0) << port.LastProblem();
     ASSERT_EQ(pty.Offer("CONN"), 4u);
     ASSERT_EQ(WaitForChars(port, 4), 4u);
@@ -147,7 +149,8 @@ TEST(TermiosSerialGoneTest, ReopeningADeviceThatWentAwaySaysItWasUnplugged) {
     PtyPair pty;
     ASSERT_TRUE(pty.Ready());
     ASSERT_EQ(::symlink(pty.Device().c_str(), device.c_str()), 0);
-    TermiosSerialPort port(device, dir + "/never", kQuickTimings, CarrierSource::kAuto, kNoSysfs);
+    TermiosSerialPort port(device, dir + "/never", kQuickTimings, CarrierSource::kAuto, kNoSysfs,
+                           TestLockDir());
     ASSERT_EQ(FailureOf([&] { port.Open(1); }), 0) << port.LastProblem();
     pty.CloseMaster();
     ASSERT_TRUE(Readable(port.PollFd(), 1s));

@@ -70,7 +70,8 @@ class TermiosSerialCarrierTest : public ::testing::Test {
 };
 
 TEST_F(TermiosSerialCarrierTest, OnAPseudoTerminalAutoFollowsTheResultCodes) {
-  TermiosSerialPort port(pty_.Device(), "", kQuickTimings, CarrierSource::kAuto, kNoSysfs);
+  TermiosSerialPort port(pty_.Device(), "", kQuickTimings, CarrierSource::kAuto, kNoSysfs,
+                         TestLockDir());
   Run(port, {
                 {Action::kModemSays, "\r\nCONNECT 1200\r\n", true},
                 {Action::kModemSays, "\r\nNO CARRIER\r\n", false},
@@ -89,7 +90,8 @@ TEST_F(TermiosSerialCarrierTest, OnAPseudoTerminalAutoFollowsTheResultCodes) {
 }
 
 TEST_F(TermiosSerialCarrierTest, OnAPseudoTerminalDcdOnlyNeverHasCarrier) {
-  TermiosSerialPort port(pty_.Device(), "", kQuickTimings, CarrierSource::kDcd, kNoSysfs);
+  TermiosSerialPort port(pty_.Device(), "", kQuickTimings, CarrierSource::kDcd, kNoSysfs,
+                         TestLockDir());
   Run(port, {{Action::kModemSays, "\r\nCONNECT 1200\r\n", false}});
 }
 
@@ -117,7 +119,7 @@ TEST_F(TermiosSerialCarrierTest, AutoTurnsToTheResultCodesWhenDcdIsUpBeforeADial
   ModemLinesState lines;
   lines.dcd = true;  // &C0: DCD always on
   TermiosSerialPort port(pty_.Device(), "", kQuickTimings, CarrierSource::kAuto, kNoSysfs,
-                         std::make_unique<ScriptedModemLines>(lines));
+                         TestLockDir(), std::make_unique<ScriptedModemLines>(lines));
   Run(port, {
                 {Action::kModemSays, "OK\r\n", true},
                 {Action::kProgramWrites, "ATDT1202\r", false},
@@ -131,7 +133,7 @@ TEST_F(TermiosSerialCarrierTest, AutoTurnsToTheResultCodesWhenDcdIsUpBeforeADial
 TEST_F(TermiosSerialCarrierTest, AutoStaysOnDcdWhenItIsDownAtTheDial) {
   ModemLinesState lines;
   TermiosSerialPort port(pty_.Device(), "", kQuickTimings, CarrierSource::kAuto, kNoSysfs,
-                         std::make_unique<ScriptedModemLines>(lines));
+                         TestLockDir(), std::make_unique<ScriptedModemLines>(lines));
   Run(port, {
                 {Action::kProgramWrites, "ATDT1202\r", false},
                 {Action::kModemSays, "\r\nCONNECT 1200\r\n", false},
@@ -144,7 +146,7 @@ TEST_F(TermiosSerialCarrierTest, DtrFollowsSetDtrAndDropsOnEveryEnding) {
   ModemLinesState lines;
   {
     TermiosSerialPort port(pty_.Device(), "", kQuickTimings, CarrierSource::kAuto, kNoSysfs,
-                           std::make_unique<ScriptedModemLines>(lines));
+                           TestLockDir(), std::make_unique<ScriptedModemLines>(lines));
     EXPECT_FALSE(port.HasDtr());
     Open(port);
     EXPECT_TRUE(port.HasDtr());

@@ -24,6 +24,7 @@
 #include "platform/posix/serial_line_modes.h"
 #include "platform/posix/serial_output_drain.h"
 #include "platform/posix/serial_problems.h"
+#include "platform/posix/uucp_lock.h"
 #include "serial_pty_pair.h"
 
 namespace horodial::posix {
@@ -61,7 +62,7 @@ class TermiosSerialPortTest : public ::testing::Test {
 
   PtyPair pty_;
   TermiosSerialPort port_{pty_.Device(), "/nonexistent/ttyS1", kQuickTimings, CarrierSource::kAuto,
-                          kNoSysfs};
+                          kNoSysfs,      TestLockDir()};
 };
 
 // --- Line modes -------------------------------------------------------------
@@ -169,7 +170,7 @@ TEST_F(TermiosSerialPortTest, OverflowRaises69AndKeepsTheOldest) {
 TEST_F(TermiosSerialPortTest, ASecondPortOnTheSameDeviceIsRefused) {
   OpenPort();
   TermiosSerialPort other(pty_.Device(), pty_.Device(), kQuickTimings, CarrierSource::kAuto,
-                          kNoSysfs);
+                          kNoSysfs, TestLockDir());
   EXPECT_EQ(FailureOf([&] { other.Open(1); }), failure::kDeviceUnavailable);
   EXPECT_NE(other.LastProblem().find("in use by another program"), std::string::npos)
       << other.LastProblem();
@@ -214,7 +215,8 @@ TEST(TermiosSerialOpenTest, UnsuitableDevicesGive68) {
   const std::string paths[] = {dir + "/absent", file + "/below", dir, file, "/dev/null"};
   for (const std::string& path : paths) {
     SCOPED_TRACE(path);
-    TermiosSerialPort port(path, path, kQuickTimings, CarrierSource::kAuto, kNoSysfs);
+    TermiosSerialPort port(path, path, kQuickTimings, CarrierSource::kAuto, kNoSysfs,
+                           TestLockDir());
     EXPECT_EQ(FailureOf([&] { port.Open(2); }), failure::kDeviceUnavailable);
     EXPECT_FALSE(port.IsOpen());
     EXPECT_EQ(port.PollFd(), -1);
@@ -277,7 +279,7 @@ TEST(TermiosSerialGoneTest, TheLineGoingAwayGivesADeviceFaultPromptly) {
     PtyPair pty;
     ASSERT_TRUE(pty.Ready());
     TermiosSerialPort port(pty.Device(), pty.Device(), kQuickTimings, CarrierSource::kAuto,
-                           kNoSysfs);
+                           kNoSysfs, TestLockDir());
     ASSERT_EQ(FailureOf([&] { port.Open(1); }), 0) << port.LastProblem();
     pty.CloseMaster();
     const SteadyClock::time_point start = SteadyClock::now();
@@ -304,7 +306,8 @@ TEST(TermiosSerialCloseTest, ClosingWithOutputPendingKeepsToItsDeadline) {
   PtyPair pty;
   ASSERT_TRUE(pty.Ready());
   const SerialTimings timings;
-  TermiosSerialPort port(pty.Device(), pty.Device(), timings, CarrierSource::kAuto, kNoSysfs);
+  TermiosSerialPort port(pty.Device(), pty.Device(), timings, CarrierSource::kAuto, kNoSysfs,
+                         TestLockDir());
   ASSERT_EQ(FailureOf([&] { port.Open(1); }), 0) << port.LastProblem();
   ASSERT_EQ(FailureOf([&] { port.Write(Pattern(8192)); }), 0);
   const SteadyClock::time_point start = SteadyClock::now();
@@ -322,10 +325,13 @@ TEST_F(TermiosSerialPortTest, GivingUpTheLineLetsTheNextUserIn) {
   for (const auto& [name, end] : endings) {
     SCOPED_TRACE(name);
     std::optional<TermiosSerialPort> first(std::in_place, pty_.Device(), "", kQuickTimings,
-                                           CarrierSource::kAuto, kNoSysfs);
+                                           CarrierSource::kAuto, kNoSysfs, TestLockDir());
     ASSERT_EQ(FailureOf([&] { first->Open(1); }), 0) << first->LastProblem();
     EXPECT_EQ(ExclusiveMode(first->DeviceFd()), 1);
+    const std::string lockPath = TestLockDir() + "/" + LockFileName(pty_.Device());
+    EXPECT_TRUE(std::filesystem::exists(lockPath));
     end(first);
+    EXPECT_FALSE(std::filesystem::exists(lockPath));
     EXPECT_TRUE(pty_.DeviceClosed(1s));
     // Without TIOCNXCL the kernel would keep the device exclusive (and
     // refuse everyone but root) for as long as the far end stays open.
@@ -333,7 +339,8 @@ TEST_F(TermiosSerialPortTest, GivingUpTheLineLetsTheNextUserIn) {
     ASSERT_GE(fd, 0);
     EXPECT_EQ(ExclusiveMode(fd), 0);
     ::close(fd);
-    TermiosSerialPort next(pty_.Device(), "", kQuickTimings, CarrierSource::kAuto, kNoSysfs);
+    TermiosSerialPort next(pty_.Device(), "", kQuickTimings, CarrierSource::kAuto, kNoSysfs,
+                           TestLockDir());
     EXPECT_EQ(FailureOf([&] { next.Open(1); }), 0) << next.LastProblem();
     EXPECT_EQ(next.LastProblem(), "");
   }

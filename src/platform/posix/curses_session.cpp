@@ -81,6 +81,10 @@ sigset_t HoldBackResizes() {
 CursesSession::CursesSession() {
   UseUtf8Locale();
   RequireTerminal();
+  if (!CanAddressCursor(STDOUT_FILENO)) {
+    throw std::runtime_error("cannot drive a terminal of type \"" + TerminalName() +
+                             "\" (it cannot place the cursor)");
+  }
   // Saved before curses changes any mode, for a restore from a signal handler.
   SignalGuard::SetEmergencyRestore(STDOUT_FILENO,
                                    EmergencyRestoreBytes(ReadLeavingStrings(STDOUT_FILENO)));

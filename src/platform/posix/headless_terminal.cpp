@@ -13,11 +13,6 @@
 
 namespace horodial::posix {
 
-namespace {
-
-// A reader that has gone away loses the rest; the run goes on.
-}  // namespace
-
 std::string RowAsUtf8Line(const std::string& row) {
   std::string line;
   for (char c : row) AppendUtf8(line, Cp437ToUnicode(static_cast<std::uint8_t>(c)));
@@ -45,9 +40,7 @@ std::string IsoUtcText(std::chrono::system_clock::time_point when) {
 }
 
 void HeadlessTerminal::LogEvent(std::string_view event) {
-  const std::string line =
-      IsoUtcText(std::chrono::system_clock::now()) + " " + std::string(event) + "\n";
-  WriteAll(outputFd_, line.data(), line.size());
+  Emit(IsoUtcText(std::chrono::system_clock::now()) + " " + std::string(event) + "\n");
 }
 
 std::string HeadlessTerminal::ScreenSummary() const {
@@ -70,7 +63,16 @@ void HeadlessTerminal::WriteCompletedRows(const std::vector<std::string>& rows) 
   if (!verbose_) return;
   std::string text;
   for (const std::string& row : rows) text += RowAsUtf8Line(row);
-  WriteAll(outputFd_, text.data(), text.size());
+  Emit(text);
+}
+
+// Output that could not be written loses the rest; the run goes on.
+void HeadlessTerminal::Emit(const std::string& text) {
+  if (outputStopped_) return;
+  const int error = WriteAll(outputFd_, text.data(), text.size());
+  if (error == 0) return;
+  outputStopped_ = true;
+  if (error != EPIPE) outputError_ = error < 0 ? EIO : error;
 }
 
 void HeadlessWaiter::Wait(Delay maxDelay, WakeOn wakeOn) {

@@ -29,10 +29,17 @@ class HeadlessTerminal final : public Display, public Keyboard {
   // The text on the last screen, row by row, without the frames and lines:
   // for the message that says why the run stopped.
   std::string ScreenSummary() const;
+  // The errno of the write that lost the output, or 0. A reader that went
+  // away (EPIPE) only stops the lines and counts as no error.
+  int OutputError() const { return outputError_; }
 
  private:
+  void Emit(const std::string& text);
+
   int outputFd_;
   bool verbose_;
+  bool outputStopped_ = false;
+  int outputError_ = 0;
   ScreenFrame last_;
 };
 

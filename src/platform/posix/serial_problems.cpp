@@ -98,6 +98,17 @@ SerialProblem InUseProblem(const std::string& path) {
   return {failure::kDeviceUnavailable, path + ": the device is in use by another program"};
 }
 
+SerialProblem LockedProblem(const std::string& path, const std::string& lockPath, int owner) {
+  const std::string holder = owner > 0 ? "process " + std::to_string(owner) : "another process";
+  return {failure::kDeviceUnavailable, path + ": the device is in use by another program (" +
+                                           holder + " holds the lock file " + lockPath + ")"};
+}
+
+std::string NoLockNotice(const std::string& lockPath, const std::string& why) {
+  return "no lock file " + lockPath + " (" + why +
+         "): programs that go by lock files may not see the port in use";
+}
+
 SerialProblem StuckLinesProblem(const std::string& path) {
   return {failure::kDeviceFault, path + ": DTR and RTS do not follow; check the port or adapter"};
 }

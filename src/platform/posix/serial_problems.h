@@ -21,6 +21,11 @@ SerialProblem OpenProblem(const std::string& path, int error);
 SerialProblem ReopenProblem(const std::string& path, int error);
 // Another program holds the device.
 SerialProblem InUseProblem(const std::string& path);
+// A running process holds the device's lock file (owner 0: unknown).
+SerialProblem LockedProblem(const std::string& path, const std::string& lockPath, int owner);
+// No lock file could be made (why: what stood in the way); a notice, not a
+// failure.
+std::string NoLockNotice(const std::string& lockPath, const std::string& why);
 // DTR and RTS did not follow.
 SerialProblem StuckLinesProblem(const std::string& path);
 

@@ -6,11 +6,13 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <csignal>
 #include <cstring>
 #include <exception>
 #include <stdexcept>
 #include <system_error>
+#include <vector>
 
 #include "platform/posix/write_all.h"
 
@@ -18,9 +20,12 @@ namespace horodial::posix {
 
 namespace {
 
-constexpr std::array kEndingSignals{SIGTERM, SIGHUP, SIGINT, SIGQUIT};
-constexpr std::array kFatalSignals{SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
-constexpr std::size_t kHandled = kEndingSignals.size() + kFatalSignals.size();
+// Every signal whose default action ends the process, but for SIGKILL and
+// SIGSTOP, which cannot be caught, and the real-time ones, added at run time.
+constexpr std::array kEndingSignals{SIGTERM, SIGHUP,    SIGINT,    SIGQUIT, SIGUSR1,
+                                    SIGUSR2, SIGALRM,   SIGVTALRM, SIGPROF, SIGIO,
+                                    SIGPWR,  SIGSTKFLT, SIGXCPU,   SIGXFSZ};
+constexpr std::array kFatalSignals{SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGSYS, SIGTRAP};
 
 // Everything the handlers touch is plain static storage, set up before the
 // handlers are installed or published through a length of zero first.
@@ -33,10 +38,13 @@ volatile std::sig_atomic_t gRestored = 0;
 constexpr std::size_t kRestoreCapacity = 512;
 char gRestoreBytes[kRestoreCapacity];
 termios gSavedTermios{};
+volatile std::sig_atomic_t gHaveUnlinkPath = 0;
+char gUnlinkPath[PATH_MAX];
 
 bool gGuardAlive = false;
 int gWakeReadFd = -1;
-std::array<struct sigaction, kHandled> gPrevious{};
+std::vector<int> gEnding;  // the ending signals the live guard handles
+std::array<struct sigaction, NSIG> gPrevious{};
 std::terminate_handler gPreviousTerminate = nullptr;
 
 // A stack of its own for the fatal handlers, so a stack overflow still
@@ -55,6 +63,18 @@ void RestoreTerminalNow() {
   if (gHaveTermios != 0) tcsetattr(fd, TCSANOW, &gSavedTermios);
 }
 
+// Async-signal-safe: unlink() only, and at most once.
+void RemoveLockNow() {
+  if (gHaveUnlinkPath == 0) return;
+  gHaveUnlinkPath = 0;
+  unlink(gUnlinkPath);
+}
+
+void EmergencyCleanUp() {
+  RestoreTerminalNow();
+  RemoveLockNow();
+}
+
 void OnEndingSignal(int signalNumber) {
   if (gPending == 0) {
     const int savedErrno = errno;
@@ -64,12 +84,12 @@ void OnEndingSignal(int signalNumber) {
     errno = savedErrno;
     return;
   }
-  RestoreTerminalNow();
+  EmergencyCleanUp();
   _exit(128 + signalNumber);
 }
 
 void OnFatalSignal(int signalNumber) {
-  RestoreTerminalNow();
+  EmergencyCleanUp();
   struct sigaction fallback {};
   fallback.sa_handler = SIG_DFL;
   sigemptyset(&fallback.sa_mask);
@@ -78,7 +98,7 @@ void OnFatalSignal(int signalNumber) {
 }
 
 [[noreturn]] void OnTerminate() {
-  RestoreTerminalNow();
+  EmergencyCleanUp();
   std::abort();
 }
 
@@ -94,6 +114,20 @@ void Install(int signalNumber, void (*handler)(int), int flags, struct sigaction
 
 void InstallEnding(int signalNumber, struct sigaction* previous) {
   Install(signalNumber, OnEndingSignal, SA_RESTART, previous);
+}
+
+std::vector<int> EndingSignals(BrokenPipe pipe) {
+  std::vector<int> signals(kEndingSignals.begin(), kEndingSignals.end());
+  if (pipe == BrokenPipe::kEnds) signals.push_back(SIGPIPE);
+  for (int realTime = SIGRTMIN; realTime <= SIGRTMAX; ++realTime) signals.push_back(realTime);
+  return signals;
+}
+
+void IgnoreBrokenPipe() {
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGPIPE, &ignore, &gPrevious[SIGPIPE]);
 }
 
 void OpenWakePipe() {
@@ -114,24 +148,29 @@ void UseAltStack() {
 
 }  // namespace
 
-SignalGuard::SignalGuard() {
+SignalGuard::SignalGuard(BrokenPipe pipe) {
   if (gGuardAlive) throw std::logic_error("only one SignalGuard at a time");
   gPending = 0;
   OpenWakePipe();
   UseAltStack();
-  std::size_t slot = 0;
-  for (int signalNumber : kEndingSignals) InstallEnding(signalNumber, &gPrevious[slot++]);
+  gEnding = EndingSignals(pipe);
+  if (pipe == BrokenPipe::kIgnored) IgnoreBrokenPipe();
+  for (int signalNumber : gEnding) InstallEnding(signalNumber, &gPrevious[signalNumber]);
   for (int signalNumber : kFatalSignals) {
-    Install(signalNumber, OnFatalSignal, SA_ONSTACK | SA_RESETHAND, &gPrevious[slot++]);
+    Install(signalNumber, OnFatalSignal, SA_ONSTACK | SA_RESETHAND, &gPrevious[signalNumber]);
   }
   gPreviousTerminate = std::set_terminate(OnTerminate);
   gGuardAlive = true;
 }
 
 SignalGuard::~SignalGuard() {
-  std::size_t slot = 0;
-  for (int signalNumber : kEndingSignals) sigaction(signalNumber, &gPrevious[slot++], nullptr);
-  for (int signalNumber : kFatalSignals) sigaction(signalNumber, &gPrevious[slot++], nullptr);
+  // SIGPIPE's previous action is kept whether it was handled or ignored.
+  if (std::find(gEnding.begin(), gEnding.end(), SIGPIPE) == gEnding.end()) {
+    sigaction(SIGPIPE, &gPrevious[SIGPIPE], nullptr);
+  }
+  for (int signalNumber : gEnding) sigaction(signalNumber, &gPrevious[signalNumber], nullptr);
+  for (int signalNumber : kFatalSignals) sigaction(signalNumber, &gPrevious[signalNumber], nullptr);
+  gEnding.clear();
   std::set_terminate(gPreviousTerminate);
   sigaltstack(&gPreviousAltStack, nullptr);
   close(gWakeWriteFd);
@@ -162,9 +201,20 @@ void SignalGuard::ClearEmergencyRestore() {
   gHaveTermios = 0;
 }
 
+void SignalGuard::SetEmergencyUnlink(const std::string& path) {
+  gHaveUnlinkPath = 0;
+  if (path.size() >= sizeof gUnlinkPath) return;
+  std::memcpy(gUnlinkPath, path.c_str(), path.size() + 1);
+  gHaveUnlinkPath = 1;
+}
+
+void SignalGuard::ClearEmergencyUnlink(const std::string& path) {
+  if (gHaveUnlinkPath != 0 && path == gUnlinkPath) gHaveUnlinkPath = 0;
+}
+
 void KeepEndingHandlers() {
   if (!gGuardAlive) return;
-  for (int signalNumber : kEndingSignals) {
+  for (int signalNumber : gEnding) {
     struct sigaction current {};
     sigaction(signalNumber, nullptr, &current);
     if (current.sa_handler != OnEndingSignal) InstallEnding(signalNumber, nullptr);

@@ -1,9 +1,12 @@
 #pragma once
-// Signals that end the program. SIGTERM, SIGHUP, SIGINT and SIGQUIT are
-// noted and wake the waiter, which ends the run through the normal unwind
-// (terminal restored, line hung up). A second such signal, a fatal signal
-// (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT) or std::terminate restores
-// the terminal at once from async-signal-safe state and ends the process.
+// Signals that end the program. Those whose default is to end the process
+// (SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGPIPE, SIGUSR1, SIGALRM, the
+// real-time ones...) are noted and wake the waiter, which ends the run
+// through the normal unwind (terminal restored, line hung up). A second
+// such signal, a fatal signal (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT,
+// SIGSYS, SIGTRAP) or std::terminate restores the terminal and removes the
+// port's lock file at once, from async-signal-safe state, and ends the
+// process.
 
 #include <string>
 
@@ -16,9 +19,13 @@ namespace horodial::posix {
 // Does nothing when no SignalGuard is alive.
 void KeepEndingHandlers();
 
+// Whether a write to a reader that has gone away ends the run, or only
+// fails with EPIPE (a log reader going away must not end a call).
+enum class BrokenPipe { kEnds, kIgnored };
+
 class SignalGuard {
  public:
-  SignalGuard();
+  explicit SignalGuard(BrokenPipe pipe = BrokenPipe::kEnds);
   ~SignalGuard();
   SignalGuard(const SignalGuard&) = delete;
   SignalGuard& operator=(const SignalGuard&) = delete;
@@ -38,6 +45,10 @@ class SignalGuard {
   // handler may read.
   static void SetEmergencyRestore(int terminalFd, const std::string& restoreBytes);
   static void ClearEmergencyRestore();
+  // The lock file to remove in the same case (one at a time); cleared only
+  // by the path that was set.
+  static void SetEmergencyUnlink(const std::string& path);
+  static void ClearEmergencyUnlink(const std::string& path);
 };
 
 }  // namespace horodial::posix

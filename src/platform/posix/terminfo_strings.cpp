@@ -27,4 +27,13 @@ LeavingStrings ReadLeavingStrings(int terminalFd) {
   return strings;
 }
 
+bool CanAddressCursor(int terminalFd) {
+  int status = 0;
+  // A terminal without an entry is left for curses to refuse.
+  if (setupterm(nullptr, terminalFd, &status) != OK) return true;
+  const bool addressable = Capability("cup").has_value();
+  del_curterm(cur_term);
+  return addressable;
+}
+
 }  // namespace horodial::posix

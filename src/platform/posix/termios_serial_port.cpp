@@ -22,9 +22,11 @@ using SteadyClock = std::chrono::steady_clock;
 
 TermiosSerialPort::TermiosSerialPort(std::string port1Path, std::string port2Path,
                                      SerialTimings timings, CarrierSource carrier,
-                                     std::string sysfsRoot, std::unique_ptr<ModemControl> lines)
+                                     std::string sysfsRoot, std::string lockDir,
+                                     std::unique_ptr<ModemControl> lines)
     : paths_{std::move(port1Path), std::move(port2Path)},
       timings_(timings),
+      lockDir_(std::move(lockDir)),
       lines_(std::move(lines)),
       carrier_(carrier),
       latency_(std::move(sysfsRoot)) {}
@@ -32,12 +34,14 @@ TermiosSerialPort::TermiosSerialPort(std::string port1Path, std::string port2Pat
 void TermiosSerialPort::Open(int port) {
   if (IsOpen()) RaiseFailure(failure::kFileAlreadyOpen);
   const std::string& path = PathOf(port);
+  UucpLock lock = TakeLock(path);  // given up again if the rest fails
   SerialDevice device;
   if (const int error = device.Open(path); error != 0) Fail(OpenFailure(path, error));
   if (const int error = device.Claim(); error != 0) Fail(OpenFailure(path, error));
   SetUpLine(device, path);
   carrier_.Opened(modemLines_);
   StartReceiver(device, path);
+  lock_ = std::move(lock);
   device_ = std::move(device);
   path_ = path;
   latency_.Lower(path);
@@ -52,6 +56,27 @@ const std::string& TermiosSerialPort::PathOf(int port) {
 
 SerialProblem TermiosSerialPort::OpenFailure(const std::string& path, int error) const {
   return path == wentAway_ ? ReopenProblem(path, error) : OpenProblem(path, error);
+}
+
+// A lock directory that is missing or not writable for this user leaves
+// the flock and the exclusive mode to keep the device, with a notice.
+UucpLock TermiosSerialPort::TakeLock(const std::string& path) {
+  UucpLock lock;
+  const LockAttempt attempt = lock.Take(lockDir_, path);
+  if (attempt.outcome == LockOutcome::kBusy)
+    Fail(LockedProblem(path, attempt.lockPath, attempt.owner));
+  if (attempt.outcome == LockOutcome::kNotUsed && lockNotice_.empty()) {
+    lockNotice_ = NoLockNotice(attempt.lockPath, attempt.why);
+  }
+  return lock;
+}
+
+std::vector<std::string> TermiosSerialPort::Notices() const {
+  std::vector<std::string> notices;
+  if (!lockNotice_.empty()) notices.push_back(lockNotice_);
+  const std::vector<std::string>& latency = latency_.Notices();
+  notices.insert(notices.end(), latency.begin(), latency.end());
+  return notices;
 }
 
 void TermiosSerialPort::SetUpLine(const SerialDevice& device, const std::string& path) {
@@ -170,6 +195,7 @@ void TermiosSerialPort::Close() {
   carrier_.HungUp();
   latency_.Restore();
   device_.Release();
+  lock_.Release();
   modemLines_ = false;
 }
 

@@ -19,6 +19,7 @@
 #include "platform/posix/serial_problems.h"
 #include "platform/posix/serial_receive_latency.h"
 #include "platform/posix/serial_receiver.h"
+#include "platform/posix/uucp_lock.h"
 #include "platform/serial_port.h"
 
 namespace horodial::posix {
@@ -36,11 +37,12 @@ class TermiosSerialPort final : public SerialPort {
   static constexpr std::size_t kReceiveCapacity = 64 * 1024;
 
   // sysfsRoot: where the driver's receive-latency settings are found.
+  // lockDir: where the lock files that other serial programs honour go.
   // lines: the modem-control lines; a test may script them.
   explicit TermiosSerialPort(
       std::string port1Path = "/dev/ttyS0", std::string port2Path = "/dev/ttyS1",
       SerialTimings timings = {}, CarrierSource carrier = CarrierSource::kAuto,
-      std::string sysfsRoot = "/sys",
+      std::string sysfsRoot = "/sys", std::string lockDir = "/run/lock",
       std::unique_ptr<ModemControl> lines = std::make_unique<IoctlModemControl>());
   // The modem must never be left off-hook.
   ~TermiosSerialPort() override { Close(); }
@@ -48,7 +50,8 @@ class TermiosSerialPort final : public SerialPort {
   TermiosSerialPort& operator=(const TermiosSerialPort&) = delete;
 
   // Raises 55 when open, 64 for a port other than 1 or 2, 68 for an absent,
-  // unsuitable or busy device, 70 when the user may not use it.
+  // unsuitable or busy device (a lock file of a running process counts),
+  // 70 when the user may not use it.
   void Open(int port) override;
   bool IsOpen() const override { return device_.IsOpen(); }
   // Raises 52 when closed, 25 when the line has gone, 24 when output stands
@@ -75,14 +78,16 @@ class TermiosSerialPort final : public SerialPort {
   // What the user should know about the last device failure ("" after a
   // successful open), for standard error once the terminal is restored.
   std::string LastProblem() const { return lastProblem_; }
-  // What the user should know about the line's receive delay, each once.
-  const std::vector<std::string>& Notices() const { return latency_.Notices(); }
+  // What the user should know about the lock file and the line's receive
+  // delay, each once.
+  std::vector<std::string> Notices() const;
   // The open device (-1 when closed), for a look at its modes.
   int DeviceFd() const { return device_.Fd(); }
 
  private:
   const std::string& PathOf(int port);
   SerialProblem OpenFailure(const std::string& path, int error) const;
+  UucpLock TakeLock(const std::string& path);
   void SetUpLine(const SerialDevice& device, const std::string& path);
   void StartReceiver(const SerialDevice& device, const std::string& path);
   void RequireOpen() const;
@@ -95,9 +100,12 @@ class TermiosSerialPort final : public SerialPort {
 
   std::string paths_[2];
   SerialTimings timings_;
+  std::string lockDir_;
+  std::string lockNotice_;  // why no lock file is used, once
   std::unique_ptr<ModemControl> lines_;
   SerialCarrier carrier_;
   ReceiveLatency latency_;
+  UucpLock lock_;  // before the device: taken first, given up last
   SerialDevice device_;
   std::string path_;  // of the open device
   bool modemLines_ = false;
