@@ -65,7 +65,9 @@ TEST(SystemClockSetting, WithoutThePrivilegeItSaysSo) {
   ASSERT_GE(child, 0);
   if (child == 0) {
     if (!DropSetTimePrivilege()) _exit(10);
-    posix::SystemClock clock;
+    posix::SystemClockCalls calls = posix::SystemClockCalls::Real();
+    calls.log = nullptr;  // not the machine's own log
+    posix::SystemClock clock(calls);
     const bool refused = clock.Set(clock.Now()) == ClockSetResult::NotPermitted;
     _exit(refused && !clock.MaySet() ? 0 : 11);
   }

@@ -6,11 +6,17 @@
 #include "platform/posix/system_clock.h"
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "platform/posix/system_log.h"
 #include "support/program_runner.h"
 
 namespace horodial::posix {
@@ -62,8 +68,10 @@ struct StandInClock {
           atZero += moves.back();
           return 0;
         },
-        [] { return true; }};
+        [] { return true; },
+        [this](int severity, const std::string& line) { logged.emplace_back(severity, line); }};
   }
+  std::vector<std::pair<int, std::string>> logged;
 };
 
 struct ZoneCase {
@@ -84,11 +92,13 @@ const ZoneCase kZones[] = {
 struct CallResult {
   std::optional<int> status;
   std::vector<chr::nanoseconds> moves;
+  std::vector<std::pair<int, std::string>> logged;
   UtcInstant truthAtEnd;
   UtcInstant clockAtEnd;
 };
 
-CallResult UnattendedCall(const ZoneCase& zone, std::int16_t standard, chr::seconds clockError) {
+CallResult UnattendedCall(const ZoneCase& zone, std::int16_t standard,
+                          chr::nanoseconds clockError) {
   StandInClock standIn;
   SystemClock clock(standIn.Calls());
   testing::ProgramRunner runner("A", zone.worldStart, clock);
@@ -101,6 +111,7 @@ CallResult UnattendedCall(const ZoneCase& zone, std::int16_t standard, chr::seco
   CallResult result;
   result.status = runner.RunToEnd();
   result.moves = standIn.moves;
+  result.logged = standIn.logged;
   result.truthAtEnd = world.utcStart + world.time.Now();
   result.clockAtEnd = standIn.Read();
   return result;
@@ -132,6 +143,56 @@ TEST(SystemClockCall, AnExactClockIsNotMoved) {
       EXPECT_EQ(call.clockAtEnd, call.truthAtEnd);
     }
   }
+}
+
+// The step goes to the system log; settings that move nothing do not.
+TEST(SystemClockCall, TheStepIsLoggedOnce) {
+  const CallResult call = UnattendedCall(kZones[0], 2, -chr::milliseconds(197'250));
+  EXPECT_EQ(call.status, 0);
+  EXPECT_EQ(
+      call.logged,
+      (std::vector<std::pair<int, std::string>>{{kLogNotice, "clock stepped by +197.250 s"}}));
+  EXPECT_TRUE(UnattendedCall(kZones[0], 2, chr::seconds(0)).logged.empty());
+}
+
+TEST(SystemClock, ARefusalIsLoggedAsAWarning) {
+  std::vector<std::pair<int, std::string>> logged;
+  SystemClock clock(SystemClockCalls{
+      [](timespec* t) { return clock_gettime(CLOCK_REALTIME, t); },
+      [](const timespec*) {
+        errno = EPERM;
+        return -1;
+      },
+      [] { return false; },
+      [&](int severity, const std::string& line) { logged.emplace_back(severity, line); }});
+  EXPECT_EQ(clock.Set(clock.Now()), ClockSetResult::NotPermitted);
+  EXPECT_EQ(logged, (std::vector<std::pair<int, std::string>>{
+                        {kLogWarning, "could not set the clock: that needs CAP_SYS_TIME"}}));
+}
+
+// The real sender: one datagram in the system log's form on the socket.
+TEST(SystemLog, SendsTheLineAsADatagram) {
+  char dir[] = "/tmp/horodial-syslog-XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::string path = std::string(dir) + "/log";
+  const int fd = ::socket(AF_UNIX, SOCK_DGRAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+  ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  SystemLog(path).Send(kLogNotice, "clock stepped by -0.250 s");
+  char datagram[512] = {};
+  const ssize_t got = ::recv(fd, datagram, sizeof datagram - 1, MSG_DONTWAIT);
+  ::close(fd);
+  ::unlink(path.c_str());
+  ::rmdir(dir);
+  ASSERT_GT(got, 0);
+  const std::string text(datagram, static_cast<std::size_t>(got));
+  EXPECT_TRUE(text.starts_with("<29>")) << text;  // daemon facility, notice
+  EXPECT_TRUE(
+      text.ends_with(" horodial[" + std::to_string(::getpid()) + "]: clock stepped by -0.250 s"))
+      << text;
+  EXPECT_EQ(text.size(), 4 + 15 + text.substr(19).size());  // "Mmm dd hh:mm:ss"
 }
 
 TEST(SystemClock, MachineZoneOffsetFollowsTz) {

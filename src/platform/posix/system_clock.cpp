@@ -6,6 +6,9 @@
 
 #include <cerrno>
 
+#include "base/ascii_text.h"
+#include "platform/posix/system_log.h"
+
 namespace horodial::posix {
 
 namespace {
@@ -28,9 +31,10 @@ timespec TimespecOf(UtcInstant instant) {
 }  // namespace
 
 SystemClockCalls SystemClockCalls::Real() {
-  return SystemClockCalls{[](timespec* t) { return clock_gettime(CLOCK_REALTIME, t); },
-                          [](const timespec* t) { return clock_settime(CLOCK_REALTIME, t); },
-                          HoldsSetTimePrivilege};
+  return SystemClockCalls{
+      [](timespec* t) { return clock_gettime(CLOCK_REALTIME, t); },
+      [](const timespec* t) { return clock_settime(CLOCK_REALTIME, t); }, HoldsSetTimePrivilege,
+      [](int severity, const std::string& line) { SystemLog().Send(severity, line); }};
 }
 
 UtcInstant SystemClock::Now() {
@@ -39,10 +43,24 @@ UtcInstant SystemClock::Now() {
   return InstantOf(now);
 }
 
+// Every step of the machine's clock and every refusal is told to the
+// system log, as other programs that set the clock do.
 ClockSetResult SystemClock::Set(UtcInstant instant) {
+  const UtcInstant before = Now();
   const timespec wanted = TimespecOf(instant);
-  if (calls_.write(&wanted) == 0) return ClockSetResult::Accepted;
-  return errno == EPERM ? ClockSetResult::NotPermitted : ClockSetResult::Refused;
+  if (calls_.write(&wanted) == 0) {
+    const chr::nanoseconds step = instant - before;
+    if (chr::abs(step) >= chr::milliseconds(1) && calls_.log) {
+      calls_.log(kLogNotice, "clock stepped by " + SignedSecondsText(step));
+    }
+    return ClockSetResult::Accepted;
+  }
+  const bool permitted = errno != EPERM;
+  if (calls_.log) {
+    calls_.log(kLogWarning, permitted ? "could not set the clock: the system refused it"
+                                      : "could not set the clock: that needs CAP_SYS_TIME");
+  }
+  return permitted ? ClockSetResult::Refused : ClockSetResult::NotPermitted;
 }
 
 std::optional<chr::seconds> SystemClock::MachineZoneOffset(UtcInstant at) {

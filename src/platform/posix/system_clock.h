@@ -4,6 +4,7 @@
 
 #include <ctime>
 #include <functional>
+#include <string>
 #include <utility>
 
 #include "platform/platform.h"
@@ -11,9 +12,10 @@
 namespace horodial::posix {
 
 struct SystemClockCalls {
-  std::function<int(timespec*)> read;         // clock_gettime(CLOCK_REALTIME)
-  std::function<int(const timespec*)> write;  // clock_settime(CLOCK_REALTIME); errno on -1
-  std::function<bool()> privileged;           // CAP_SYS_TIME in the effective set
+  std::function<int(timespec*)> read;                // clock_gettime(CLOCK_REALTIME)
+  std::function<int(const timespec*)> write;         // clock_settime(CLOCK_REALTIME); errno on -1
+  std::function<bool()> privileged;                  // CAP_SYS_TIME in the effective set
+  std::function<void(int, const std::string&)> log;  // a severity and a line for syslog
   static SystemClockCalls Real();
 };
 
