@@ -35,7 +35,7 @@ demo: build
 test: format-check layers check-docs
 	$(MAKE) --no-print-directory test-plain
 	$(MAKE) --no-print-directory test-sanitize
-	$(MAKE) --no-print-directory check-install
+	$(MAKE) --no-print-directory check-install BUILD=$(TEST_BUILD)
 
 # No folder of src/ includes a higher layer (the README's Layout).
 layers:
