@@ -203,6 +203,11 @@ int RunWithoutTerminal(const CommandLine& line, Machine& machine) {
     const int status = RunProgram(program);
     machine.endMessage = program.endMessage;
     return status;
+  } catch (const EndRequested& end) {
+    // Closing the line after this hangs up; say so in the log first.
+    terminal.LogEvent("ended by signal " + std::to_string(end.signalNumber) +
+                      (machine.serial->IsOpen() ? "; hanging up" : ""));
+    throw;
   } catch (const NoKeyCanCome&) {
     ShowScreen(program);
     std::fprintf(stderr,
