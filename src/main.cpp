@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -275,6 +276,11 @@ int main(int argc, char** argv) {
   if (line.version) {
     std::printf("HORODIAL %s\n", kVersion);
     return WithOutputChecked(0, 0);
+  }
+  if (!line.directory.empty() && ::chdir(line.directory.c_str()) != 0) {
+    std::fprintf(stderr, "horodial: cannot work in '%s': %s\n", VisibleText(line.directory).c_str(),
+                 std::strerror(errno));
+    return kUsageError;
   }
   sim::FaultSet faults;
   SimStart start;

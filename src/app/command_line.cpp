@@ -1,5 +1,10 @@
 #include "app/command_line.h"
 
+#include <getopt.h>
+
+#include <algorithm>
+#include <iterator>
+
 #include "base/ascii_text.h"
 #include "base/redial_counter.h"
 
@@ -54,31 +59,101 @@ bool TakeValue(CommandLine& line, const std::string& name, const std::string& va
   return false;
 }
 
-bool TakeOption(CommandLine& line, const std::string& option) {
-  const auto equals = option.find('=');
-  if (equals == std::string::npos) return TakeFlag(line, option);
-  return TakeValue(line, option.substr(0, equals), option.substr(equals + 1));
+// The long options as getopt_long takes them; a value option's name is
+// checked by TakeValue, a flag's by TakeFlag.
+enum ShortForm { kAuto = 'a', kRedials = 'r', kHelp = 'h', kVersion = 'V', kDirectory = 'C' };
+constexpr int kFirstLong = 256;
+
+struct LongOption {
+  const char* name;
+  bool takesValue;
+};
+constexpr LongOption kLongOptions[] = {
+    {"help", false},     {"version", false},  {"simulate", false},  {"show-keys", false},
+    {"query", false},    {"verbose", false},  {"com1", true},       {"com2", true},
+    {"lock-dir", true},  {"clock", true},     {"time-line", true},  {"info-line", true},
+    {"carrier", true},   {"max-calls", true}, {"line-delay", true}, {"sim-utc", true},
+    {"sim-clock", true}, {"sim-fault", true}, {"directory", true}};
+constexpr std::size_t kLongCount = std::size(kLongOptions);
+
+std::vector<option> GetoptTable() {
+  std::vector<option> table;
+  for (std::size_t i = 0; i < kLongCount; ++i) {
+    table.push_back(option{kLongOptions[i].name,
+                           kLongOptions[i].takesValue ? required_argument : no_argument, nullptr,
+                           kFirstLong + static_cast<int>(i)});
+  }
+  table.push_back(option{nullptr, 0, nullptr, 0});
+  return table;
+}
+
+void AddToTail(CommandLine& line, std::string_view word) {
+  if (!line.tail.empty()) line.tail += ' ';
+  line.tail += word;
+}
+
+bool TakeLong(CommandLine& line, const LongOption& taken, const char* value) {
+  const std::string name = std::string("--") + taken.name;
+  if (name == "--directory") return !(line.directory = value ? value : "").empty();
+  return taken.takesValue ? TakeValue(line, name, value ? value : "") : TakeFlag(line, name);
+}
+
+bool TakeShort(CommandLine& line, int code, const char* value) {
+  switch (code) {
+    case kAuto:
+      AddToTail(line, "A");
+      return true;
+    case kRedials:
+      AddToTail(line, "R");
+      return true;
+    case kHelp:
+      return line.help = true;
+    case kVersion:
+      return line.version = true;
+    case kDirectory:
+      return !(line.directory = value ? value : "").empty();
+    default:
+      return false;
+  }
+}
+
+void Refuse(CommandLine& line, std::string_view argument) {
+  if (line.error.empty()) {
+    line.error = "unknown or malformed option '" + VisibleText(argument) + "' (try --help)";
+  }
 }
 
 }  // namespace
 
+// Options as getopt_long reads them (unique abbreviations, "--opt VALUE" and
+// "--opt=VALUE", "--" to end them); every other word joins the command tail
+// in its place.
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   CommandLine line;
-  bool optionsEnded = false;
-  for (const std::string& argument : arguments) {
-    if (!optionsEnded && argument == "--") {
-      optionsEnded = true;
-      continue;
+  std::vector<std::string> words{"horodial"};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  const std::vector<option> table = GetoptTable();
+  const int argc = static_cast<int>(words.size());
+  optind = 0;  // a fresh scan each time
+  opterr = 0;
+  for (;;) {
+    const int seen = optind;
+    const int code = getopt_long(argc, argv.data(), "-:hVarC:", table.data(), nullptr);
+    if (code == -1) break;
+    // The word the option came from (the scan starts at word 1).
+    const std::string_view argument = words[static_cast<std::size_t>(std::max(seen, 1))];
+    if (code == 1) {
+      AddToTail(line, optarg);
+    } else if (code >= kFirstLong) {
+      if (!TakeLong(line, kLongOptions[code - kFirstLong], optarg)) Refuse(line, argument);
+    } else if (!TakeShort(line, code, optarg)) {
+      Refuse(line, argument);
     }
-    if (!optionsEnded && argument.starts_with("--")) {
-      if (!TakeOption(line, argument) && line.error.empty()) {
-        line.error = "unknown or malformed option '" + VisibleText(argument) + "' (try --help)";
-      }
-      continue;
-    }
-    if (!line.tail.empty()) line.tail += ' ';
-    line.tail += argument;
   }
+  for (int i = optind; i < argc; ++i) AddToTail(line, words[static_cast<std::size_t>(i)]);
   const bool simOptions = !line.simFaults.empty() || !line.simUtc.empty() || !line.simClock.empty();
   if (line.error.empty() && simOptions && !line.simulate) {
     line.error = "--sim-fault, --sim-utc and --sim-clock need --simulate";
@@ -172,9 +247,9 @@ std::string FaultLines(const std::vector<std::string_view>& names) {
 }  // namespace
 
 std::string UsageText(const std::vector<std::string_view>& simFaults) {
-  return "Usage: horodial [OPTION]... [A] [R]\n"
+  return "Usage: horodial [OPTION]... [A] [R]     (-h --help, -V --version)\n"
          "Sets the computer's clock from a dial-up time service through a Hayes modem.\n"
-         "  A  unattended: dial, set the clock, end;  R  ten redials (anywhere: /a /r AR)\n"
+         "  A, -a  unattended: dial, set the clock, end;  R, -r  ten redials (/a /r AR)\n"
          "  --com1=DEVICE, --com2=DEVICE  serial devices of COM1:, COM2: (/dev/ttyS0, 1)\n"
          "  --lock-dir=DIR  where the device's lock file LCK..NAME goes (/run/lock)\n"
          "  --clock=system|virtual  the system clock (needs CAP_SYS_TIME) or one of its\n"
@@ -188,7 +263,7 @@ std::string UsageText(const std::vector<std::string_view>& simFaults) {
          "  --sim-utc=, --sim-clock=YYYY-MM-DDTHH:MM:SS  the world's true UTC and the\n"
          "                 computer's clock (UTC) at the start (default: 197 s behind)\n" +
          FaultLines(simFaults) +
-         "  --show-keys    show the codes of each key as received;  --help, --version\n"
+         "  --show-keys    key codes as received;  -C, --directory=DIR  work in DIR\n"
          "Esc leaves the menus; Ctrl-C ends at once, hanging up and restoring the\n"
          "terminal (at least 80x25). Without a terminal, standard output is a log of\n"
          "events (--verbose: the screen's rows too). Exit status: 0 clock set (or read,\n"

@@ -24,6 +24,7 @@ struct CommandLine {
   std::string com1 = "/dev/ttyS0";
   std::string com2 = "/dev/ttyS1";
   std::string lockDir = "/run/lock";  // where the serial device's lock file goes
+  std::string directory;              // -C: where the run works, "" for here
   ClockChoice clock = ClockChoice::Default;
   CarrierChoice carrier = CarrierChoice::Auto;
   int maxCalls = -1;  // -1: not given

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "app/command_line.h"
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace horodial {
 namespace {
@@ -78,6 +80,76 @@ TEST(CommandLine, UnknownLongOptionIsAnErrorNamingIt) {
   }
   // A single dash is no option of ours: its letters belong to the tail.
   EXPECT_EQ(ParseCommandLine({"-r"}).error, "");
+}
+
+}  // namespace
+}  // namespace horodial
+
+namespace horodial {
+namespace {
+
+struct OptionCase {
+  const char* name;
+  std::vector<std::string> arguments;
+  std::function<bool(const CommandLine&)> holds;
+};
+
+class OptionFormsTest : public ::testing::TestWithParam<OptionCase> {};
+
+// Options as Linux users type them.
+TEST_P(OptionFormsTest, AreReadAsTyped) {
+  const CommandLine line = ParseCommandLine(GetParam().arguments);
+  EXPECT_TRUE(GetParam().holds(line)) << "tail '" << line.tail << "' error '" << line.error << "'";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, OptionFormsTest,
+    ::testing::Values(
+        OptionCase{
+            "ShortHelp", {"-h"}, [](const CommandLine& l) { return l.help && l.error.empty(); }},
+        OptionCase{"ShortVersion", {"-V"}, [](const CommandLine& l) { return l.version; }},
+        OptionCase{"ValueAsNextWord",
+                   {"--com1", "/dev/ttyUSB0", "A"},
+                   [](const CommandLine& l) { return l.com1 == "/dev/ttyUSB0" && l.tail == "A"; }},
+        OptionCase{"ValueAfterEquals",
+                   {"--com1=/dev/ttyUSB0"},
+                   [](const CommandLine& l) { return l.com1 == "/dev/ttyUSB0"; }},
+        OptionCase{
+            "UniqueAbbreviation", {"--simul"}, [](const CommandLine& l) { return l.simulate; }},
+        OptionCase{
+            "AmbiguousAbbreviation",
+            {"--sim"},
+            [](const CommandLine& l) { return l.error.find("'--sim'") != std::string::npos; }},
+        OptionCase{"DoubleDashEndsTheOptions",
+                   {"--", "--simulate", "r"},
+                   [](const CommandLine& l) { return !l.simulate && l.tail == "--simulate r"; }},
+        OptionCase{"ShortAutoAndRedials",
+                   {"-a", "-r"},
+                   [](const CommandLine& l) { return l.tail == "A R" && l.error.empty(); }},
+        OptionCase{"SlashLettersStayTheTail",
+                   {"/a", "/r"},
+                   [](const CommandLine& l) { return l.tail == "/a /r"; }},
+        OptionCase{"AWordWithAnA",
+                   {"data"},
+                   [](const CommandLine& l) { return l.tail == "data" && l.error.empty(); }},
+        OptionCase{"Directory",
+                   {"-C", "/srv/clock", "--directory=/tmp"},
+                   [](const CommandLine& l) { return l.directory == "/tmp"; }},
+        OptionCase{"UnknownShortOption",
+                   {"-x"},
+                   [](const CommandLine& l) { return l.error.find("'-x'") != std::string::npos; }},
+        OptionCase{
+            "MissingValue",
+            {"--com1"},
+            [](const CommandLine& l) { return l.error.find("'--com1'") != std::string::npos; }}),
+    [](const ::testing::TestParamInfo<OptionCase>& info) { return std::string(info.param.name); });
+
+// The Parts' rule for the tail holds for the letters the short forms add.
+TEST(OptionForms, ShortAutoSetsTheUnattendedRun) {
+  ProgramState state;
+  ApplyCommandTail(state, ParseCommandLine({"-a"}).tail);
+  EXPECT_EQ(state.autoMode, kTrue);
+  EXPECT_EQ(state.redialsLeft, 0);
 }
 
 }  // namespace

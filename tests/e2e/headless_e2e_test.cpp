@@ -107,3 +107,21 @@ TEST(HeadlessTest, VerboseUnattendedRunReportsTheScreensRows) {
 
 }  // namespace
 }  // namespace horodial::e2e
+
+namespace horodial::e2e {
+namespace {
+
+// -C runs in the named folder: its settings file is the one used.
+TEST(HeadlessTest, DirectoryOptionFindsTheSettingsThere) {
+  ScratchDir dir(FilesFor(SettingsFile::kPresent));
+  ScratchDir elsewhere;
+  std::vector<std::string> command = kWorkedWorld;
+  command.insert(command.begin(), {"-C", dir.Path()});
+  const PipedResult run = RunPiped(HorodialCommand(command), elsewhere.Path(), Millis{30000});
+  ASSERT_TRUE(run.exitCode.has_value()) << "did not end; out:\n" << run.out;
+  EXPECT_EQ(*run.exitCode, 0) << run.err;
+  EXPECT_NE(run.out.find(" clock stepped by +42.000 s\n"), std::string::npos) << run.out;
+}
+
+}  // namespace
+}  // namespace horodial::e2e
