@@ -84,6 +84,7 @@ void Prepare(Program& program, const CommandLine& line, const Machine& machine, 
   program.options.maxCalls =
       line.maxCalls >= 0 ? line.maxCalls : (terminal ? 0 : kHeadlessMaxCalls);
   program.options.query = line.query;
+  program.simulated = line.simulate && !UsesSystemClock(line);
   program.options.lineDelay = std::chrono::milliseconds(line.lineDelayMs);
 }
 

@@ -107,7 +107,7 @@ void MainMenu(Program& program) {
   StepScope scope(program.step, kProceduresStep);
   MenuState menu;
   DrawMenuScreen(program.screen, program.colours, program.settings, ReadDosDate(program),
-                 menu.soundOn);
+                 menu.soundOn, program.simulated);
   for (;;) {
     ClockPass(program, menu);
     program.state.lastKey = RaisedKey(program.platform.keyboard.PollKey());

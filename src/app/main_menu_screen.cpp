@@ -99,7 +99,7 @@ void DrawTickRow(TextScreen& screen, const ColourScheme& colours) {
 }
 
 void DrawMenuScreen(TextScreen& screen, const ColourScheme& colours, const SettingsRecord& settings,
-                    const DosDateTexts& date, Flag soundOn) {
+                    const DosDateTexts& date, Flag soundOn, bool simulated) {
   UseColour(screen, colours.highlightColour);
   DrawMenuFrame(screen);
   DrawOptionsBox(screen, colours);
@@ -112,7 +112,9 @@ void DrawMenuScreen(TextScreen& screen, const ColourScheme& colours, const Setti
   UseColour(screen, colours.creditColour);
   CentreText(screen, 22, "Sets this computer's clock from the Observatory's time line");
   CentreText(screen, 23, "HORODIAL 3.41 for Linux terminals");
-  CentreText(screen, 24, "Runs on a real modem, or on the built-in simulator");
+  CentreText(screen, 24,
+             simulated ? "Simulated modem and time service: this machine's clock is not touched"
+                       : "Runs on a real modem, or on the built-in simulator");
   DrawSecondsScale(screen, colours);
   DrawTickRow(screen, colours);
 }

@@ -25,6 +25,6 @@ void DrawSecondsScale(TextScreen& screen, const ColourScheme& colours);
 void DrawTickRow(TextScreen& screen, const ColourScheme& colours);
 // Everything, in the order the screen is built.
 void DrawMenuScreen(TextScreen& screen, const ColourScheme& colours, const SettingsRecord& settings,
-                    const DosDateTexts& date, Flag soundOn);
+                    const DosDateTexts& date, Flag soundOn, bool simulated);
 
 }  // namespace horodial

@@ -19,6 +19,8 @@ struct Program : TerminalContext {
 
   std::string commandTail;  // as given; start-up reads its letters
   ServiceNumbers serviceNumbers;
+  // The modems and the service are the simulated world's (the credits say so).
+  bool simulated = false;
 
  private:
   ErrorTrap trapHandler_;

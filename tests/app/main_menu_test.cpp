@@ -269,3 +269,26 @@ TEST(MenuClockText, TwelveHourFormAlwaysTakesElevenColumns) {
 
 }  // namespace
 }  // namespace horodial
+
+namespace horodial {
+namespace {
+
+// On the simulated world the credits say that nothing real is touched.
+TEST(MainMenuCredits, SayWhenTheWorldIsSimulated) {
+  for (const bool simulated : {false, true}) {
+    testing::ProgramRunner runner;
+    runner.PutDefaultSettingsFile();
+    runner.TheProgram().simulated = simulated;
+    ASSERT_TRUE(runner.RunUntilText("Esc to exit program"));
+    const std::string credit = testing::RowText(runner.Screen(), 24);
+    EXPECT_NE(
+        credit.find(simulated
+                        ? "Simulated modem and time service: this machine's clock is not touched"
+                        : "Runs on a real modem, or on the built-in simulator"),
+        std::string::npos)
+        << credit;
+  }
+}
+
+}  // namespace
+}  // namespace horodial
