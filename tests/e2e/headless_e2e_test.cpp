@@ -88,13 +88,17 @@ TEST(HeadlessTest, UnattendedRunLogsItsCallAndTheStep) {
   EXPECT_EQ(run.out.find('\x1b'), std::string::npos);
 }
 
-TEST(HeadlessTest, VerboseUnattendedRunReportsTheScreensRows) {
+// --verbose adds the screen's rows; -C runs in the named folder, whose
+// settings file is the one used (one run for both: each takes 18 s).
+TEST(HeadlessTest, VerboseRunInAnotherFolderReportsTheScreensRows) {
   ScratchDir dir(FilesFor(SettingsFile::kPresent));
+  ScratchDir elsewhere;
   std::vector<std::string> command = kWorkedWorld;
-  command.insert(command.begin(), "--verbose");
-  const PipedResult run = RunPiped(HorodialCommand(command), dir.Path(), Millis{30000});
+  command.insert(command.begin(), {"--verbose", "-C", dir.Path()});
+  const PipedResult run = RunPiped(HorodialCommand(command), elsewhere.Path(), Millis{30000});
   ASSERT_TRUE(run.exitCode.has_value()) << "did not end; out:\n" << run.out;
   EXPECT_EQ(*run.exitCode, 0) << run.err;
+  EXPECT_NE(run.out.find(" clock stepped by +42.000 s\n"), std::string::npos) << run.out;
   for (const char* line :
        {"\nComputer time was:       22:30:", "\nAdjusted USNO time is:   22:30:",
         "\nDays & Dates Adjusted to Local Time\n", "\nModified Julian Date is: 47711\n",
@@ -103,24 +107,6 @@ TEST(HeadlessTest, VerboseUnattendedRunReportsTheScreensRows) {
     EXPECT_NE(run.out.find(line), std::string::npos) << line << "\nout:\n" << run.out;
   }
   EXPECT_EQ(run.out.find('\x1b'), std::string::npos);
-}
-
-}  // namespace
-}  // namespace horodial::e2e
-
-namespace horodial::e2e {
-namespace {
-
-// -C runs in the named folder: its settings file is the one used.
-TEST(HeadlessTest, DirectoryOptionFindsTheSettingsThere) {
-  ScratchDir dir(FilesFor(SettingsFile::kPresent));
-  ScratchDir elsewhere;
-  std::vector<std::string> command = kWorkedWorld;
-  command.insert(command.begin(), {"-C", dir.Path()});
-  const PipedResult run = RunPiped(HorodialCommand(command), elsewhere.Path(), Millis{30000});
-  ASSERT_TRUE(run.exitCode.has_value()) << "did not end; out:\n" << run.out;
-  EXPECT_EQ(*run.exitCode, 0) << run.err;
-  EXPECT_NE(run.out.find(" clock stepped by +42.000 s\n"), std::string::npos) << run.out;
 }
 
 }  // namespace
