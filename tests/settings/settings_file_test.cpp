@@ -103,7 +103,8 @@ TEST(LoadSettings, FileCutAfterLineEightIsKeptAsTheBackupAndItsValuesKept) {
 
 struct LongFileCase {
   const char* name;
-  std::string contents;
+  // Made when the test runs: every test process builds the parameters.
+  std::string (*contents)();
   bool loads;  // else it reads as too short and is kept as the backup
 };
 
@@ -113,13 +114,14 @@ class LongFileTest : public ::testing::TestWithParam<LongFileCase> {};
 // tail still load; a file that is one endless line reads as too short.
 TEST_P(LongFileTest, IsReadWithinItsBound) {
   ProgramRunner runner;
-  runner.World().files.Put(kSettingsFileName, GetParam().contents);
+  const std::string contents = GetParam().contents();
+  runner.World().files.Put(kSettingsFileName, contents);
   if (GetParam().loads) {
     ASSERT_TRUE(runner.RunUntilText("Esc to exit program"));
     EXPECT_EQ(runner.TheProgram().settings.dialString, "ATDT9");
   } else {
     ASSERT_TRUE(runner.RunUntilText("to exit HORODIAL"));
-    EXPECT_EQ(runner.World().files.Contents(kSettingsBackupName), GetParam().contents);
+    EXPECT_EQ(runner.World().files.Contents(kSettingsBackupName), contents);
   }
 }
 
@@ -129,13 +131,18 @@ SettingsRecord WithDialString(std::string dial) {
   return settings;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, LongFileTest,
-    ::testing::Values(
-        LongFileCase{"TenItemsThenAMegabyte",
-                     EncodeSettingsFile(WithDialString("ATDT9")) + std::string(1 << 20, 'x'), true},
-        LongFileCase{"OneLineOfFiftyMegabytes", std::string(50 << 20, ' '), false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Files, LongFileTest,
+                         ::testing::Values(LongFileCase{"TenItemsThenAMegabyte",
+                                                        [] {
+                                                          return EncodeSettingsFile(
+                                                                     WithDialString("ATDT9")) +
+                                                                 std::string(1 << 20, 'x');
+                                                        },
+                                                        true},
+                                           LongFileCase{"OneLineOfFiftyMegabytes",
+                                                        [] { return std::string(50 << 20, ' '); },
+                                                        false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A port name the program does not know ends as any absent port does, and
 // the user is told which name the file holds.
