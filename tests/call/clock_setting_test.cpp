@@ -208,10 +208,10 @@ TEST_P(CountdownTest, SetsSecondZeroOfTheNextMinuteAfterTheCount) {
   EXPECT_EQ(program.signal.secondText, "00");
   ASSERT_EQ(world.clock.Sets().size(), 2U);  // the time, then the date
   const auto& set = world.clock.Sets().front();
-  // Set to the minute as of the moment the count ran out to.
-  EXPECT_EQ(EasternTimeAt(set.to - (set.at - seconds(1) -
-                                    seconds(static_cast<int>(GetParam().waitAfterMark)))),
-            GetParam().setTo + std::string(".00"));
+  // The whole minute falls at the mark (1 s) plus the count; the clock set
+  // reads that minute at that moment, however late the count ended.
+  const Delay minuteAt = seconds(1) + seconds(static_cast<int>(GetParam().waitAfterMark));
+  EXPECT_EQ(EasternTimeAt(set.to - (set.at - minuteAt)), GetParam().setTo + std::string(".00"));
   // Set when the count ran out, to the half second the rounding allows.
   EXPECT_NEAR(std::chrono::duration<double>(set.at).count(), 1 + GetParam().waitAfterMark, 0.55);
   EXPECT_FALSE(line().IsOpen());
