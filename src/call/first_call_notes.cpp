@@ -3,9 +3,9 @@
 #include <cstdlib>
 
 #include "call/call_context.h"
+#include "clock/dos_clock_services.h"
 #include "clock/standard_time.h"
 #include "screen/drawing.h"
-#include "settings/zone_table.h"
 
 namespace horodial {
 
@@ -39,7 +39,7 @@ void ShowFirstCallNotes(CallContext& program) {
   program.firstCallNotesShown = true;
   DosClock& clock = program.platform.clock;
   if (!clock.MaySet()) PrintAt(program.screen, kPrivilegeRow, kNoteColumn, kNoPrivilegeNote);
-  const chr::seconds standard = UtcOffsetOf(ZoneOffsetOrUtc(program.settings.timeStandard));
+  const chr::seconds standard = UtcOffsetOf(ShownZone(program));
   if (const auto note = ZoneNote(standard, clock.MachineZoneOffset(clock.Now()))) {
     PrintAt(program.screen, kZoneRow, kNoteColumn, *note);
   }

@@ -10,10 +10,6 @@ namespace horodial {
 
 namespace {
 
-std::int16_t ShownZone(const SettingsContext& program) {
-  return ZoneOffsetOrUtc(program.settings.timeStandard);
-}
-
 ClockSetResult SetAndMeasure(SettingsContext& program, UtcInstant now, UtcInstant wanted) {
   const ClockSetResult result = program.platform.clock.Set(wanted);
   if (result == ClockSetResult::Accepted) program.clockMoved += wanted - now;
@@ -21,6 +17,10 @@ ClockSetResult SetAndMeasure(SettingsContext& program, UtcInstant now, UtcInstan
 }
 
 }  // namespace
+
+std::int16_t ShownZone(const SettingsContext& program) {
+  return ZoneOffsetOrUtc(program.settings.timeStandard);
+}
 
 ClockSetResult SetDosTime(SettingsContext& program, int hour, int minute, int second,
                           int hundredths, Delay since) {

@@ -2,6 +2,7 @@
 // Every reading and setting of the computer's date and time of day, in the
 // time standard the user chose.
 
+#include <cstdint>
 #include <string>
 
 #include "clock/dos_clock_texts.h"
@@ -21,6 +22,9 @@ ClockSetResult SetDosDate(SettingsContext& program, int year, int month, int day
 // The instant of this local date and time in the chosen standard.
 UtcInstant InstantInStandard(SettingsContext& program, int year, int month, int day,
                              const DosTime& time);
+
+// The zone table's offset of the standard the clock is shown in.
+std::int16_t ShownZone(const SettingsContext& program);
 
 DosTime ClockTimeOfDay(SettingsContext& program);
 DosDate ClockDate(SettingsContext& program);

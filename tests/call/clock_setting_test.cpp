@@ -27,6 +27,12 @@ using testing::RowText;
 
 using testing::TrimRight;
 
+// A UTC instant on 5 July 1989, the day of the scripted time signals.
+UtcInstant On5July1989At(int hour, int minute, int second) {
+  return std::chrono::sys_days{std::chrono::year{1989} / 7 / 5} + std::chrono::hours{hour} +
+         std::chrono::minutes{minute} + seconds{second};
+}
+
 // The local time of an instant in Eastern Daylight Time, with hundredths.
 std::string EasternTimeAt(UtcInstant instant) {
   const DosTime t = TimeOfDayIn(instant, 20);
@@ -240,8 +246,7 @@ TEST_F(TimeCallTest, ClockSetRightAtTheMarkWithoutTheCountdown) {
   ASSERT_EQ(world.clock.Sets().size(), 2U);  // the time, then the date
   EXPECT_EQ(world.clock.Sets().front().at, seconds(1));
   // Exactly the instant announced: 02:30:45 UTC on 5 July 1989.
-  const UtcInstant announced = std::chrono::sys_days{std::chrono::year{1989} / 7 / 5} +
-                               std::chrono::hours{2} + std::chrono::minutes{30} + seconds{45};
+  const UtcInstant announced = On5July1989At(2, 30, 45);
   EXPECT_EQ(world.clock.Sets().front().to, announced);
   EXPECT_EQ(EasternTimeAt(world.clock.Sets().front().to), "22:30:45.00");
 }
@@ -253,8 +258,7 @@ TEST_F(TimeCallTest, LineDelayIsAddedAtTheMark) {
   world.keyboard.Press("x", seconds(20));
   ServiceConnected(program);
   ASSERT_FALSE(world.clock.Sets().empty());
-  const UtcInstant announced = std::chrono::sys_days{std::chrono::year{1989} / 7 / 5} +
-                               std::chrono::hours{2} + std::chrono::minutes{30} + seconds{45};
+  const UtcInstant announced = On5July1989At(2, 30, 45);
   EXPECT_EQ(world.clock.Sets().front().to, announced + milliseconds(120));
 }
 
@@ -375,8 +379,7 @@ TEST_P(LateReadTest, SetsTheTimeAsOfTheMarksArrival) {
   const auto& set = world.clock.Sets().front();
   EXPECT_EQ(program.signal.secondText, std::string(GetParam().setTo).substr(6));
   // 02:30:40 UTC came with the mark at 1 s: the clock reads the truth.
-  const UtcInstant truth = std::chrono::sys_days{std::chrono::year{1989} / 7 / 5} +
-                           std::chrono::hours{2} + std::chrono::minutes{30} + seconds{39} + set.at;
+  const UtcInstant truth = On5July1989At(2, 30, 39) + set.at;
   EXPECT_EQ(set.to, truth);
 }
 
@@ -413,8 +416,7 @@ TEST_F(LateReadTest, StaleMarkWaitsForTheNextLine) {
   const auto& set = world.clock.Sets().front();
   // The first line no older than kFreshLine when the program went on.
   EXPECT_EQ(program.signal.secondText, "42");
-  const UtcInstant truth = std::chrono::sys_days{std::chrono::year{1989} / 7 / 5} +
-                           std::chrono::hours{2} + std::chrono::minutes{30} + seconds{39} + set.at;
+  const UtcInstant truth = On5July1989At(2, 30, 39) + set.at;
   EXPECT_EQ(set.to, truth);
 }
 

@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <filesystem>
 #include <string>
 
 #include "main_menu_reading.h"
 #include "program_run.h"
+#include "zone_cases.h"
 
 namespace horodial::e2e {
 namespace {
@@ -40,7 +40,7 @@ class SimulatedZoneTest : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(SimulatedZoneTest, ClockSetToTheSameInstant) {
   const std::string zone = GetParam();
-  if (!std::filesystem::exists("/usr/share/zoneinfo/" + zone)) {
+  if (!HaveZoneData(zone)) {
     GTEST_SKIP() << "no time zone data for " << zone;
   }
   ScratchDir dir(FilesFor(SettingsFile::kPresent));
@@ -56,12 +56,7 @@ TEST_P(SimulatedZoneTest, ClockSetToTheSameInstant) {
   ExpectMenuClock(pty, started, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Zones, SimulatedZoneTest, ::testing::Values("UTC", "America/New_York"),
-                         [](const auto& info) {
-                           std::string name = info.param;
-                           std::erase(name, '/');
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Zones, SimulatedZoneTest, kZoneCases, ZoneCaseName);
 
 }  // namespace
 }  // namespace horodial::e2e

@@ -6,9 +6,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "modem_call_run.h"
+#include "zone_cases.h"
 
 namespace horodial::e2e {
 namespace {
@@ -17,7 +16,7 @@ class TimeCallTest : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(TimeCallTest, SetsTheServicesTimeInEasternDaylight) {
   const std::string zone = GetParam();
-  if (!std::filesystem::exists("/usr/share/zoneinfo/" + zone)) {
+  if (!HaveZoneData(zone)) {
     GTEST_SKIP() << "no time zone data for " << zone;
   }
   ModemCallRun run(zone);
@@ -32,12 +31,7 @@ TEST_P(TimeCallTest, SetsTheServicesTimeInEasternDaylight) {
   run.ExpectMenuClock(kServiceShift);
 }
 
-INSTANTIATE_TEST_SUITE_P(Zones, TimeCallTest, ::testing::Values("UTC", "America/New_York"),
-                         [](const auto& info) {
-                           std::string name = info.param;
-                           std::erase(name, '/');
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Zones, TimeCallTest, kZoneCases, ZoneCaseName);
 
 }  // namespace
 }  // namespace horodial::e2e
