@@ -58,7 +58,7 @@ bool Collect(int out, int err, PipedResult& result, Millis deadline) {
 }  // namespace
 
 PipedResult RunPiped(const std::vector<std::string>& command, const std::string& directory,
-                     Millis deadline) {
+                     Millis deadline, const std::function<void(pid_t)>& started) {
   int out[2];
   int err[2];
   PipedResult result;
@@ -67,6 +67,7 @@ PipedResult RunPiped(const std::vector<std::string>& command, const std::string&
   if (child == 0) StartChild(command, directory, out[1], err[1]);
   ::close(out[1]);
   ::close(err[1]);
+  if (started) started(child);
   const bool ended = Collect(out[0], err[0], result, deadline);
   if (!ended) ::kill(child, SIGKILL);
   int status = 0;

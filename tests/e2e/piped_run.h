@@ -2,6 +2,9 @@
 // The program started without a terminal, as cron or a timer starts it:
 // standard input from /dev/null, standard output and error into pipes.
 
+#include <sys/types.h>
+
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,8 +24,9 @@ struct PipedResult {
 [[noreturn]] void ExecIn(const std::vector<std::string>& command, const std::string& directory);
 
 // Runs the command in the directory and collects its output until it ends
-// or the deadline passes (then it is killed).
+// or the deadline passes (then it is killed). started, if given, is told
+// the child's PID as soon as it runs.
 PipedResult RunPiped(const std::vector<std::string>& command, const std::string& directory,
-                     Millis deadline);
+                     Millis deadline, const std::function<void(pid_t)>& started = {});
 
 }  // namespace horodial::e2e

@@ -142,6 +142,46 @@ TEST_F(TermiosSerialCarrierTest, AutoStaysOnDcdWhenItIsDownAtTheDial) {
   EXPECT_TRUE(port.CarrierDetected());
 }
 
+// Closing ends a call still up: by DTR where there is one, and otherwise by
+// the guarded escape and ATH, which the modem sees only while a call is up.
+struct ClosingCase {
+  const char* name;
+  bool modemLines;
+  std::string modemSays;
+  std::string lineGets;
+};
+
+TEST_F(TermiosSerialCarrierTest, ClosingHangsUpACallStillUp) {
+  const ClosingCase cases[] = {
+      {"NoDtrCallUp", false, "\r\nCONNECT 1200\r\n", "+++ATH\r"},
+      {"NoDtrCallEnded", false, "\r\nCONNECT 1200\r\n\r\nNO CARRIER\r\n", ""},
+      {"NoDtrNoCall", false, "OK\r\n", ""},
+      {"DtrCallUp", true, "\r\nCONNECT 1200\r\n", ""},
+  };
+  for (const ClosingCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ModemLinesState lines;
+    lines.dcd = c.modemLines;
+    std::unique_ptr<ModemControl> control;
+    if (c.modemLines)
+      control = std::make_unique<ScriptedModemLines>(lines);
+    else
+      control = std::make_unique<IoctlModemControl>();
+    TermiosSerialPort port(pty_.Device(), "", kQuickTimings, CarrierSource::kAuto, kNoSysfs,
+                           TestLockDir(), std::move(control));
+    Open(port);
+    ModemSays(port, c.modemSays);
+    const SteadyClock::time_point start = SteadyClock::now();
+    port.Close();
+    const Delay closing = Since(start);
+    EXPECT_EQ(pty_.Take(16, 200ms), c.lineGets);
+    if (!c.lineGets.empty()) {
+      EXPECT_GE(closing, 2 * kQuickTimings.escapeGuard);
+    }
+    EXPECT_FALSE(lines.dtr);
+  }
+}
+
 TEST_F(TermiosSerialCarrierTest, DtrFollowsSetDtrAndDropsOnEveryEnding) {
   ModemLinesState lines;
   {

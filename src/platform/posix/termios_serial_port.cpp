@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "base/failure.h"
+#include "platform/posix/escape_hang_up.h"
 #include "platform/posix/input_wait.h"
 #include "platform/posix/serial_line_modes.h"
 #include "platform/posix/serial_output_drain.h"
@@ -185,9 +186,11 @@ void TermiosSerialPort::Close() {
   if (!IsOpen()) return;
   const int fd = device_.Fd();
   DrainOutput([fd] { return QueuedOutput(fd); }, timings_.drain);
-  if (const std::optional<SerialProblem> ended = receiver_.StandingProblem();
-      ended && ended->lineGone) {
+  const std::optional<SerialProblem> ended = receiver_.StandingProblem();
+  if (ended && ended->lineGone) {
     wentAway_ = path_;
+  } else if (!modemLines_ && CarrierDetected()) {
+    EscapeAndHangUp(fd, timings_.escapeGuard, timings_.drain);
   }
   receiver_.Stop();
   ::tcflush(fd, TCIOFLUSH);

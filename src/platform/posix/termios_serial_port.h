@@ -29,6 +29,9 @@ struct SerialTimings {
   Delay writeStall = std::chrono::seconds(3);
   // How long closing waits for pending output to go.
   Delay drain = std::chrono::seconds(2);
+  // The silence each side of the escape that ends a call on a line without
+  // DTR: a little more than the usual one-second guard time.
+  Delay escapeGuard = std::chrono::milliseconds(1200);
 };
 
 class TermiosSerialPort final : public SerialPort {
@@ -64,6 +67,8 @@ class TermiosSerialPort final : public SerialPort {
   // met since the last call.
   std::uint8_t ReadChar() override;
   bool CarrierDetected() override;
+  // Lets pending output go, ends a call still up (DTR dropped, or the
+  // escape and ATH on a line without DTR), then gives the device up.
   void Close() override;
 
   bool HasDtr() const override { return IsOpen() && modemLines_; }

@@ -1,0 +1,71 @@
+// An ending signal in the middle of a call, without a terminal: the run
+// ends at once, hangs the modem up and says so in its log.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "piped_run.h"
+#include "program_run.h"
+#include "scratch_dir.h"
+#include "scripted_modem.h"
+
+namespace horodial::e2e {
+namespace {
+
+using pty_peer::ModemLog;
+using pty_peer::ModemMode;
+using SteadyClock = std::chrono::steady_clock;
+
+// The pseudo-terminal has no DTR: the hang-up is the guarded escape, two
+// guard times of 1.2 s, then ATH.
+constexpr auto kHangUpTime = std::chrono::milliseconds(2400);
+constexpr auto kPrompt = std::chrono::seconds(1);
+
+bool HungUpAfter(const ModemLog& log, std::size_t from) {
+  const std::size_t escape = log.received.find("+++", from);
+  return log.mode == ModemMode::kCommand && escape != std::string::npos &&
+         log.received.find("ATH\r", escape) != std::string::npos;
+}
+
+TEST(SignalMidCallTest, SigtermEndsTheCallAtOnceAndHangsUp) {
+  pty_peer::ScriptedModem modem;
+  ScratchDir dir(FilesFor(SettingsFile::kPresent));
+  std::optional<SteadyClock::time_point> signalled;
+  std::size_t receivedBefore = 0;
+  std::thread signaller;
+  const PipedResult run = RunPiped(
+      HorodialCommand(
+          {"--com1=" + modem.SlavePath(), "--lock-dir=" + dir.Path(), "--clock=virtual", "A"}),
+      dir.Path(), Millis{30000}, [&](pid_t pid) {
+        signaller = std::thread([&, pid] {
+          // Connected, CONNECT read, and waiting for the time line.
+          if (!modem.WaitFor([](const ModemLog& log) { return log.mode == ModemMode::kData; },
+                             std::chrono::seconds(20))) {
+            return;
+          }
+          std::this_thread::sleep_for(kPrompt);
+          receivedBefore = modem.Log().received.size();
+          signalled = SteadyClock::now();
+          ::kill(pid, SIGTERM);
+        });
+      });
+  const SteadyClock::time_point ended = SteadyClock::now();
+  signaller.join();
+  ASSERT_TRUE(signalled.has_value()) << "never connected; out:\n" << run.out << run.err;
+  ASSERT_TRUE(run.exitCode.has_value()) << "did not end; out:\n" << run.out;
+  EXPECT_EQ(*run.exitCode, 128 + SIGTERM) << run.err;
+  EXPECT_LT(ended - *signalled, kHangUpTime + kPrompt);
+  // What the program wrote last is still reaching the modem at 1200 bit/s.
+  EXPECT_TRUE(
+      modem.WaitFor([&](const ModemLog& log) { return HungUpAfter(log, receivedBefore); }, kPrompt))
+      << modem.Log().received;
+  EXPECT_NE(run.out.find("Z ended by signal 15; hanging up\n"), std::string::npos) << run.out;
+}
+
+}  // namespace
+}  // namespace horodial::e2e
