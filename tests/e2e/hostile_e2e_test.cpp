@@ -99,8 +99,8 @@ TEST(ClosedDescriptorsTest, RunIdlesAndStillEndsOnSigterm) {
 
 class UndrivableTerminalTest : public ::testing::TestWithParam<const char*> {};
 
-// A terminal that cannot place the cursor is refused with the message for
-// an unknown one, before anything is written to it.
+// A terminal that cannot place the cursor is refused as an unknown one is,
+// before anything is written to it.
 TEST_P(UndrivableTerminalTest, IsRefusedWithTheTerminalUntouched) {
   ScratchDir dir(FilesFor(SettingsFile::kPresent));
   const std::string term = GetParam();
@@ -115,7 +115,9 @@ TEST_P(UndrivableTerminalTest, IsRefusedWithTheTerminalUntouched) {
   ExpectTerminalRestored(pty);
 }
 
-INSTANTIATE_TEST_SUITE_P(Terminals, UndrivableTerminalTest, ::testing::Values("dumb"));
+// "dumb" has an entry without cursor addressing; the other has no entry.
+INSTANTIATE_TEST_SUITE_P(Terminals, UndrivableTerminalTest,
+                         ::testing::Values("dumb", "no-such-terminal-type"));
 
 }  // namespace
 }  // namespace horodial::e2e

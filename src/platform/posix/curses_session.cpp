@@ -81,9 +81,11 @@ sigset_t HoldBackResizes() {
 CursesSession::CursesSession() {
   UseUtf8Locale();
   RequireTerminal();
-  if (!CanAddressCursor(STDOUT_FILENO)) {
-    throw std::runtime_error("cannot drive a terminal of type \"" + TerminalName() +
-                             "\" (it cannot place the cursor)");
+  if (const TerminalEntry entry = ExamineTerminalEntry(STDOUT_FILENO);
+      entry != TerminalEntry::kUsable) {
+    throw std::runtime_error(
+        "cannot drive a terminal of type \"" + TerminalName() + "\"" +
+        (entry == TerminalEntry::kNoCursorAddressing ? " (it cannot place the cursor)" : ""));
   }
   // Saved before curses changes any mode, for a restore from a signal handler.
   SignalGuard::SetEmergencyRestore(STDOUT_FILENO,

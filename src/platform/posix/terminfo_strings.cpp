@@ -27,13 +27,14 @@ LeavingStrings ReadLeavingStrings(int terminalFd) {
   return strings;
 }
 
-bool CanAddressCursor(int terminalFd) {
+// Refused here rather than by curses, whose failed start leaves memory
+// behind.
+TerminalEntry ExamineTerminalEntry(int terminalFd) {
   int status = 0;
-  // A terminal without an entry is left for curses to refuse.
-  if (setupterm(nullptr, terminalFd, &status) != OK) return true;
+  if (setupterm(nullptr, terminalFd, &status) != OK) return TerminalEntry::kMissing;
   const bool addressable = Capability("cup").has_value();
   del_curterm(cur_term);
-  return addressable;
+  return addressable ? TerminalEntry::kUsable : TerminalEntry::kNoCursorAddressing;
 }
 
 }  // namespace horodial::posix

@@ -9,9 +9,13 @@ namespace horodial::posix {
 // far as its terminfo entry has them; all unset if there is no entry.
 LeavingStrings ReadLeavingStrings(int terminalFd);
 
-// False when the terminfo entry $TERM names cannot move the cursor to a
-// cell ("dumb", which would print every screen on one line); true when it
-// can or there is no entry.
-bool CanAddressCursor(int terminalFd);
+enum class TerminalEntry {
+  kMissing,             // no terminfo entry for $TERM
+  kNoCursorAddressing,  // it cannot move the cursor to a cell ("dumb", which
+                        // would print every screen on one line)
+  kUsable,
+};
+
+TerminalEntry ExamineTerminalEntry(int terminalFd);
 
 }  // namespace horodial::posix
