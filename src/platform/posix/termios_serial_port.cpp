@@ -193,7 +193,9 @@ void TermiosSerialPort::Close() {
     EscapeAndHangUp(fd, timings_.escapeGuard, timings_.drain);
   }
   receiver_.Stop();
-  ::tcflush(fd, TCIOFLUSH);
+  // Output that could not go in time is thrown away, or closing would wait
+  // for it; output already on its way (the hang-up's ATH) is left alone.
+  ::tcflush(fd, QueuedOutput(fd) > 0 ? TCIOFLUSH : TCIFLUSH);
   if (modemLines_) lines_->SetDtr(fd, false);
   carrier_.HungUp();
   latency_.Restore();
