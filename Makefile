@@ -20,14 +20,17 @@ build: deps
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=g++
 	cmake --build $(BUILD) -j $(JOBS)
 
-# The demo runs in a folder of its own, with a settings file of the start-up
-# values the first time (delete it to see the screen for a missing file).
+# The demo runs in a folder of its own. Only when it makes the folder does
+# it write a settings file of the start-up values there, so with the file
+# deleted the demo shows the screen for a missing file (Return there makes
+# a new one); deleting the folder starts over. The folder is made under
+# another name and renamed, so it never stands without the file.
 DEMO_DIR ?= $(BUILD)/demo
 DEMO_SETTINGS = '"COM1:"\r\n" "\r\n"PLS IDENTIFY"\r\n"ATZ"\r\n"ATE1F1M1Q0V1S0=0"\r\n"ATDT1202"\r\n"CONNECT"\r\n"NO CARRIER"\r\n2\r\n0\r\n'
 
 demo: build
-	mkdir -p $(DEMO_DIR)
-	test -f $(DEMO_DIR)/HD340.DAT || printf $(DEMO_SETTINGS) > $(DEMO_DIR)/HD340.DAT
+	test -d $(DEMO_DIR) || { rm -rf $(DEMO_DIR).new && mkdir -p $(DEMO_DIR).new && \
+	  printf $(DEMO_SETTINGS) > $(DEMO_DIR).new/HD340.DAT && mv $(DEMO_DIR).new $(DEMO_DIR); }
 	cd $(DEMO_DIR) && $(CURDIR)/$(BUILD)/horodial --simulate
 
 # The format, layering and documentation checks first, then the two test

@@ -82,12 +82,13 @@ void Score(const sim::SimClock& clock, const TimeBase& base, chr::seconds shift,
 
 }  // namespace
 
-PtyCallOutcome OnePtyCall(const std::string& slavePath, chr::seconds shift) {
+PtyCallOutcome OnePtyCall(const std::string& slavePath, chr::seconds shift,
+                          const std::string& lockDir) {
   posix::SignalGuard signals;
   sim::RealTimeSource time;
   const TimeBase base = TimeBase::Capture(time);
   sim::SimClock clock(time, base.realAt + shift - kClockBehind - base.sourceAt);
-  posix::TermiosSerialPort line(slavePath, "");
+  posix::TermiosSerialPort line(slavePath, "", {}, posix::CarrierSource::kAuto, "/sys", lockDir);
   const NullOutput nowhere;
   posix::HeadlessTerminal terminal(nowhere.Fd());
   posix::HeadlessWaiter waiter(signals, line);

@@ -18,8 +18,10 @@ struct PtyCallOutcome {
   char problem[160] = {};    // why the clock was not set
 };
 
-// shift: the service's UTC less the host's. CPU time counts every thread
-// of the process, so the call should have a process of its own.
-PtyCallOutcome OnePtyCall(const std::string& slavePath, std::chrono::seconds shift);
+// shift: the service's UTC less the host's; lockDir: where the port's lock
+// file goes. CPU time counts every thread of the process, so the call
+// should have a process of its own.
+PtyCallOutcome OnePtyCall(const std::string& slavePath, std::chrono::seconds shift,
+                          const std::string& lockDir);
 
 }  // namespace horodial::bench

@@ -1,11 +1,14 @@
 #include "pty_calls.h"
 
+#include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
+#include <system_error>
 
 #include "pty_call.h"
 #include "scripted_modem.h"
@@ -21,6 +24,29 @@ constexpr chr::seconds kShift = chr::hours{2} + chr::minutes{3} + chr::seconds{1
 // A call that has not ended by then is stopped (SIGALRM).
 constexpr unsigned kCallLimitSeconds = 120;
 
+// The ports' lock files go in a folder of the benchmark's own, not in the
+// machine's lock directory; the process that made it removes it (the
+// children leave by _exit).
+class LockDir {
+ public:
+  LockDir() {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "horodial-bench-lock-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+  }
+  ~LockDir() {
+    std::error_code ignored;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+  }
+  LockDir(const LockDir&) = delete;
+  LockDir& operator=(const LockDir&) = delete;
+  // Empty when it could not be made.
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
 struct Child {
   std::unique_ptr<pty_peer::ScriptedModem> modem;
   pid_t pid = -1;
@@ -29,14 +55,14 @@ struct Child {
 
 // The child makes the call and writes its outcome to the pipe; it leaves
 // without running any destructor of what it shares with the parent.
-[[noreturn]] void RunChild(const std::string& slavePath, int resultFd) {
+[[noreturn]] void RunChild(const std::string& slavePath, const std::string& lockDir, int resultFd) {
   ::alarm(kCallLimitSeconds);
-  const PtyCallOutcome outcome = OnePtyCall(slavePath, kShift);
+  const PtyCallOutcome outcome = OnePtyCall(slavePath, kShift, lockDir);
   const bool written = ::write(resultFd, &outcome, sizeof outcome) == sizeof outcome;
   ::_exit(written ? 0 : 1);
 }
 
-Child StartChild() {
+Child StartChild(const std::string& lockDir) {
   Child child;
   child.modem = std::make_unique<pty_peer::ScriptedModem>(pty_peer::ScriptOptions{.shift = kShift});
   int fds[2];
@@ -45,7 +71,7 @@ Child StartChild() {
   child.pid = ::fork();
   if (child.pid == 0) {
     ::close(fds[0]);
-    RunChild(child.modem->SlavePath(), fds[1]);
+    RunChild(child.modem->SlavePath(), lockDir, fds[1]);
   }
   ::close(fds[1]);
   child.resultFd = fds[0];
@@ -81,9 +107,9 @@ void NoteMarkLateness(const pty_peer::ScriptedModem& modem, const PtyCallOutcome
   }
 }
 
-void RunBatch(int count, PtyRun& run) {
+void RunBatch(int count, const std::string& lockDir, PtyRun& run) {
   std::vector<Child> children;
-  for (int i = 0; i < count; ++i) children.push_back(StartChild());
+  for (int i = 0; i < count; ++i) children.push_back(StartChild(lockDir));
   for (Child& child : children) {
     const PtyCallOutcome outcome = Collect(child);
     run.results.push_back(outcome.result);
@@ -96,8 +122,13 @@ void RunBatch(int count, PtyRun& run) {
 
 PtyRun RunPtyCalls(int calls, int sideBySide) {
   PtyRun run;
+  const LockDir lockDir;
+  if (lockDir.Path().empty()) {
+    run.problems.emplace_back("could not make a lock directory");
+    return run;
+  }
   for (int done = 0; done < calls; done += sideBySide) {
-    RunBatch(std::min(sideBySide, calls - done), run);
+    RunBatch(std::min(sideBySide, calls - done), lockDir.Path(), run);
   }
   return run;
 }

@@ -1,10 +1,10 @@
 // Runs without a terminal: what reaches standard output and error, and the
 // exit status.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -59,24 +59,15 @@ namespace {
 const std::vector<std::string> kWorkedWorld = {"--simulate", "--sim-utc=1989-07-05T02:30:40",
                                                "--sim-clock=1989-07-05T02:29:58", "A"};
 
-// Each line of the log: the UTC time to the millisecond, then the event.
-bool LogLine(const std::string& line) {
-  static const std::regex kForm(R"(\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}\.\d{3}Z .+)");
-  return std::regex_match(line, kForm);
-}
-
 TEST(HeadlessTest, UnattendedRunLogsItsCallAndTheStep) {
   ScratchDir dir(FilesFor(SettingsFile::kPresent));
   const PipedResult run = RunPiped(HorodialCommand(kWorkedWorld), dir.Path(), Millis{30000});
   ASSERT_TRUE(run.exitCode.has_value()) << "did not end; out:\n" << run.out;
   EXPECT_EQ(*run.exitCode, 0) << run.err;
   EXPECT_EQ(run.err, "");
-  std::istringstream lines(run.out);
-  std::vector<std::string> events;
-  for (std::string line; std::getline(lines, line);) {
-    EXPECT_TRUE(LogLine(line)) << line;
-    events.push_back(line.substr(25));
-  }
+  const RunLog log = ReadLog(run.out);
+  EXPECT_THAT(log.malformed, ::testing::IsEmpty());
+  const std::vector<std::string>& events = log.events;
   ASSERT_EQ(events.size(), 4U) << run.out;
   EXPECT_EQ(events[0], "time call: dialling ATDT12027621594");
   EXPECT_EQ(events[1], "connected");
@@ -106,6 +97,37 @@ TEST(HeadlessTest, VerboseRunInAnotherFolderReportsTheScreensRows) {
         "\nAdjusted USN Date is: 07-04-1989\n", "\nComputer date set to: 07-04-1989\n"}) {
     EXPECT_NE(run.out.find(line), std::string::npos) << line << "\nout:\n" << run.out;
   }
+  EXPECT_EQ(run.out.find('\x1b'), std::string::npos);
+}
+
+}  // namespace
+}  // namespace horodial::e2e
+
+namespace horodial::e2e {
+namespace {
+
+// A dead line: the service answers and stays silent, each call ends after
+// about 40 s without a time signal, and the run ends after the calls it is
+// allowed, though R would allow redials. Suites named Slow* get the longer
+// ctest limit.
+TEST(SlowHeadlessTest, DeadLineEndsTheRunAfterMaxCalls) {
+  ScratchDir dir(FilesFor(SettingsFile::kPresent));
+  const PipedResult run = RunPiped(
+      HorodialCommand({"--simulate", "--sim-fault=silent-service", "--max-calls=3", "A", "R"}),
+      dir.Path(), Millis{200000});
+  ASSERT_TRUE(run.exitCode.has_value()) << "did not end; out:\n" << run.out;
+  EXPECT_EQ(*run.exitCode, 1) << run.err;
+  constexpr char kGaveUp[] = "gave up after 3 calls that did not set the clock (--max-calls)";
+  EXPECT_EQ(run.err, "horodial: " + std::string(kGaveUp) + "\n");
+  const RunLog log = ReadLog(run.out);
+  EXPECT_THAT(log.malformed, ::testing::IsEmpty());
+  std::vector<std::string> calls;
+  for (int call = 0; call < 3; ++call) {
+    calls.insert(calls.end(),
+                 {"time call: dialling ATDT12027621594", "connected", "Time Signal NOT Received"});
+  }
+  calls.push_back(kGaveUp);
+  EXPECT_EQ(log.events, calls) << run.out;
   EXPECT_EQ(run.out.find('\x1b'), std::string::npos);
 }
 

@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <regex>
+#include <sstream>
 
 namespace horodial::e2e {
 
@@ -76,6 +78,21 @@ PipedResult RunPiped(const std::vector<std::string>& command, const std::string&
   ::close(out[0]);
   ::close(err[0]);
   return result;
+}
+
+RunLog ReadLog(const std::string& out) {
+  static const std::regex kForm(R"(\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}\.\d{3}Z (.+))");
+  RunLog log;
+  std::istringstream lines(out);
+  for (std::string line; std::getline(lines, line);) {
+    std::smatch parts;
+    if (std::regex_match(line, parts, kForm)) {
+      log.events.push_back(parts[1].str());
+    } else {
+      log.malformed.push_back(line);
+    }
+  }
+  return log;
 }
 
 }  // namespace horodial::e2e

@@ -29,4 +29,13 @@ struct PipedResult {
 PipedResult RunPiped(const std::vector<std::string>& command, const std::string& directory,
                      Millis deadline, const std::function<void(pid_t)>& started = {});
 
+// Standard output read as the log a run without a terminal writes: each
+// line the UTC time to the millisecond, "2026-01-02T03:04:05.678Z", a space
+// and the event.
+struct RunLog {
+  std::vector<std::string> events;     // the lines in that form, without their time
+  std::vector<std::string> malformed;  // the lines that are not
+};
+RunLog ReadLog(const std::string& out);
+
 }  // namespace horodial::e2e

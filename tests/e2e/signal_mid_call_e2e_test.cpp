@@ -64,7 +64,10 @@ TEST(SignalMidCallTest, SigtermEndsTheCallAtOnceAndHangsUp) {
   EXPECT_TRUE(
       modem.WaitFor([&](const ModemLog& log) { return HungUpAfter(log, receivedBefore); }, kPrompt))
       << modem.Log().received;
-  EXPECT_NE(run.out.find("Z ended by signal 15; hanging up\n"), std::string::npos) << run.out;
+  const RunLog events = ReadLog(run.out);
+  EXPECT_TRUE(events.malformed.empty()) << run.out;
+  ASSERT_FALSE(events.events.empty()) << run.out;
+  EXPECT_EQ(events.events.back(), "ended by signal 15; hanging up") << run.out;
 }
 
 }  // namespace
