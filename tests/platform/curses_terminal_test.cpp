@@ -271,8 +271,9 @@ TEST(CursesTerminalDisplay, LastFrameStaysOnTheNormalScreenAfterTheEnd) {
   ASSERT_NE(cleared, std::string::npos);
   EXPECT_LT(leftAlternate, cleared);
   EXPECT_NE(output.find("LAST WORDS", cleared), std::string::npos);
-  EXPECT_TRUE(output.ends_with("\x1b[0m\x1b[20;5H\x1b[?25h"))
-      << "cursor and attributes for the shell";
+  // The line feed reaches the terminal as CR LF, its output modes restored.
+  EXPECT_TRUE(output.ends_with("\x1b[0m\x1b[25;1H\r\n\x1b[?25h"))
+      << "attributes off and the cursor shown below the frame, for the shell";
   EXPECT_EQ(child.Modes().c_lflag, child.InitialModes().c_lflag);
 }
 
