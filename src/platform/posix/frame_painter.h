@@ -1,12 +1,15 @@
 #pragma once
-// Shows frames through curses: cells drawn into an 80x25 pad that is
-// refreshed onto the terminal, cursor and bell, and a request to enlarge
-// the terminal while it is too small for the whole screen.
+// Shows frames: the whole screen through curses (an 80x25 pad refreshed
+// onto the cleared terminal) when it first shows and after a resize, the
+// cells that changed since straight to the terminal; cursor and bell, and
+// a request to enlarge the terminal while it is too small for the screen.
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "base/screen_frame.h"
+#include "platform/posix/cell_writer.h"
 #include "platform/posix/colour_plan.h"
 #include "platform/posix/curses_api.h"
 
@@ -35,16 +38,25 @@ class FramePainter {
  private:
   enum class Showing { kNothing, kFrame, kNotice };
 
+  struct Place {
+    int row;  // 1-based, in the frame
+    int column;
+  };
+
   bool TerminalResized();
   void RingBells(std::uint32_t bellCount);
   void PaintNotice();
   void PaintFrame(const ScreenFrame& frame);
-  void DrawChangedCells(const ScreenFrame& frame);
+  void WriteChanges(const ScreenFrame& frame, const std::vector<Place>& changed);
+  bool CanWriteAll(const std::vector<Place>& places) const;
+  std::vector<Place> ChangedCells(const ScreenFrame& frame) const;
+  void DrawIntoPad(const ScreenFrame& frame, const std::vector<Place>& changed);
   void PlaceCursor(const ScreenFrame& frame);
   void SetCursorVisible(bool visible);
   void KeepPadSize();
 
   ColourDepth depth_;
+  CellWriter writer_;
   WINDOW* pad_ = nullptr;
   Showing showing_ = Showing::kNothing;
   bool repaintAll_ = false;
