@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "key_viewer_reading.h"
 #include "main_menu_reading.h"
 #include "program_run.h"
 #include "pty_screen.h"
@@ -21,7 +22,6 @@ namespace {
 
 using ::testing::IsEmpty;
 
-constexpr char kShowKeysHeading[] = "Key codes as received, one key a line. Ctrl-C ends.";
 constexpr char kNoModemLine[] = "MODEM NOT RESPONDING";
 constexpr char kHitAnyKeyLine[] = "Hit any key to return to system";
 // The title's pause, then the modem set-up on the emulated line.

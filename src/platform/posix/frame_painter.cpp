@@ -39,10 +39,34 @@ const ScreenFrame* FramePainter::FrameInView() const {
 }
 
 void FramePainter::Show(const ScreenFrame& frame) {
-  if (TerminalResized()) repaintAll_ = true;
-  if (!repaintAll_ && last_ && *last_ == frame) return;
+  if (TerminalResized()) NoteResize();
+  if (!resizes_.Waiting() && last_ && *last_ == frame) return;
   RingBells(frame.bellCount);
   last_ = frame;
+  if (resizes_.Waiting() && !RepaintDue()) return;
+  Paint(frame);
+}
+
+void FramePainter::NoteResize() { resizes_.Note(ResizeSettling::Clock::now()); }
+
+void FramePainter::FollowSize() {
+  if (TerminalResized()) NoteResize();
+  if (resizes_.Waiting() && RepaintDue() && last_) Paint(*last_);
+}
+
+Delay FramePainter::RepaintDueIn() const {
+  const auto due = resizes_.DueAt();
+  if (!due) return kNoDeadline;
+  return std::max(Delay::zero(), Delay(*due - ResizeSettling::Clock::now()));
+}
+
+bool FramePainter::RepaintDue() {
+  if (!resizes_.TakeDue(ResizeSettling::Clock::now())) return false;
+  repaintAll_ = true;
+  return true;
+}
+
+void FramePainter::Paint(const ScreenFrame& frame) {
   if (!HoldsWholeScreen(COLS, LINES)) {
     if (repaintAll_ || showing_ != Showing::kNotice) PaintNotice();
   } else if (const std::vector<Place> changed = ChangedCells(frame);
@@ -52,15 +76,6 @@ void FramePainter::Show(const ScreenFrame& frame) {
     WriteChanges(frame, changed);
   }
   repaintAll_ = false;
-}
-
-void FramePainter::Redraw() {
-  repaintAll_ = true;
-  if (last_) Show(*last_);
-}
-
-void FramePainter::FollowSize() {
-  if (TerminalResized()) Redraw();
 }
 
 // Curses notices a new size only when it reads a key or refreshes, so a
