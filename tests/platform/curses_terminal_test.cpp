@@ -356,6 +356,24 @@ TEST(CursesTerminalDisplay, LastFrameStaysOnTheNormalScreenAfterTheEnd) {
   EXPECT_EQ(child.Modes().c_lflag, child.InitialModes().c_lflag);
 }
 
+// Ended just after the terminal has shrunk below the screen, before the
+// repaint for the new size: the frame is not drawn again on the normal
+// screen, where it would not fit.
+TEST(CursesTerminalDisplay, NoFrameIsDrawnAgainOnATerminalTooSmallForIt) {
+  ReportingChild child(ChildOptions{},
+                       [](const Reporter& out) { ShowInTurn(out, {FrameWithText("TOO BIG")}); });
+  ASSERT_EQ(child.NextReport(), "shown 0");
+  child.TakeOutput();
+  child.Resize(24, 80);
+  child.Type("n");
+  EXPECT_EQ(child.WaitForExit(), 0);
+  const std::string output = child.TakeOutput();
+  const std::size_t leftAlternate = output.find("\x1b[?1049l");
+  ASSERT_NE(leftAlternate, std::string::npos) << "never left the alternate screen";
+  EXPECT_EQ(output.find("TOO BIG", leftAlternate), std::string::npos)
+      << ::testing::PrintToString(output);
+}
+
 TEST(CursesTerminalDisplay, SmallTerminalAsksToBeEnlargedUntilItIs) {
   ChildOptions options;
   options.rows = 24;

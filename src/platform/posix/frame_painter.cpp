@@ -34,8 +34,10 @@ FramePainter::FramePainter(ColourDepth depth) : depth_(depth), writer_(depth) {
 
 FramePainter::~FramePainter() { delwin(pad_); }
 
+// While the repaint after a resize waits, the terminal may have become too
+// small for the frame, which drawn again would scroll off it.
 const ScreenFrame* FramePainter::FrameInView() const {
-  return showing_ == Showing::kFrame && last_ ? &*last_ : nullptr;
+  return showing_ == Showing::kFrame && last_ && HoldsWholeScreen(COLS, LINES) ? &*last_ : nullptr;
 }
 
 void FramePainter::Show(const ScreenFrame& frame) {

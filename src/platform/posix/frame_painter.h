@@ -39,7 +39,8 @@ class FramePainter {
 
   // The pad, for reading keys: reading from a pad never refreshes it.
   WINDOW* Pad() const { return pad_; }
-  // The last frame, if it is on the terminal now.
+  // The last frame, if it is on the terminal now or waits there for the
+  // repaint after a resize, on a terminal that holds the whole screen.
   const ScreenFrame* FrameInView() const;
 
  private:
