@@ -1,6 +1,6 @@
 // How the program ends on a real terminal: the exit status, a terminal
 // left as the shell needs it, and the last frame still readable on the
-// normal screen.
+// normal screen with the shell's prompt below it.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "key_viewer_reading.h"
+#include "main_menu_reading.h"
 #include "program_run.h"
 #include "pty_screen.h"
 #include "terminal_checks.h"
@@ -20,11 +22,12 @@ namespace {
 
 using ::testing::IsEmpty;
 
-constexpr char kShowKeysHeading[] = "Key codes as received, one key a line. Ctrl-C ends.";
 constexpr char kNoModemLine[] = "MODEM NOT RESPONDING";
 constexpr char kHitAnyKeyLine[] = "Hit any key to return to system";
+// The title's pause, then the modem set-up on the emulated line.
+constexpr Millis kMenuTimeout{12000};
 
-enum class StartScreen { kTitle, kShowKeys };
+enum class StartScreen { kTitle, kShowKeys, kMainMenu };
 
 struct EndingCase {
   std::string name;
@@ -36,43 +39,87 @@ struct EndingCase {
 
 void PrintTo(const EndingCase& c, std::ostream* out) { *out << c.name; }
 
+std::vector<std::string> ArgumentsFor(StartScreen screen) {
+  if (screen == StartScreen::kShowKeys) return {"--show-keys"};
+  return {};
+}
+
+// Waits until the screen is up and whole.
+void BringUp(PtyScreen& pty, StartScreen screen) {
+  switch (screen) {
+    case StartScreen::kTitle:
+      ASSERT_TRUE(pty.WaitForText(kTitleTagLine, kStartTimeout)) << pty.ScreenText();
+      pty.WaitUntil([&] { return TitleDifferences(pty, CheckColours::kNo).empty(); },
+                    kReactTimeout);
+      return;
+    case StartScreen::kShowKeys:
+      ASSERT_TRUE(pty.WaitForText(kShowKeysHeading, kStartTimeout)) << pty.ScreenText();
+      return;
+    case StartScreen::kMainMenu:
+      ASSERT_TRUE(pty.WaitUntil([&] { return MenuShows(pty); }, kMenuTimeout)) << pty.ScreenText();
+      // Drawn to the end: only the clock changes from here on, once a second.
+      pty.WaitForQuiet(Millis{300}, kReactTimeout);
+      return;
+  }
+}
+
+void EndIt(PtyScreen& pty, const EndingCase& c) {
+  if (!c.keys.empty()) pty.Type(c.keys);
+  if (c.signal != 0) pty.Signal(c.signal);
+}
+
+void ExpectEndedWith(PtyScreen& pty, int wanted) {
+  const auto status = pty.WaitForExit(kReactTimeout);
+  ASSERT_TRUE(status.has_value()) << "still running; screen:\n" << pty.ScreenText();
+  EXPECT_TRUE(status->exited) << "killed by signal " << status->signal;
+  EXPECT_EQ(status->code, wanted);
+}
+
+void ExpectFrameStillShows(const PtyScreen& pty, StartScreen screen) {
+  switch (screen) {
+    case StartScreen::kTitle:
+      EXPECT_THAT(TitleDifferences(pty, CheckColours::kNo), IsEmpty()) << pty.ScreenText();
+      return;
+    case StartScreen::kShowKeys:
+      EXPECT_EQ(TrimRight(pty.RowText(1)), kShowKeysHeading) << pty.ScreenText();
+      return;
+    case StartScreen::kMainMenu:
+      EXPECT_TRUE(MenuShows(pty)) << pty.ScreenText();
+      return;
+  }
+}
+
+// A row below the screen, so the whole last frame stays in view with the
+// prompt's row under it.
 class EndingTest : public ::testing::TestWithParam<EndingCase> {};
 
 TEST_P(EndingTest, EndsWithItsStatusAndRestoresTheTerminal) {
   const EndingCase& c = GetParam();
-  const bool title = c.screen == StartScreen::kTitle;
-  ProgramRun run(title ? std::vector<std::string>{} : std::vector<std::string>{"--show-keys"});
+  ProgramRun run(ArgumentsFor(c.screen), kFrameRows + 1);
   PtyScreen& pty = run.pty;
-  ASSERT_TRUE(pty.WaitForText(title ? kTitleTagLine : kShowKeysHeading, kStartTimeout))
-      << pty.ScreenText();
-  if (title) {
-    pty.WaitUntil([&] { return TitleDifferences(pty, CheckColours::kNo).empty(); }, kReactTimeout);
-  }
-  if (!c.keys.empty()) pty.Type(c.keys);
-  if (c.signal != 0) pty.Signal(c.signal);
+  ASSERT_NO_FATAL_FAILURE(BringUp(pty, c.screen));
+  EndIt(pty, c);
 
-  const auto status = pty.WaitForExit(kReactTimeout);
-  ASSERT_TRUE(status.has_value()) << "still running; screen:\n" << pty.ScreenText();
-  EXPECT_TRUE(status->exited) << "killed by signal " << status->signal;
-  EXPECT_EQ(status->code, c.status);
+  ASSERT_NO_FATAL_FAILURE(ExpectEndedWith(pty, c.status));
   ExpectTerminalRestored(pty);
-  if (title) {
-    EXPECT_THAT(TitleDifferences(pty, CheckColours::kNo), IsEmpty()) << pty.ScreenText();
-  } else {
-    EXPECT_EQ(TrimRight(pty.RowText(1)), kShowKeysHeading) << pty.ScreenText();
-  }
+  ExpectFrameStillShows(pty, c.screen);
+  ExpectPromptBelowTheFrame(pty);
 }
+
+const EndingCase kTitleCtrlC{"TitleCtrlC", StartScreen::kTitle, "\x03", 0, 130};
+const EndingCase kMenuCtrlC{"MenuCtrlC", StartScreen::kMainMenu, "\x03", 0, 130};
+const EndingCase kMenuSigterm{"MenuSigterm", StartScreen::kMainMenu, "", SIGTERM, 128 + SIGTERM};
 
 INSTANTIATE_TEST_SUITE_P(
     Endings, EndingTest,
     ::testing::Values(
-        EndingCase{"TitleCtrlC", StartScreen::kTitle, "\x03", 0, 130},
-        EndingCase{"TitleSigint", StartScreen::kTitle, "", SIGINT, 128 + SIGINT},
+        kTitleCtrlC, EndingCase{"TitleSigint", StartScreen::kTitle, "", SIGINT, 128 + SIGINT},
         EndingCase{"TitleSigterm", StartScreen::kTitle, "", SIGTERM, 128 + SIGTERM},
         EndingCase{"TitleSighup", StartScreen::kTitle, "", SIGHUP, 128 + SIGHUP},
         EndingCase{"TitleSigquit", StartScreen::kTitle, "", SIGQUIT, 128 + SIGQUIT},
         EndingCase{"KeysCtrlC", StartScreen::kShowKeys, "\x03", 0, 130},
-        EndingCase{"KeysSighup", StartScreen::kShowKeys, "", SIGHUP, 128 + SIGHUP},
+        EndingCase{"KeysSighup", StartScreen::kShowKeys, "", SIGHUP, 128 + SIGHUP}, kMenuCtrlC,
+        kMenuSigterm,
         // The other signals whose default would end the
         // process with the terminal left raw.
         EndingCase{"TitleSigpipe", StartScreen::kTitle, "", SIGPIPE, 128 + SIGPIPE},
@@ -89,10 +136,33 @@ INSTANTIATE_TEST_SUITE_P(
         EndingCase{"KeysSigrtmax", StartScreen::kShowKeys, "", SIGRTMAX, 128 + SIGRTMAX}),
     [](const auto& info) { return info.param.name; });
 
+// On a terminal of just 25 rows the frame scrolls up a row to make room
+// for the prompt: its lowest row with text ends up right above the cursor
+// (the menu's bottom border, the title's credit line).
+class ExactFitEndingTest : public ::testing::TestWithParam<EndingCase> {};
+
+TEST_P(ExactFitEndingTest, LeavesTheFrameJustAboveThePrompt) {
+  const EndingCase& c = GetParam();
+  ProgramRun run(ArgumentsFor(c.screen), kFrameRows);
+  PtyScreen& pty = run.pty;
+  ASSERT_NO_FATAL_FAILURE(BringUp(pty, c.screen));
+  const FrameRow lowest = LowestRowWithText(pty);
+  EndIt(pty, c);
+
+  ASSERT_NO_FATAL_FAILURE(ExpectEndedWith(pty, c.status));
+  ExpectTerminalRestored(pty);
+  ExpectFrameRowKept(pty, lowest);
+  ExpectPromptBelowTheFrame(pty);
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, ExactFitEndingTest,
+                         ::testing::Values(kTitleCtrlC, kMenuCtrlC, kMenuSigterm),
+                         [](const auto& info) { return info.param.name; });
+
 // Past the title's pause the start-up wakes the modem; when none answers,
 // the program reports it, throws away keys typed during the report's first
 // second, and ends on the next key with a failure status, the report left
-// readable on the normal screen.
+// readable on the normal screen above the prompt.
 TEST(NoModemTest, ReportsTheSilentModemAndEndsOnAKey) {
   ProgramRun run({"--sim-fault=silent-modem"});
   PtyScreen& pty = run.pty;
@@ -106,6 +176,7 @@ TEST(NoModemTest, ReportsTheSilentModemAndEndsOnAKey) {
 
   pty.Type("a");
   EXPECT_FALSE(pty.WaitForExit(Millis{1500}).has_value()) << "a key typed too early ended it";
+  const FrameRow lowest = LowestRowWithText(pty);
   pty.Type("x");
   const auto status = pty.WaitForExit(kReactTimeout);
   ASSERT_TRUE(status.has_value()) << "still running; screen:\n" << pty.ScreenText();
@@ -114,6 +185,8 @@ TEST(NoModemTest, ReportsTheSilentModemAndEndsOnAKey) {
   ExpectTerminalRestored(pty);
   EXPECT_TRUE(pty.ScreenContains(kNoModemLine)) << pty.ScreenText();
   EXPECT_TRUE(pty.ScreenContains(kHitAnyKeyLine)) << pty.ScreenText();
+  ExpectFrameRowKept(pty, lowest);
+  ExpectPromptBelowTheFrame(pty);
 }
 
 }  // namespace

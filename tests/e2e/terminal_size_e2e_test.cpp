@@ -6,7 +6,9 @@
 
 #include <ostream>
 #include <string>
+#include <string_view>
 
+#include "key_viewer_reading.h"
 #include "program_run.h"
 #include "pty_screen.h"
 #include "title_picture.h"
@@ -68,6 +70,39 @@ TEST(TerminalResizeTest, ShrinkingShowsTheMessageAndGrowingBackRedrawsTheTitle) 
   pty.Resize(25, 80);
   pty.WaitUntil([&] { return ShowsWholeTitle(pty); }, kReactTimeout);
   EXPECT_THAT(TitleDifferences(pty, CheckColours::kYes), IsEmpty()) << pty.ScreenText();
+}
+
+// Each full repaint starts by clearing the terminal.
+std::size_t RepaintsIn(std::string_view output) {
+  std::size_t count = 0;
+  for (std::size_t at = output.find("\x1b[2J"); at != std::string_view::npos;
+       at = output.find("\x1b[2J", at + 1)) {
+    ++count;
+  }
+  return count;
+}
+
+// A window corner dragged: resizes a few milliseconds apart, the terminal
+// read meanwhile as a terminal emulator reads it. The burst is repainted
+// once (twice at most, should the machine stall in the middle of it), and
+// the screen is whole afterwards.
+TEST(TerminalResizeTest, ABurstOfResizesIsRepaintedOnce) {
+  constexpr int kResizes = 20;
+  ProgramRun run({"--show-keys"});
+  PtyScreen& pty = run.pty;
+  ASSERT_TRUE(pty.WaitForText(kShowKeysHeading, kStartTimeout)) << pty.ScreenText();
+  ASSERT_TRUE(pty.WaitForQuiet(Millis{200}, kReactTimeout));
+
+  const std::size_t before = pty.BytesRead();
+  for (int i = 1; i <= kResizes; ++i) {
+    pty.Resize(i % 2 == 0 ? 25 : 26, 80);  // ends on 25 rows
+    pty.ReadFor(Millis{5});
+  }
+  ASSERT_TRUE(pty.WaitForQuiet(Millis{500}, Millis{5000}));
+  const std::size_t repaints = RepaintsIn(std::string_view(pty.Output()).substr(before));
+  EXPECT_GE(repaints, 1U) << "the new size was never drawn";
+  EXPECT_LE(repaints, 2U) << pty.BytesRead() - before << " bytes for " << kResizes << " resizes";
+  EXPECT_EQ(TrimRight(pty.RowText(1)), kShowKeysHeading) << pty.ScreenText();
 }
 
 }  // namespace

@@ -204,6 +204,85 @@ TEST(CursesTerminalDisplay, AnUnchangedFrameWritesNothingAndOneCellLittle) {
   EXPECT_LT(output.size(), 64U) << ::testing::PrintToString(output);
 }
 
+// What a terminal of this type receives for the second of two frames.
+void OutputOfChange(const std::string& term, const ScreenFrame& first, const ScreenFrame& second,
+                    std::string& output) {
+  ChildOptions options;
+  options.term = term;
+  ReportingChild child(options, [&](const Reporter& out) { ShowInTurn(out, {first, second}); });
+  ASSERT_EQ(child.NextReport(), "shown 0") << term;
+  child.TakeOutput();
+  child.Type("n");
+  ASSERT_EQ(child.NextReport(), "shown 1") << term;
+  output = child.TakeOutput();
+}
+
+// A change to a frame in view goes out as the changed cells alone, with the
+// attributes left as the last of them needs: nothing after its glyph (a
+// curses refresh ends with sgr0 and the colours of pair 0).
+TEST(CursesTerminalDisplay, AChangeEndsWithItsLastGlyph) {
+  struct Case {
+    std::string term;
+    Cell from, to;
+    std::string glyph;  // of "to", as UTF-8
+  };
+  const std::vector<Case> cases{
+      {"xterm-256color", Cell{'a', 14, 1}, Cell{'b', 15, 4}, "b"},
+      {"xterm-256color", Cell{'a', 14, 1}, Cell{0xDB, 14, 1}, "\xE2\x96\x88"},
+      {"xterm", Cell{'a', 14, 1}, Cell{'c', 7, 1}, "c"},
+      {"xterm", Cell{'a', 7, 0}, Cell{'d', 15, 0}, "d"},
+      {"vt100", Cell{'a', 7, 0}, Cell{'e', 0, 7}, "e"},
+      {"vt100", Cell{'a', 15, 0}, Cell{'f', 7, 0}, "f"},
+  };
+  for (const Case& c : cases) {
+    ScreenFrame first = FrameWithText("SOME TEXT");
+    first.At(12, 40) = c.from;
+    first.cursorRow = 12;
+    first.cursorColumn = 41;  // just after the cell, where writing it leaves the cursor
+    ScreenFrame changed = first;
+    changed.At(12, 40) = c.to;
+    std::string output;
+    ASSERT_NO_FATAL_FAILURE(OutputOfChange(c.term, first, changed, output));
+    EXPECT_TRUE(output.ends_with(c.glyph)) << c.term << ": " << ::testing::PrintToString(output);
+  }
+}
+
+// Writing the bottom-right cell of a terminal whose automatic margins wrap
+// at once (no "xenl") would scroll it, so a frame that changes that cell is
+// left to curses, which repaints the whole screen (some 2000 bytes); on
+// another cell, or a terminal that waits to wrap, the cell is written by
+// itself, in a few bytes.
+TEST(CursesTerminalDisplay, TheCornerCellIsRepaintedWhereWritingItWouldScroll) {
+  constexpr std::size_t kFewBytes = 64;
+  constexpr std::size_t kRepaintBytes = kScreenRows * kScreenColumns;
+  struct Case {
+    std::string term;
+    int row, column;
+    bool repainted;
+  };
+  const std::vector<Case> cases{
+      {"ansi", 25, 80, true},
+      {"ansi", 25, 79, false},
+      {"ansi", 24, 80, false},
+      {"xterm-256color", 25, 80, false},
+  };
+  for (const Case& c : cases) {
+    const ScreenFrame first = FrameWithText("CORNER");
+    ScreenFrame changed = first;
+    changed.At(c.row, c.column) = Cell{'#', 14, 1};
+    std::string output;
+    ASSERT_NO_FATAL_FAILURE(OutputOfChange(c.term, first, changed, output));
+    const std::string where = c.term + " row " + std::to_string(c.row) + " column " +
+                              std::to_string(c.column) + ": " + ::testing::PrintToString(output);
+    if (c.repainted) {
+      EXPECT_GE(output.size(), kRepaintBytes) << where;
+    } else {
+      EXPECT_LT(output.size(), kFewBytes) << where;
+    }
+    EXPECT_NE(output.find('#'), std::string::npos) << where;
+  }
+}
+
 TEST(CursesTerminalDisplay, BrightYellowOnBlueArrivesAsColours11On4) {
   ReportingChild child(ChildOptions{},
                        [](const Reporter& out) { ShowInTurn(out, {FrameWithText("X")}); });
@@ -271,9 +350,28 @@ TEST(CursesTerminalDisplay, LastFrameStaysOnTheNormalScreenAfterTheEnd) {
   ASSERT_NE(cleared, std::string::npos);
   EXPECT_LT(leftAlternate, cleared);
   EXPECT_NE(output.find("LAST WORDS", cleared), std::string::npos);
-  EXPECT_TRUE(output.ends_with("\x1b[0m\x1b[20;5H\x1b[?25h"))
-      << "cursor and attributes for the shell";
+  // The line feed reaches the terminal as CR LF, its output modes restored.
+  EXPECT_TRUE(output.ends_with("\x1b[0m\x1b[25;1H\r\n\x1b[?25h"))
+      << "attributes off and the cursor shown below the frame, for the shell";
   EXPECT_EQ(child.Modes().c_lflag, child.InitialModes().c_lflag);
+}
+
+// Ended just after the terminal has shrunk below the screen, before the
+// repaint for the new size: the frame is not drawn again on the normal
+// screen, where it would not fit.
+TEST(CursesTerminalDisplay, NoFrameIsDrawnAgainOnATerminalTooSmallForIt) {
+  ReportingChild child(ChildOptions{},
+                       [](const Reporter& out) { ShowInTurn(out, {FrameWithText("TOO BIG")}); });
+  ASSERT_EQ(child.NextReport(), "shown 0");
+  child.TakeOutput();
+  child.Resize(24, 80);
+  child.Type("n");
+  EXPECT_EQ(child.WaitForExit(), 0);
+  const std::string output = child.TakeOutput();
+  const std::size_t leftAlternate = output.find("\x1b[?1049l");
+  ASSERT_NE(leftAlternate, std::string::npos) << "never left the alternate screen";
+  EXPECT_EQ(output.find("TOO BIG", leftAlternate), std::string::npos)
+      << ::testing::PrintToString(output);
 }
 
 TEST(CursesTerminalDisplay, SmallTerminalAsksToBeEnlargedUntilItIs) {

@@ -79,6 +79,11 @@ struct ReplayedScreen {
         i = end + 1;
         continue;
       }
+      if (byte == '\n') {  // down a row, as a terminal with room below does
+        ++row;
+        ++i;
+        continue;
+      }
       ASSERT_GE(byte, 0x20) << "control byte " << int{byte};
       const int extra = byte >= 0xF0 ? 3 : byte >= 0xE0 ? 2 : byte >= 0xC0 ? 1 : 0;
       char32_t c = extra == 0 ? byte : byte & (0x3F >> extra);
@@ -117,11 +122,47 @@ TEST(FrameReplay, ColourTerminalShowsEveryCellAsTheFrameHasIt) {
       ASSERT_EQ(shown.bg, TerminalColour(cell.bg)) << r << "," << c;
     }
   }
-  EXPECT_EQ(screen.row, 12);
-  EXPECT_EQ(screen.column, 34);
+  EXPECT_EQ(screen.row, kScreenRows + 1) << "the prompt goes below the frame";
+  EXPECT_EQ(screen.column, 1);
   EXPECT_TRUE(screen.cursorVisible) << "the shell needs its cursor back";
   EXPECT_FALSE(screen.pen.bold || screen.pen.reverse || screen.pen.fg != -1 || screen.pen.bg != -1)
       << "attributes left on for the shell";
+}
+
+// The shell's prompt goes below whatever the last frame shows; a frame
+// with nothing in view (the program cleared its screen) keeps its cursor.
+TEST(FrameReplay, LeavesTheCursorWhereTheShellsPromptGoes) {
+  struct Case {
+    std::string what;
+    ScreenFrame frame;
+    int row, column;
+  };
+  const auto with = [](int row, int column, Cell cell) {
+    ScreenFrame frame;
+    frame.cursorRow = 9;
+    frame.cursorColumn = 17;
+    frame.At(row, column) = cell;
+    return frame;
+  };
+  const Cell space{' ', 7, 0};
+  const std::vector<Case> cases{
+      {"cleared screen", with(1, 1, space), 9, 17},
+      {"a letter on the top row", with(1, 1, Cell{'A', 7, 0}), kScreenRows + 1, 1},
+      {"a letter in the bottom corner", with(25, 80, Cell{'Z', 7, 0}), kScreenRows + 1, 1},
+      {"a blue space", with(12, 40, Cell{' ', 7, 1}), kScreenRows + 1, 1},
+      {"a light grey space on a monochrome screen", with(3, 3, Cell{' ', 0, 7}), kScreenRows + 1,
+       1},
+      {"a dark glyph on black", with(5, 5, Cell{0xDB, 0, 0}), kScreenRows + 1, 1},
+  };
+  for (const Case& c : cases) {
+    for (const bool colour : {true, false}) {
+      ReplayedScreen screen;
+      screen.Play(FrameAsAnsiText(c.frame, colour));
+      EXPECT_EQ(screen.row, c.row) << c.what << (colour ? "" : ", monochrome");
+      EXPECT_EQ(screen.column, c.column) << c.what << (colour ? "" : ", monochrome");
+      EXPECT_TRUE(screen.cursorVisible) << c.what;
+    }
+  }
 }
 
 TEST(FrameReplay, YellowOnBlueIsBrightYellowOnBlue) {

@@ -12,10 +12,15 @@ TEST(EmergencyRestoreBytes, UsesTheTerminalsOwnStringsInOrder) {
             "\x1b[?1049l\x1b[23;0;0t\x1b(B\x1b[m\x1b[?12l\x1b[?25h\x1b[?1l\x1b>");
 }
 
+// Without an alternate screen to leave, the program's screen stays in
+// view and the cursor goes to the start of the row below it.
 TEST(EmergencyRestoreBytes, FallsBackToAnsiWhereStringsAreMissing) {
-  EXPECT_EQ(EmergencyRestoreBytes(LeavingStrings{}), "\x1b[0m\x1b[?25h\x1b[?1l\x1b>");
+  EXPECT_EQ(EmergencyRestoreBytes(LeavingStrings{}), "\x1b[0m\x1b[25;1H\n\x1b[?25h\x1b[?1l\x1b>");
   LeavingStrings noKeypad{"\x1b[?1049l", "\x1b[m", "\x1b[?25h", std::nullopt};
   EXPECT_EQ(EmergencyRestoreBytes(noKeypad), "\x1b[?1049l\x1b[m\x1b[?25h\x1b[?1l\x1b>");
+  LeavingStrings linuxConsole{std::nullopt, "\x1b[m\x0f", "\x1b[?25h\x1b[?0c", std::nullopt};
+  EXPECT_EQ(EmergencyRestoreBytes(linuxConsole),
+            "\x1b[m\x0f\x1b[25;1H\n\x1b[?25h\x1b[?0c\x1b[?1l\x1b>");
 }
 
 TEST(WithoutPadding, DropsPaddingMarksOnly) {

@@ -88,8 +88,8 @@ CursesSession::CursesSession() {
         (entry == TerminalEntry::kNoCursorAddressing ? " (it cannot place the cursor)" : ""));
   }
   // Saved before curses changes any mode, for a restore from a signal handler.
-  SignalGuard::SetEmergencyRestore(STDOUT_FILENO,
-                                   EmergencyRestoreBytes(ReadLeavingStrings(STDOUT_FILENO)));
+  leaving_ = ReadLeavingStrings(STDOUT_FILENO);
+  SignalGuard::SetEmergencyRestore(STDOUT_FILENO, EmergencyRestoreBytes(leaving_));
   screen_ = newterm(nullptr, stdout, stdin);
   if (screen_ == nullptr) {
     SignalGuard::ClearEmergencyRestore();
@@ -111,6 +111,10 @@ void CursesSession::End() {
   if (ended_) return;
   ended_ = true;
   endwin();
+  // Off the alternate screen now: leaving it again would put the cursor
+  // back where it was before the program started.
+  leaving_.exitCaMode.reset();
+  SignalGuard::SetEmergencyRestore(STDOUT_FILENO, EmergencyRestoreBytes(leaving_));
   pthread_sigmask(SIG_SETMASK, &maskBefore_, nullptr);
 }
 

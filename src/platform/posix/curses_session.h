@@ -6,6 +6,7 @@
 
 #include "platform/posix/colour_plan.h"
 #include "platform/posix/curses_api.h"
+#include "platform/posix/restore_bytes.h"
 
 namespace horodial::posix {
 
@@ -20,10 +21,13 @@ class CursesSession {
   CursesSession& operator=(const CursesSession&) = delete;
 
   ColourDepth Depth() const { return depth_; }
-  // Gives the terminal back to the shell (endwin).
+  // Gives the terminal back to the shell (endwin). A signal that ends the
+  // process after this, while the last frame is drawn again, only puts the
+  // pen, the cursor and the keypad right.
   void End();
 
  private:
+  LeavingStrings leaving_;
   SCREEN* screen_ = nullptr;
   ColourDepth depth_ = ColourDepth::kMonochrome;
   bool ended_ = false;

@@ -61,7 +61,7 @@ std::string CursesTerminal::PollKey() {
 std::string CursesTerminal::ReadKey() {
   while (std::optional<InputEvent> event = parts_->keys.ReadNow()) {
     if (event->kind == InputEvent::Kind::kSpecialKey && event->keyName == "KEY_RESIZE") {
-      parts_->painter.Redraw();
+      parts_->painter.NoteResize();
       continue;
     }
     std::string key = DecodeKey(*event, parts_->keys);
@@ -71,6 +71,8 @@ std::string CursesTerminal::ReadKey() {
 }
 
 void CursesTerminal::FollowSize() { parts_->painter.FollowSize(); }
+
+Delay CursesTerminal::RepaintDueIn() const { return parts_->painter.RepaintDueIn(); }
 
 void CursesTerminal::TakeInKeys() {
   for (std::string key = ReadKey(); !key.empty(); key = ReadKey()) {

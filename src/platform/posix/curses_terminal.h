@@ -31,9 +31,13 @@ class CursesTerminal final : public Display, public Keyboard {
 
  private:
   friend class PollWaiter;
-  // Redraws at once if the terminal has changed size, for waits that read
-  // no keys and so would not see curses' resize event.
+  // Notes a change of terminal size, for waits that read no keys and so
+  // would not see curses' resize event, and repaints once the resizes have
+  // settled.
   void FollowSize();
+  // Until that repaint is due, for the waits to wake for it; kNoDeadline
+  // when none waits.
+  Delay RepaintDueIn() const;
   // Reads and keeps every key typed so far, for waits that read no keys:
   // Ctrl-C still ends the run at once (EndRequested) and the other keys
   // wait for PollKey.

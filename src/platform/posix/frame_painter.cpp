@@ -17,18 +17,15 @@ constexpr int kMaxBellsAtOnce = 8;
 
 cchar_t CellGlyph(ColourDepth depth, const Cell& cell) {
   const CellLook look = LookOf(depth, cell.fg, cell.bg);
-  attr_t attributes = A_NORMAL;
-  if (look.bold) attributes |= A_BOLD;
-  if (look.reverse) attributes |= A_REVERSE;
   const wchar_t text[2] = {static_cast<wchar_t>(Cp437ToUnicode(cell.ch)), L'\0'};
   cchar_t glyph{};
-  setcchar(&glyph, text, attributes, static_cast<short>(look.pair), nullptr);
+  setcchar(&glyph, text, AttributesOf(look), static_cast<short>(look.pair), nullptr);
   return glyph;
 }
 
 }  // namespace
 
-FramePainter::FramePainter(ColourDepth depth) : depth_(depth) {
+FramePainter::FramePainter(ColourDepth depth) : depth_(depth), writer_(depth) {
   pad_ = newpad(kScreenRows, kScreenColumns);
   if (pad_ == nullptr) throw std::runtime_error("cannot set up the screen");
   keypad(pad_, TRUE);
@@ -37,30 +34,50 @@ FramePainter::FramePainter(ColourDepth depth) : depth_(depth) {
 
 FramePainter::~FramePainter() { delwin(pad_); }
 
+// While the repaint after a resize waits, the terminal may have become too
+// small for the frame, which drawn again would scroll off it.
 const ScreenFrame* FramePainter::FrameInView() const {
-  return showing_ == Showing::kFrame && last_ ? &*last_ : nullptr;
+  return showing_ == Showing::kFrame && last_ && HoldsWholeScreen(COLS, LINES) ? &*last_ : nullptr;
 }
 
 void FramePainter::Show(const ScreenFrame& frame) {
-  if (TerminalResized()) repaintAll_ = true;
-  if (!repaintAll_ && last_ && *last_ == frame) return;
+  if (TerminalResized()) NoteResize();
+  if (!resizes_.Waiting() && last_ && *last_ == frame) return;
   RingBells(frame.bellCount);
   last_ = frame;
-  if (HoldsWholeScreen(COLS, LINES)) {
-    PaintFrame(frame);
-  } else if (repaintAll_ || showing_ != Showing::kNotice) {
-    PaintNotice();
-  }
-  repaintAll_ = false;
+  if (resizes_.Waiting() && !RepaintDue()) return;
+  Paint(frame);
 }
 
-void FramePainter::Redraw() {
-  repaintAll_ = true;
-  if (last_) Show(*last_);
-}
+void FramePainter::NoteResize() { resizes_.Note(ResizeSettling::Clock::now()); }
 
 void FramePainter::FollowSize() {
-  if (TerminalResized()) Redraw();
+  if (TerminalResized()) NoteResize();
+  if (resizes_.Waiting() && RepaintDue() && last_) Paint(*last_);
+}
+
+Delay FramePainter::RepaintDueIn() const {
+  const auto due = resizes_.DueAt();
+  if (!due) return kNoDeadline;
+  return std::max(Delay::zero(), Delay(*due - ResizeSettling::Clock::now()));
+}
+
+bool FramePainter::RepaintDue() {
+  if (!resizes_.TakeDue(ResizeSettling::Clock::now())) return false;
+  repaintAll_ = true;
+  return true;
+}
+
+void FramePainter::Paint(const ScreenFrame& frame) {
+  if (!HoldsWholeScreen(COLS, LINES)) {
+    if (repaintAll_ || showing_ != Showing::kNotice) PaintNotice();
+  } else if (const std::vector<Place> changed = ChangedCells(frame);
+             repaintAll_ || showing_ != Showing::kFrame || !CanWriteAll(changed)) {
+    PaintFrame(frame);
+  } else {
+    WriteChanges(frame, changed);
+  }
+  repaintAll_ = false;
 }
 
 // Curses notices a new size only when it reads a key or refreshes, so a
@@ -82,13 +99,15 @@ void FramePainter::RingBells(std::uint32_t bellCount) {
   for (std::uint32_t i = 0; i < newBells && i < kMaxBellsAtOnce; ++i) beep();
 }
 
+// Curses' picture of the terminal is out of date once cells have been
+// written past it, so each of its refreshes clears and draws everything.
 void FramePainter::PaintNotice() {
   SetCursorVisible(false);
   werase(stdscr);
   for (const PlacedLine& line : LayOutSizeNotice(COLS, LINES)) {
     mvwaddstr(stdscr, line.row, line.column, line.text.c_str());
   }
-  if (repaintAll_) clearok(curscr, TRUE);
+  clearok(curscr, TRUE);
   wnoutrefresh(stdscr);
   doupdate();
   showing_ = Showing::kNotice;
@@ -96,14 +115,12 @@ void FramePainter::PaintNotice() {
 
 void FramePainter::PaintFrame(const ScreenFrame& frame) {
   KeepPadSize();
-  DrawChangedCells(frame);
-  if (repaintAll_ || showing_ != Showing::kFrame) {
-    // Clear what the notice or an old size left around the pad.
-    werase(stdscr);
-    wnoutrefresh(stdscr);
-    touchwin(pad_);
-    if (repaintAll_) clearok(curscr, TRUE);
-  }
+  DrawIntoPad(frame, ChangedCells(frame));
+  // Clear what the notice or an old size left around the pad.
+  werase(stdscr);
+  wnoutrefresh(stdscr);
+  touchwin(pad_);
+  clearok(curscr, TRUE);
   if (!frame.cursorVisible) SetCursorVisible(false);
   PlaceCursor(frame);
   pnoutrefresh(pad_, 0, 0, 0, 0, kScreenRows - 1, kScreenColumns - 1);
@@ -112,15 +129,43 @@ void FramePainter::PaintFrame(const ScreenFrame& frame) {
   showing_ = Showing::kFrame;
 }
 
-void FramePainter::DrawChangedCells(const ScreenFrame& frame) {
+// The pad follows too: curses draws from it after a stop and continue.
+void FramePainter::WriteChanges(const ScreenFrame& frame, const std::vector<Place>& changed) {
+  if (!frame.cursorVisible) SetCursorVisible(false);
+  for (const Place& place : changed) {
+    writer_.Put(place.row - 1, place.column - 1, frame.At(place.row, place.column));
+  }
+  DrawIntoPad(frame, changed);
+  PlaceCursor(frame);
+  writer_.MoveTo(getcury(pad_), getcurx(pad_));
+  pnoutrefresh(pad_, 0, 0, 0, 0, kScreenRows - 1, kScreenColumns - 1);
+  writer_.Send();
+  if (frame.cursorVisible) SetCursorVisible(true);
+}
+
+bool FramePainter::CanWriteAll(const std::vector<Place>& places) const {
+  return std::all_of(places.begin(), places.end(), [&](const Place& place) {
+    return writer_.CanWrite(place.row - 1, place.column - 1);
+  });
+}
+
+std::vector<FramePainter::Place> FramePainter::ChangedCells(const ScreenFrame& frame) const {
+  std::vector<Place> changed;
   for (int row = 1; row <= kScreenRows; ++row) {
     for (int column = 1; column <= kScreenColumns; ++column) {
-      const Cell& cell = frame.At(row, column);
-      if (inPad_ && inPad_->At(row, column) == cell) continue;
-      const cchar_t glyph = CellGlyph(depth_, cell);
-      // The bottom-right cell reports ERR (no room to advance) but is drawn.
-      mvwadd_wch(pad_, row - 1, column - 1, &glyph);
+      if (!inPad_ || inPad_->At(row, column) != frame.At(row, column)) {
+        changed.push_back({row, column});
+      }
     }
+  }
+  return changed;
+}
+
+void FramePainter::DrawIntoPad(const ScreenFrame& frame, const std::vector<Place>& changed) {
+  for (const Place& place : changed) {
+    const cchar_t glyph = CellGlyph(depth_, frame.At(place.row, place.column));
+    // The bottom-right cell reports ERR (no room to advance) but is drawn.
+    mvwadd_wch(pad_, place.row - 1, place.column - 1, &glyph);
   }
   inPad_ = frame;
 }

@@ -1,14 +1,20 @@
 #pragma once
-// Shows frames through curses: cells drawn into an 80x25 pad that is
-// refreshed onto the terminal, cursor and bell, and a request to enlarge
-// the terminal while it is too small for the whole screen.
+// Shows frames: the whole screen through curses (an 80x25 pad refreshed
+// onto the cleared terminal) when it first shows and after a resize, the
+// cells that changed since straight to the terminal; cursor and bell, and
+// a request to enlarge the terminal while it is too small for the screen.
+// The repaint after a resize waits until the resizes have settled.
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "base/screen_frame.h"
+#include "platform/platform.h"
+#include "platform/posix/cell_writer.h"
 #include "platform/posix/colour_plan.h"
 #include "platform/posix/curses_api.h"
+#include "platform/posix/resize_settling.h"
 
 namespace horodial::posix {
 
@@ -20,31 +26,48 @@ class FramePainter {
   FramePainter& operator=(const FramePainter&) = delete;
 
   // Does nothing for a frame equal to the last one while the terminal size
-  // is unchanged.
+  // is unchanged. While a repaint waits for resizes to settle, the frame
+  // waits with it.
   void Show(const ScreenFrame& frame);
-  // Draws everything again, as after a resize.
-  void Redraw();
-  // Redraws if the terminal size is not the one drawn for.
+  // Curses has reported a resize.
+  void NoteResize();
+  // Notes a resize if the terminal size is not the one drawn for, and
+  // repaints once the resizes have settled.
   void FollowSize();
+  // Until the repaint after a resize is due; kNoDeadline when none waits.
+  Delay RepaintDueIn() const;
 
   // The pad, for reading keys: reading from a pad never refreshes it.
   WINDOW* Pad() const { return pad_; }
-  // The last frame, if it is on the terminal now.
+  // The last frame, if it is on the terminal now or waits there for the
+  // repaint after a resize, on a terminal that holds the whole screen.
   const ScreenFrame* FrameInView() const;
 
  private:
   enum class Showing { kNothing, kFrame, kNotice };
 
+  struct Place {
+    int row;  // 1-based, in the frame
+    int column;
+  };
+
   bool TerminalResized();
+  bool RepaintDue();
+  void Paint(const ScreenFrame& frame);
   void RingBells(std::uint32_t bellCount);
   void PaintNotice();
   void PaintFrame(const ScreenFrame& frame);
-  void DrawChangedCells(const ScreenFrame& frame);
+  void WriteChanges(const ScreenFrame& frame, const std::vector<Place>& changed);
+  bool CanWriteAll(const std::vector<Place>& places) const;
+  std::vector<Place> ChangedCells(const ScreenFrame& frame) const;
+  void DrawIntoPad(const ScreenFrame& frame, const std::vector<Place>& changed);
   void PlaceCursor(const ScreenFrame& frame);
   void SetCursorVisible(bool visible);
   void KeepPadSize();
 
   ColourDepth depth_;
+  CellWriter writer_;
+  ResizeSettling resizes_;
   WINDOW* pad_ = nullptr;
   Showing showing_ = Showing::kNothing;
   bool repaintAll_ = false;

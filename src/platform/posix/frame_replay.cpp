@@ -1,7 +1,10 @@
 #include "platform/posix/frame_replay.h"
 
+#include <algorithm>
+
 #include "base/cp437_glyphs.h"
 #include "platform/posix/colour_plan.h"
+#include "platform/posix/restore_bytes.h"
 
 namespace horodial::posix {
 
@@ -25,6 +28,13 @@ std::string MonochromeSgr(const Cell& cell) {
 
 std::string MoveTo(int row, int column) {
   return "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
+}
+
+// Spaces on black only: nothing shows.
+bool IsBlank(const ScreenFrame& frame) {
+  return std::all_of(frame.cells.begin(), frame.cells.end(), [](const Cell& cell) {
+    return Cp437ToUnicode(cell.ch) == U' ' && (cell.bg & 7) == 0;
+  });
 }
 
 }  // namespace
@@ -61,7 +71,9 @@ std::string FrameAsAnsiText(const ScreenFrame& frame, bool colour) {
       AppendUtf8(text, Cp437ToUnicode(cell.ch));
     }
   }
-  text += "\x1b[0m" + MoveTo(frame.cursorRow, frame.cursorColumn) + "\x1b[?25h";
+  text += "\x1b[0m";
+  text += IsBlank(frame) ? MoveTo(frame.cursorRow, frame.cursorColumn) : CursorBelowTheScreen();
+  text += "\x1b[?25h";
   return text;
 }
 

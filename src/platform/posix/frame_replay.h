@@ -10,7 +10,9 @@ namespace horodial::posix {
 
 // Clears the terminal, draws every row in UTF-8 glyphs, colours as SGR codes
 // when colour is on (bold and reverse on a monochrome terminal), then resets
-// the attributes and leaves the cursor visible at the frame's cursor.
+// the attributes and leaves the cursor visible where the shell's prompt
+// goes: at the start of the row below the frame, or at the frame's own
+// cursor when the frame is blank (the program cleared its screen).
 std::string FrameAsAnsiText(const ScreenFrame& frame, bool colour);
 
 // Appends the UTF-8 form of a character.

@@ -23,6 +23,7 @@ bool Endless(Delay delay) { return delay >= std::chrono::hours(24 * 365); }
 
 void PollWaiter::Wait(Delay maxDelay, WakeOn wakeOn) {
   signals_.EndIfSignalled();
+  terminal_.FollowSize();
   if (terminal_.KeyPending()) return;
   int lineFd = -1;
   if (wakeOn == WakeOn::KeysAndLine) {
@@ -33,9 +34,11 @@ void PollWaiter::Wait(Delay maxDelay, WakeOn wakeOn) {
     maxDelay = std::min(maxDelay, arrival);
     lineFd = line_.PollFd();
   }
+  maxDelay = std::min(maxDelay, terminal_.RepaintDueIn());
   const InputState input = WaitForInput(terminal_.InputFd(), signals_.WakeFd(), maxDelay, lineFd);
   signals_.EndIfSignalled();
   EndIfHungUp(input);
+  terminal_.FollowSize();
 }
 
 void PollWaiter::Sleep(Delay delay) {
@@ -46,7 +49,8 @@ void PollWaiter::Sleep(Delay delay) {
     signals_.EndIfSignalled();
     const Delay left = endless ? kNoDeadline : Delay(deadline - SteadyClock::now());
     if (left <= Delay::zero()) return;
-    const InputState input = WaitForInput(terminal_.InputFd(), signals_.WakeFd(), left);
+    const InputState input = WaitForInput(terminal_.InputFd(), signals_.WakeFd(),
+                                          std::min(left, terminal_.RepaintDueIn()));
     signals_.EndIfSignalled();
     EndIfHungUp(input);
     // Taking the keys in keeps the terminal from waking the sleep again

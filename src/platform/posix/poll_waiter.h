@@ -13,11 +13,12 @@ class PollWaiter final : public Waiter {
  public:
   PollWaiter(CursesTerminal& terminal, const SignalGuard& signals, SerialPort& line)
       : terminal_(terminal), signals_(signals), line_(line) {}
-  // Throws EndRequested once an ending signal has arrived.
+  // Throws EndRequested once an ending signal has arrived. Wakes, too,
+  // when the repaint after a resize is due, and makes it.
   void Wait(Delay maxDelay, WakeOn wakeOn) override;
   // Sleeps the whole delay: keys typed meanwhile are read and kept for
   // later, but Ctrl-C and ending signals end it at once, and a resize is
-  // redrawn.
+  // repainted once it has settled.
   void Sleep(Delay delay) override;
 
  private:

@@ -1,5 +1,7 @@
 #include "platform/posix/restore_bytes.h"
 
+#include "base/screen_frame.h"
+
 namespace horodial::posix {
 
 namespace {
@@ -25,8 +27,14 @@ std::string WithoutPadding(std::string_view capability) {
   return text;
 }
 
+// A line feed from the bottom row scrolls; from any other it only moves down.
+std::string CursorBelowTheScreen() { return "\x1b[" + std::to_string(kScreenRows) + ";1H\n"; }
+
 std::string EmergencyRestoreBytes(const LeavingStrings& strings) {
-  return OrElse(strings.exitCaMode, "") + OrElse(strings.exitAttributeMode, "\x1b[0m") +
+  // The attributes go off before the line feed, which may scroll in a row
+  // of the current background.
+  const std::string below = strings.exitCaMode ? "" : CursorBelowTheScreen();
+  return OrElse(strings.exitCaMode, "") + OrElse(strings.exitAttributeMode, "\x1b[0m") + below +
          OrElse(strings.cursorNormal, "\x1b[?25h") + OrElse(strings.keypadLocal, "\x1b[?1l\x1b>");
 }
 

@@ -19,7 +19,13 @@ struct LeavingStrings {
 
 // Leave the alternate screen if the terminal has one, attributes off,
 // cursor shown, keypad back to normal. Missing strings fall back to ANSI.
+// Without an alternate screen the program's screen stays in view, so the
+// cursor goes below it for the shell's prompt.
 std::string EmergencyRestoreBytes(const LeavingStrings& strings);
+
+// To the start of the row below the 80x25 screen (the terminal scrolls up
+// a row when it has none), where the shell's prompt goes.
+std::string CursorBelowTheScreen();
 
 // A terminfo string without its "$<...>" padding marks.
 std::string WithoutPadding(std::string_view capability);
