@@ -112,7 +112,7 @@ ScreenFrame PatternFrame() {
 TEST(FrameReplay, ColourTerminalShowsEveryCellAsTheFrameHasIt) {
   const ScreenFrame frame = PatternFrame();
   ReplayedScreen screen;
-  screen.Play(FrameAsAnsiText(frame, true));
+  screen.Play(FrameAsAnsiText(frame, ColourDepth::kSixteen));
   for (int r = 1; r <= kScreenRows; ++r) {
     for (int c = 1; c <= kScreenColumns; ++c) {
       const Cell& cell = frame.At(r, c);
@@ -155,20 +155,42 @@ TEST(FrameReplay, LeavesTheCursorWhereTheShellsPromptGoes) {
       {"a dark glyph on black", with(5, 5, Cell{0xDB, 0, 0}), kScreenRows + 1, 1},
   };
   for (const Case& c : cases) {
-    for (const bool colour : {true, false}) {
+    for (const ColourDepth depth :
+         {ColourDepth::kSixteen, ColourDepth::kEight, ColourDepth::kMonochrome}) {
       ReplayedScreen screen;
-      screen.Play(FrameAsAnsiText(c.frame, colour));
-      EXPECT_EQ(screen.row, c.row) << c.what << (colour ? "" : ", monochrome");
-      EXPECT_EQ(screen.column, c.column) << c.what << (colour ? "" : ", monochrome");
-      EXPECT_TRUE(screen.cursorVisible) << c.what;
+      screen.Play(FrameAsAnsiText(c.frame, depth));
+      const std::string where = c.what + ", depth " + std::to_string(static_cast<int>(depth));
+      EXPECT_EQ(screen.row, c.row) << where;
+      EXPECT_EQ(screen.column, c.column) << where;
+      EXPECT_TRUE(screen.cursorVisible) << where;
     }
   }
+}
+
+// Eight colours have no bright codes: a bright foreground is its dark
+// colour in bold, as curses showed it.
+TEST(FrameReplay, EightColourTerminalShowsBrightForegroundsBold) {
+  const ScreenFrame frame = PatternFrame();
+  ReplayedScreen screen;
+  screen.Play(FrameAsAnsiText(frame, ColourDepth::kEight));
+  for (int r = 1; r <= kScreenRows; ++r) {
+    for (int c = 1; c <= kScreenColumns; ++c) {
+      const Cell& cell = frame.At(r, c);
+      const ReplayedScreen::Shown& shown = screen.At(r, c);
+      ASSERT_EQ(shown.glyph, Cp437ToUnicode(cell.ch)) << r << "," << c;
+      ASSERT_EQ(shown.fg, TerminalColour(cell.fg & 7)) << r << "," << c;
+      ASSERT_EQ(shown.bold, cell.fg >= 8) << r << "," << c;
+      ASSERT_EQ(shown.bg, TerminalColour(cell.bg)) << r << "," << c;
+    }
+  }
+  EXPECT_FALSE(screen.pen.bold || screen.pen.fg != -1 || screen.pen.bg != -1)
+      << "attributes left on for the shell";
 }
 
 TEST(FrameReplay, YellowOnBlueIsBrightYellowOnBlue) {
   ScreenFrame frame;
   frame.At(1, 1) = Cell{0xDB, 14, 1};
-  const std::string text = FrameAsAnsiText(frame, true);
+  const std::string text = FrameAsAnsiText(frame, ColourDepth::kSixteen);
   EXPECT_NE(text.find("\x1b[93;44m\xE2\x96\x88"), std::string::npos);
 }
 
@@ -176,7 +198,7 @@ TEST(FrameReplay, ColourCodesOnlyWhereTheColoursChange) {
   ScreenFrame frame;  // light grey on black everywhere
   frame.At(25, 80).fg = 15;
   ReplayedScreen screen;
-  screen.Play(FrameAsAnsiText(frame, true));
+  screen.Play(FrameAsAnsiText(frame, ColourDepth::kSixteen));
   EXPECT_EQ(screen.colourSgrs, 4);  // fg and bg at the start and for the last cell
 }
 
@@ -186,7 +208,7 @@ TEST(FrameReplay, MonochromeHasNoColoursButKeepsBrightAndInverse) {
   frame.At(3, 6) = Cell{'Y', 0, 7};
   frame.At(3, 7) = Cell{'Z', 4, 0};
   ReplayedScreen screen;
-  screen.Play(FrameAsAnsiText(frame, false));
+  screen.Play(FrameAsAnsiText(frame, ColourDepth::kMonochrome));
   EXPECT_EQ(screen.colourSgrs, 0);
   EXPECT_TRUE(screen.At(3, 5).bold);
   EXPECT_TRUE(screen.At(3, 6).reverse);

@@ -35,7 +35,7 @@ CursesTerminal::~CursesTerminal() {
   // drawn again on the normal screen so it stays in view.
   std::string replay;
   if (const ScreenFrame* last = parts_->painter.FrameInView()) {
-    replay = FrameAsAnsiText(*last, parts_->session.Depth() != ColourDepth::kMonochrome);
+    replay = FrameAsAnsiText(*last, parts_->session.Depth());
   }
   parts_->session.End();
   WriteAll(STDOUT_FILENO, replay.data(), replay.size());

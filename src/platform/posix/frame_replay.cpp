@@ -12,11 +12,20 @@ namespace {
 
 constexpr int kBright = 8;
 
-std::string ColourSgr(const Cell& cell) {
+std::string SixteenColourSgr(const Cell& cell) {
   const int fg = TerminalColour(cell.fg & 15);
   const int fgCode = fg >= kBright ? 90 + (fg - kBright) : 30 + fg;
   const int bgCode = 40 + TerminalColour(cell.bg & 7);
   return "\x1b[" + std::to_string(fgCode) + ";" + std::to_string(bgCode) + "m";
+}
+
+// The bright foregrounds drawn bold, as curses draws them on such a terminal.
+std::string EightColourSgr(const Cell& cell) {
+  const bool bright = (cell.fg & kBright) != 0;
+  const int fgCode = 30 + TerminalColour(cell.fg & 7);
+  const int bgCode = 40 + TerminalColour(cell.bg & 7);
+  return std::string("\x1b[0;") + (bright ? "1;" : "") + std::to_string(fgCode) + ";" +
+         std::to_string(bgCode) + "m";
 }
 
 std::string MonochromeSgr(const Cell& cell) {
@@ -24,6 +33,18 @@ std::string MonochromeSgr(const Cell& cell) {
   if (look.reverse) return "\x1b[0;7m";
   if (look.bold) return "\x1b[0;1m";
   return "\x1b[0m";
+}
+
+std::string CellSgr(const Cell& cell, ColourDepth depth) {
+  switch (depth) {
+    case ColourDepth::kSixteen:
+      return SixteenColourSgr(cell);
+    case ColourDepth::kEight:
+      return EightColourSgr(cell);
+    case ColourDepth::kMonochrome:
+      break;
+  }
+  return MonochromeSgr(cell);
 }
 
 std::string MoveTo(int row, int column) {
@@ -58,14 +79,14 @@ void AppendUtf8(std::string& text, char32_t c) {
   }
 }
 
-std::string FrameAsAnsiText(const ScreenFrame& frame, bool colour) {
+std::string FrameAsAnsiText(const ScreenFrame& frame, ColourDepth depth) {
   std::string text = "\x1b[0m\x1b[H\x1b[2J";
   std::string current;
   for (int row = 1; row <= kScreenRows; ++row) {
     text += MoveTo(row, 1);
     for (int column = 1; column <= kScreenColumns; ++column) {
       const Cell& cell = frame.At(row, column);
-      std::string sgr = colour ? ColourSgr(cell) : MonochromeSgr(cell);
+      std::string sgr = CellSgr(cell, depth);
       if (sgr != current) text += sgr;
       current = std::move(sgr);
       AppendUtf8(text, Cp437ToUnicode(cell.ch));

@@ -5,15 +5,17 @@
 #include <string>
 
 #include "base/screen_frame.h"
+#include "platform/posix/colour_plan.h"
 
 namespace horodial::posix {
 
 // Clears the terminal, draws every row in UTF-8 glyphs, colours as SGR codes
-// when colour is on (bold and reverse on a monochrome terminal), then resets
+// for the terminal's depth (bright foregrounds bold on eight colours, bold
+// and reverse on a monochrome terminal), then resets
 // the attributes and leaves the cursor visible where the shell's prompt
 // goes: at the start of the row below the frame, or at the frame's own
 // cursor when the frame is blank (the program cleared its screen).
-std::string FrameAsAnsiText(const ScreenFrame& frame, bool colour);
+std::string FrameAsAnsiText(const ScreenFrame& frame, ColourDepth depth);
 
 // Appends the UTF-8 form of a character.
 void AppendUtf8(std::string& text, char32_t c);
