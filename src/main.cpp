@@ -290,7 +290,8 @@ int main(int argc, char** argv) {
   machine.numbers = NumbersFrom(line);
   Equip(line, faults, start, machine);
   const int status = Run(line, machine);
-  machine.serial->Close();  // hang up before saying anything more
+  posix::HoldEndingSignals();  // nothing cuts the hang-up short now
+  machine.serial->Close();     // hang up before saying anything more
   ReportLineProblem(machine);
   if (!machine.endMessage.empty())
     std::fprintf(stderr, "horodial: %s\n", machine.endMessage.c_str());

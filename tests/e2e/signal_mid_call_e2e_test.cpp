@@ -5,7 +5,9 @@
 #include <signal.h>
 
 #include <chrono>
+#include <filesystem>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <thread>
 
@@ -26,13 +28,39 @@ using SteadyClock = std::chrono::steady_clock;
 constexpr auto kHangUpTime = std::chrono::milliseconds(2400);
 constexpr auto kPrompt = std::chrono::seconds(1);
 
+bool NoLockFileIn(const std::string& dir) {
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    if (entry.path().filename().string().starts_with("LCK..")) return false;
+  }
+  return true;
+}
+
 bool HungUpAfter(const ModemLog& log, std::size_t from) {
   const std::size_t escape = log.received.find("+++", from);
   return log.mode == ModemMode::kCommand && escape != std::string::npos &&
          log.received.find("ATH\r", escape) != std::string::npos;
 }
 
-TEST(SignalMidCallTest, SigtermEndsTheCallAtOnceAndHangsUp) {
+// A second signal comes while the modem is being hung up; it must not cut
+// the hang-up short.
+struct SignalCase {
+  const char* name;
+  int signals;
+};
+
+void PrintTo(const SignalCase& c, std::ostream* out) { *out << c.name; }
+
+class SignalMidCallTest : public ::testing::TestWithParam<SignalCase> {};
+
+void Signal(pid_t pid, int signals) {
+  ::kill(pid, SIGTERM);
+  for (int i = 1; i < signals; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ::kill(pid, SIGTERM);
+  }
+}
+
+TEST_P(SignalMidCallTest, SigtermEndsTheCallAtOnceAndHangsUp) {
   pty_peer::ScriptedModem modem;
   ScratchDir dir(FilesFor(SettingsFile::kPresent));
   std::optional<SteadyClock::time_point> signalled;
@@ -51,7 +79,7 @@ TEST(SignalMidCallTest, SigtermEndsTheCallAtOnceAndHangsUp) {
           std::this_thread::sleep_for(kPrompt);
           receivedBefore = modem.Log().received.size();
           signalled = SteadyClock::now();
-          ::kill(pid, SIGTERM);
+          Signal(pid, GetParam().signals);
         });
       });
   const SteadyClock::time_point ended = SteadyClock::now();
@@ -68,7 +96,12 @@ TEST(SignalMidCallTest, SigtermEndsTheCallAtOnceAndHangsUp) {
   EXPECT_TRUE(events.malformed.empty()) << run.out;
   ASSERT_FALSE(events.events.empty()) << run.out;
   EXPECT_EQ(events.events.back(), "ended by signal 15; hanging up") << run.out;
+  EXPECT_TRUE(NoLockFileIn(dir.Path()));
 }
+
+INSTANTIATE_TEST_SUITE_P(Signals, SignalMidCallTest,
+                         ::testing::Values(SignalCase{"Once", 1}, SignalCase{"Twice", 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace horodial::e2e

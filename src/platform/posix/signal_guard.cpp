@@ -1,6 +1,7 @@
 #include "platform/posix/signal_guard.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -147,6 +148,13 @@ void UseAltStack() {
 }
 
 }  // namespace
+
+void HoldEndingSignals() {
+  sigset_t held;
+  sigemptyset(&held);
+  for (int signalNumber : EndingSignals(BrokenPipe::kEnds)) sigaddset(&held, signalNumber);
+  pthread_sigmask(SIG_BLOCK, &held, nullptr);
+}
 
 SignalGuard::SignalGuard(BrokenPipe pipe) {
   if (gGuardAlive) throw std::logic_error("only one SignalGuard at a time");

@@ -19,6 +19,11 @@ namespace horodial::posix {
 // Does nothing when no SignalGuard is alive.
 void KeepEndingHandlers();
 
+// For the program's last steps once the guard is gone (the hang-up): every
+// ending signal waits, blocked, until the process has ended, when a
+// pending one is dropped. A second Ctrl-C cannot cut the hang-up short.
+void HoldEndingSignals();
+
 // Whether a write to a reader that has gone away ends the run, or only
 // fails with EPIPE (a log reader going away must not end a call).
 enum class BrokenPipe { kEnds, kIgnored };
