@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "key_viewer_reading.h"
 #include "program_run.h"
 #include "pty_screen.h"
 
 namespace horodial::e2e {
 namespace {
 
-constexpr char kHeading[] = "Key codes as received";
 // A lone Esc must not wait for the rest of an escape sequence that never
 // comes; ncurses' own default would hold it for a whole second.
 constexpr Millis kLoneEscLimit{500};
@@ -23,7 +23,7 @@ constexpr Millis kLoneEscLimit{500};
 class ShowKeysTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(pty_.WaitForText(kHeading, kStartTimeout)) << pty_.ScreenText();
+    ASSERT_TRUE(pty_.WaitForText(kShowKeysHeading, kStartTimeout)) << pty_.ScreenText();
   }
 
   std::string Line(int row) const { return TrimRight(pty_.RowText(row)); }

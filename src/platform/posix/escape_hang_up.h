@@ -7,9 +7,10 @@
 
 namespace horodial::posix {
 
-// guard: the silence each side of "+++"; drain: how long each part may take
-// to leave the line. Write errors are ignored: the line is being given up anyway. A signal
-// does not cut the guard times short, so the modem still hangs up.
+// guard: the silence each side of "+++"; drain: how long each part may
+// take to leave the line. Write errors are ignored: the line is being given
+// up anyway. A signal does not cut the guard times short, so the modem
+// still hangs up.
 void EscapeAndHangUp(int fd, Delay guard, Delay drain);
 
 }  // namespace horodial::posix

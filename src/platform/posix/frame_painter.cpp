@@ -69,11 +69,12 @@ bool FramePainter::RepaintDue() {
 }
 
 void FramePainter::Paint(const ScreenFrame& frame) {
+  KeepPadSize();
   if (!HoldsWholeScreen(COLS, LINES)) {
     if (repaintAll_ || showing_ != Showing::kNotice) PaintNotice();
   } else if (const std::vector<Place> changed = ChangedCells(frame);
              repaintAll_ || showing_ != Showing::kFrame || !CanWriteAll(changed)) {
-    PaintFrame(frame);
+    PaintFrame(frame, changed);
   } else {
     WriteChanges(frame, changed);
   }
@@ -113,9 +114,8 @@ void FramePainter::PaintNotice() {
   showing_ = Showing::kNotice;
 }
 
-void FramePainter::PaintFrame(const ScreenFrame& frame) {
-  KeepPadSize();
-  DrawIntoPad(frame, ChangedCells(frame));
+void FramePainter::PaintFrame(const ScreenFrame& frame, const std::vector<Place>& changed) {
+  DrawIntoPad(frame, changed);
   // Clear what the notice or an old size left around the pad.
   werase(stdscr);
   wnoutrefresh(stdscr);

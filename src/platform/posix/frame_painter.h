@@ -56,7 +56,7 @@ class FramePainter {
   void Paint(const ScreenFrame& frame);
   void RingBells(std::uint32_t bellCount);
   void PaintNotice();
-  void PaintFrame(const ScreenFrame& frame);
+  void PaintFrame(const ScreenFrame& frame, const std::vector<Place>& changed);
   void WriteChanges(const ScreenFrame& frame, const std::vector<Place>& changed);
   bool CanWriteAll(const std::vector<Place>& places) const;
   std::vector<Place> ChangedCells(const ScreenFrame& frame) const;
