@@ -86,6 +86,7 @@ void Prepare(Program& program, const CommandLine& line, const Machine& machine, 
   program.options.query = line.query;
   program.simulated = line.simulate && !UsesSystemClock(line);
   program.options.lineDelay = std::chrono::milliseconds(line.lineDelayMs);
+  program.options.marksNeeded = line.marks;
 }
 
 // The simulated computer starts this far behind the truth, so the first

@@ -50,6 +50,9 @@ bool TakeValue(CommandLine& line, const std::string& name, const std::string& va
   if (name == "--line-delay" && AllDigits(value) && value.size() <= 6) {
     return line.lineDelayMs = std::stoi(value), true;
   }
+  if (name == "--marks" && value.size() == 1 && value >= "1" && value <= "9") {
+    return line.marks = value[0] - '0', true;
+  }
   if (name == "--sim-utc" && !value.empty()) return line.simUtc = value, true;
   if (name == "--sim-clock" && !value.empty()) return line.simClock = value, true;
   if (name == "--sim-fault" && !value.empty()) {
@@ -73,7 +76,7 @@ constexpr LongOption kLongOptions[] = {
     {"query", false},    {"verbose", false},  {"com1", true},       {"com2", true},
     {"lock-dir", true},  {"clock", true},     {"time-line", true},  {"info-line", true},
     {"carrier", true},   {"max-calls", true}, {"line-delay", true}, {"sim-utc", true},
-    {"sim-clock", true}, {"sim-fault", true}, {"directory", true}};
+    {"sim-clock", true}, {"sim-fault", true}, {"directory", true},  {"marks", true}};
 constexpr std::size_t kLongCount = std::size(kLongOptions);
 
 std::vector<option> GetoptTable() {
@@ -259,6 +262,8 @@ std::string UsageText(const std::vector<std::string_view>& simFaults) {
          "                 DCD; results where there are no modem lines or DCD is held on)\n"
          "  --query  report the clock's offset, set nothing;  --line-delay=MS  added at\n"
          "                 the mark;  --max-calls=N  unattended calls (no terminal: 10)\n"
+         "  --marks=N      on-time marks (1-9, 3) whose median sets the clock, once they\n"
+         "                 agree within 20 ms; 1 takes the first plausible mark\n"
          "  --simulate     the built-in simulated modems and time service, with:\n"
          "  --sim-utc=, --sim-clock=YYYY-MM-DDTHH:MM:SS  the world's true UTC and the\n"
          "                 computer's clock (UTC) at the start (default: 197 s behind)\n" +

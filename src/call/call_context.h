@@ -2,7 +2,10 @@
 // The run as a call sees it: everything below, the error trap's state, the
 // decoded time signal and how the run ends.
 
+#include <optional>
+
 #include "clock/decoded_signal.h"
+#include "clock/time_sample.h"
 #include "errors/error_trap.h"
 
 namespace horodial {
@@ -17,6 +20,9 @@ struct CallOptions {
   // Added to the announced time at the mark: the delay of the telephone
   // path and the modems.
   Delay lineDelay{0};
+  // The on-time marks whose median sets the clock; 1 takes the first
+  // plausible mark as it comes.
+  int marksNeeded = kDefaultMarks;
 };
 
 struct CallContext : TrapContext {
@@ -24,6 +30,9 @@ struct CallContext : TrapContext {
   CallOptions options;
   int callsMade = 0;  // by this unattended run
   DecodedSignal signal;
+  // The call's one time sample, from which the clock is set, the offset
+  // reported and the step logged.
+  std::optional<TimeSample> sample;
   // The status the run ends with at EndProgram: an unattended run that
   // ends without having set the clock says so.
   int exitStatus = 0;

@@ -62,9 +62,10 @@ EntryPoint FinishTimeCall(CallContext& program) {
   return EntryPoint::RestartFromSettings;
 }
 
-EntryPoint FinishFailedCall(CallContext& program, std::string_view message) {
+EntryPoint FinishFailedCall(CallContext& program, std::string_view message, std::string_view why) {
   program.step = kReportStep;
-  LogEvent(program, message);
+  LogEvent(program,
+           why.empty() ? std::string(message) : std::string(message) + ": " + std::string(why));
   program.SetColour(program.colours.highlightColour);
   program.screen.PrintLine(message);
   program.SetColour(program.colours.normalColour);

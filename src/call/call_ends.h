@@ -13,6 +13,8 @@ struct CallContext;
 inline constexpr std::string_view kNoTimeSignal = "Time Signal NOT Received";
 
 EntryPoint FinishTimeCall(CallContext& program);
-EntryPoint FinishFailedCall(CallContext& program, std::string_view message);
+// `why`, where given, goes into the log after the message.
+EntryPoint FinishFailedCall(CallContext& program, std::string_view message,
+                            std::string_view why = {});
 
 }  // namespace horodial

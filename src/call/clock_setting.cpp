@@ -8,8 +8,6 @@
 #include "call/call_ends.h"
 #include "call/clock_report.h"
 #include "call/countdown.h"
-#include "call/dialling.h"
-#include "call/on_time_mark.h"
 #include "clock/calendar.h"
 #include "clock/dos_clock_services.h"
 #include "clock/time_signal.h"
@@ -21,32 +19,16 @@ namespace horodial {
 
 namespace {
 
-// The mark, or the countdown from it to the minute; and how long ago the
-// moment came that the time to be set stands for.
-struct MarkTaken {
-  MarkOutcome outcome;
-  Delay markToSetting;
-};
-
-MarkTaken TakeMark(CallContext& program, DecodedSignal& signal, bool zeroSeconds) {
-  if (!zeroSeconds) return MarkTaken{ReadOnTimeMark(program, program.replyText), Delay::zero()};
-  const CountdownResult countdown = CountdownToMinute(program, signal);
-  return MarkTaken{countdown.mark, countdown.markToMinute};
+// How far the computer's clock is behind the service, as the sample
+// measured it, with the telephone path's delay added.
+Delay SampleOffset(const CallContext& program) {
+  return program.sample->Offset() + program.options.lineDelay;
 }
 
-// Whoever is waiting for the set time, the set time runs from the moment
-// the mark's carriage return arrived, however late the program got to it.
-Delay SinceMarkMoment(CallContext& program, const MarkTaken& mark) {
-  return program.platform.serial.LastReadAge() - mark.markToSetting + program.options.lineDelay;
-}
-
-// The report up to the date rows; what the modem says meanwhile is dropped
-// first (after the countdown the line is already closed).
-void Report(CallContext& program) {
-  program.screen.PrintLine("");
+// What the modem says meanwhile is dropped first (after the countdown the
+// line is already closed).
+void DropWaiting(CallContext& program) {
   if (program.platform.serial.IsOpen() && CharsWaiting(program) >= 1) AwaitModemData(program);
-  WriteTimeRows(program.screen, program.signal);
-  WriteDateRows(program.screen, program.colours, program.signal, DateText(program));
 }
 
 // The data was good but the system would not let the program set the
@@ -60,33 +42,35 @@ EntryPoint NotPermitted(CallContext& program) {
   return FinishTimeCall(program);
 }
 
-// The service's time as of now: the announced local time and date plus the
-// time since the mark.
-UtcInstant ServiceInstant(CallContext& program, Delay sinceMark) {
-  const DecodedSignal& s = program.signal;
-  const DosTime time{FieldNumber(s.hourText), FieldNumber(s.minuteText), FieldNumber(s.secondText),
-                     0};
-  return InstantInStandard(program, s.localYear, s.localMonth, s.localDay, time) + sinceMark;
-}
-
 // Query mode: how far the computer's clock is from the service's time, with
 // nothing set.
-EntryPoint ReportOffset(CallContext& program, Delay sinceMark) {
-  DecodedSignal& s = program.signal;
-  const LocalDateResult date = DeriveLocalDate(program.settings.zoneOffset, s);
-  program.step = date.step;
-  if (date.check != DateCheck::kAccepted) return FormulationFailure(program);
-  program.step = kMonthTableStep;
-  const std::chrono::nanoseconds offset =
-      ServiceInstant(program, sinceMark) - program.platform.clock.Now();
+EntryPoint ReportOffset(CallContext& program) {
+  const DecodedSignal& s = program.signal;
+  const Delay offset = SampleOffset(program);
   program.screen.PrintLine("");
-  if (program.platform.serial.IsOpen() && CharsWaiting(program) >= 1) AwaitModemData(program);
+  DropWaiting(program);
   WriteQueryRows(program.screen, s, offset);
   LogEvent(program, "offset " + SignedSecondsText(offset) + ", not set");
   WriteDateRows(program.screen, program.colours, s, DateText(program));
   program.callSucceeded = true;
   EndRedials(program.state);
   return FinishTimeCall(program);
+}
+
+void Report(CallContext& program, const std::string& dateBefore) {
+  const DecodedSignal& s = program.signal;
+  program.screen.PrintLine("");
+  DropWaiting(program);
+  WriteTimeRows(program.screen, s);
+  WriteDateRows(program.screen, program.colours, s, dateBefore);
+  program.screen.PrintLine("Computer date set to: " + SetDateText(s));
+  program.screen.PrintLine(std::string(kClockMovedLabel) + SignedSecondsText(program.clockMoved));
+}
+
+// The decoded time as the clock would take it.
+bool ClockTakesTime(const DecodedSignal& s) {
+  return TimeAccepted(FieldNumber(s.hourText), FieldNumber(s.minuteText), FieldNumber(s.secondText),
+                      0);
 }
 
 }  // namespace
@@ -96,29 +80,25 @@ EntryPoint SetClockFromSignal(CallContext& program) {
   program.callSucceeded = false;
   DecodedSignal& s = program.signal;
   const SettingsRecord& settings = program.settings;
+  LogEvent(program, "time-signal line: " + s.timeSignalLine.substr(0, s.timeSignalLine.find('\r')));
   if (DecodeTimeSignal(s.timeSignalLine, settings.zoneOffset, settings.countdownDelay, s) !=
-      SignalCheck::kAccepted) {
+          SignalCheck::kAccepted ||
+      !ClockTakesTime(s)) {
     return FormulationFailure(program);
   }
-  const MarkTaken mark = TakeMark(program, s, ZeroSecondsMode(settings.countdownDelay));
-  if (mark.outcome == MarkOutcome::kStopped) return StoppedByUser(program);
-  if (mark.outcome == MarkOutcome::kMissing) return FinishFailedCall(program, kNoTimeSignal);
-  // The lines behind it are still coming: wait for one that is current.
-  if (mark.outcome == MarkOutcome::kStale) return EntryPoint::TimeCallDialogue;
-  if (program.options.query) return ReportOffset(program, SinceMarkMoment(program, mark));
-  program.clockMoved = std::chrono::nanoseconds{0};
-  const ClockSetResult time =
-      SetDosTime(program, FieldNumber(s.hourText), FieldNumber(s.minuteText),
-                 FieldNumber(s.secondText), 0, SinceMarkMoment(program, mark));
-  if (time != ClockSetResult::Accepted) return FormulationFailure(program, time);
   const LocalDateResult date = DeriveLocalDate(settings.zoneOffset, s);
   program.step = date.step;
-  if (date.check != DateCheck::kAccepted) return FormulationFailure(program);
+  if (date.check != DateCheck::kAccepted || !DateAccepted(s.localYear, s.localMonth, s.localDay)) {
+    return FormulationFailure(program);
+  }
   program.step = kMonthTableStep;
-  Report(program);
-  const ClockSetResult day = SetDosDate(program, s.localYear, s.localMonth, s.localDay);
-  if (day != ClockSetResult::Accepted) return FormulationFailure(program, day);
-  program.screen.PrintLine("Computer date set to: " + SetDateText(s));
+  if (ZeroSecondsMode(settings.countdownDelay)) CountdownToMinute(program, s);
+  if (program.options.query) return ReportOffset(program);
+  const std::string dateBefore = DateText(program);
+  program.clockMoved = Delay::zero();
+  const ClockSetResult set = StepClock(program, SampleOffset(program));
+  if (set != ClockSetResult::Accepted) return FormulationFailure(program, set);
+  Report(program, dateBefore);
   LogEvent(program, "clock stepped by " + SignedSecondsText(program.clockMoved));
   program.screen.Beep();
   EndRedials(program.state);

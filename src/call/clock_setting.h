@@ -10,15 +10,20 @@ namespace horodial {
 
 struct CallContext;
 
-// Decodes the line, takes the on-time mark (or counts down to the minute),
-// sets the time, derives the date, reports and sets the date; every value
-// out of range or refused ends in the formulation-failure dump.
+// From the call's time sample and its time-signal line: decodes the line,
+// derives the date, counts down to the minute in zero-seconds mode, then
+// moves the clock by the sample's offset in one setting and reports; every
+// value out of range or refused ends in the formulation-failure dump with
+// the clock untouched.
 EntryPoint SetClockFromSignal(CallContext& program);
 
 // The dump of the working values; a refusal for want of privilege shows
 // kNotPermittedLine instead.
 EntryPoint FormulationFailure(CallContext& program,
                               ClockSetResult refusal = ClockSetResult::Refused);
+
+// The report's last row: the step the setting made.
+inline constexpr std::string_view kClockMovedLabel = "Clock moved by:          ";
 
 inline constexpr std::string_view kNotPermittedLine =
     "Clock not set: that needs the CAP_SYS_TIME privilege (the data was good)";

@@ -36,11 +36,8 @@ std::string CountdownText(double seconds) {
   return text;
 }
 
-CountdownResult CountdownToMinute(CallContext& program, DecodedSignal& signal) {
+void CountdownToMinute(CallContext& program, DecodedSignal& signal) {
   StepScope scope(program.step, kMinuteAdvanceStep);
-  std::string mark;
-  const MarkOutcome outcome = ReadOnTimeMark(program, mark);
-  if (outcome != MarkOutcome::kMark) return CountdownResult{outcome, Delay::zero()};
   CloseLine(program);
   const std::int16_t length = CountdownLength(signal);
   const std::int32_t start = TimeoutStart(program, length);
@@ -59,7 +56,6 @@ CountdownResult CountdownToMinute(CallContext& program, DecodedSignal& signal) {
   signal.secondText = "00";
   PadToTwo(signal.hourText);
   PadToTwo(signal.minuteText);
-  return CountdownResult{MarkOutcome::kMark, std::chrono::seconds(length)};
 }
 
 }  // namespace horodial

@@ -4,9 +4,7 @@
 
 #include <string>
 
-#include "call/on_time_mark.h"
 #include "clock/decoded_signal.h"
-#include "platform/platform.h"
 
 namespace horodial {
 
@@ -15,14 +13,9 @@ struct CallContext;
 // The seconds left as "##.#": a blank for a leading zero, one decimal.
 std::string CountdownText(double seconds);
 
-struct CountdownResult {
-  MarkOutcome mark;
-  Delay markToMinute;  // from the mark to the whole minute counted down to
-};
-
-// Reads the mark; only when it is the mark, closes the line and counts
-// down, leaving secondText "00" and the hour and minute texts two
-// characters long. Otherwise the line stays open and nothing changes.
-CountdownResult CountdownToMinute(CallContext& program, DecodedSignal& signal);
+// Right after the on-time mark: closes the line and counts down to the
+// whole minute, leaving secondText "00" and the hour and minute texts two
+// characters long.
+void CountdownToMinute(CallContext& program, DecodedSignal& signal);
 
 }  // namespace horodial

@@ -1,13 +1,21 @@
 #include "call/time_call_dialogue.h"
 
+#include <optional>
+#include <string>
+#include <utility>
+
 #include "base/step_numbers.h"
 #include "call/call_context.h"
 #include "call/call_ends.h"
 #include "call/clock_setting.h"
+#include "call/dialling.h"
 #include "call/on_time_mark.h"
 #include "clock/dos_clock_services.h"
+#include "clock/time_sample.h"
+#include "clock/time_signal.h"
 #include "clock/timing.h"
 #include "modem/reply_reader.h"
+#include "modem/serial_line.h"
 
 namespace horodial {
 
@@ -16,6 +24,93 @@ namespace {
 constexpr std::int16_t kDialogueSeconds = 20;
 constexpr std::int16_t kLineSilence = 30;
 constexpr std::size_t kShortestLine = 20;
+
+// A clean time-signal line waiting for its mark.
+struct PendingLine {
+  std::string line;
+  std::string computerTimeBefore;
+  UtcInstant announced;
+  UtcInstant start;  // arrival of its first character
+  int chars = 0;     // taken from its first character on
+};
+
+// What one line read brought.
+struct LineRead {
+  ReplyEnd end;
+  ReplyStamps stamps;
+};
+
+std::string WithoutReturn(const std::string& line) { return line.substr(0, line.find('\r')); }
+
+// Why no sample came, for the screen and the log; empty when no mark came
+// at all and the failure message says enough.
+std::string NoSampleReason(const MarkSampler& sampler) {
+  if (sampler.MostAgreeing() > 0 && sampler.Needed() > 1) {
+    return "Only " + std::to_string(sampler.MostAgreeing()) + " of " +
+           std::to_string(sampler.Needed()) + " on-time marks agreed within " +
+           std::to_string(kMarkAgreement / std::chrono::milliseconds(1)) + " ms";
+  }
+  if (sampler.Refused() > 0) {
+    return "No usable on-time mark: " + std::to_string(sampler.Refused()) +
+           " came faster than the line runs or too late";
+  }
+  return "";
+}
+
+EntryPoint NoSample(CallContext& program, const MarkSampler& sampler) {
+  const std::string reason = NoSampleReason(sampler);
+  if (reason.empty()) return FinishFailedCall(program, kNoTimeSignal);
+  program.SetColour(program.colours.highlightColour);
+  program.screen.PrintLine(reason);
+  return FinishFailedCall(program, kNoTimeSignal, reason);
+}
+
+// A clean line decoded as it stands (no minute advance): the second it
+// announces. A line whose time fields fail ends the call in the dump.
+std::optional<PendingLine> TakeTimeSignal(CallContext& program, const LineRead& read) {
+  PendingLine pending{program.replyText, TimeOfDayText(program), {}, {}, read.stamps.charsTaken};
+  DecodedSignal decoded = program.signal;
+  if (DecodeTimeSignal(pending.line, program.settings.zoneOffset, 0, decoded) !=
+      SignalCheck::kAccepted) {
+    return std::nullopt;
+  }
+  pending.announced = AnnouncedUtc(decoded);
+  pending.start = read.stamps.first.value_or(LastCharArrival(program));
+  return pending;
+}
+
+// The dump shows the working values as the clock setting would have them.
+EntryPoint WrongFields(CallContext& program) {
+  DecodedSignal& s = program.signal;
+  s.computerTimeBefore = TimeOfDayText(program);
+  s.timeSignalLine = program.replyText;
+  LogEvent(program, "time-signal line: " + WithoutReturn(s.timeSignalLine));
+  DecodeTimeSignal(s.timeSignalLine, program.settings.zoneOffset, program.settings.countdownDelay,
+                   s);
+  return FormulationFailure(program);
+}
+
+MarkReading ReadingOf(const PendingLine& line, const ReplyStamps& mark) {
+  return MarkReading{line.announced, line.start, *mark.asterisk,
+                     line.chars + mark.charsBeforeAsterisk};
+}
+
+// A mark after the line it belongs to: refused, taken, or the one that
+// completes the sample.
+std::optional<EntryPoint> TakeMark(CallContext& program, MarkSampler& sampler,
+                                   const PendingLine& line, const ReplyStamps& stamps) {
+  const MarkReading mark = ReadingOf(line, stamps);
+  if (CheckMark(mark) != MarkCheck::kPlausible) {
+    sampler.Refuse();
+    return std::nullopt;
+  }
+  program.sample = sampler.Add(mark);
+  if (!program.sample) return std::nullopt;
+  program.screen.PrintLine("");
+  program.signal.computerTimeBefore = line.computerTimeBefore;
+  program.signal.timeSignalLine = line.line;
+  return SetClockFromSignal(program);
+}
 
 }  // namespace
 
@@ -31,28 +126,35 @@ bool OnlyTimeSignalChars(std::string_view line) {
   return line.find_first_not_of(kTimeSignalChars) == std::string_view::npos;
 }
 
+// Each line is a time-signal line, the mark of the line before, or
+// neither; a damaged or missing mark is passed over like a damaged line,
+// and the next second is awaited within the same limit. The limit is
+// tested before each read; past it, only the mark a line awaits is read.
 EntryPoint TimeCallDialogue(CallContext& program) {
   program.step = kLineOpenStep;
+  program.sample.reset();
   const std::int32_t start = TimeoutStart(program, kDialogueSeconds);
+  MarkSampler sampler(program.options.marksNeeded);
+  std::optional<PendingLine> pending;
   for (;;) {
-    if (!TimeoutRunning(start, kDialogueSeconds, SecondsNow(program))) {
-      return FinishFailedCall(program, kNoTimeSignal);
-    }
-    const ReplyEnd end = ReadModemReply(program, program.replyText, kLineSilence);
+    const bool pastLimit = !TimeoutRunning(start, kDialogueSeconds, SecondsNow(program));
+    if (pastLimit && !pending) return NoSample(program, sampler);
+    LineRead read{};
+    read.end = ReadModemReply(program, program.replyText, kLineSilence, &read.stamps);
     program.screen.Print(program.replyText);
-    if (!LongEnoughWithUtc(program.replyText)) continue;
-    // A line that waited in the receive buffer while the program was held
-    // up announces a second long gone; a later one will do.
-    if (end == ReplyEnd::kLine && !LastLineFresh(program)) continue;
-    program.signal.computerTimeBefore = TimeOfDayText(program);
-    program.signal.timeSignalLine = program.replyText;
-    if (!OnlyTimeSignalChars(program.signal.timeSignalLine)) {
-      program.signal.timeSignalLine.clear();
+    // Esc while the mark is awaited stops the call: the clock is never set
+    // from a mark that was not seen.
+    if (read.end == ReplyEnd::kEsc && pending) return StoppedByUser(program);
+    const std::optional<PendingLine> line = std::exchange(pending, std::nullopt);
+    if (line && read.end == ReplyEnd::kLine && IsOnTimeMark(program.replyText)) {
+      if (auto next = TakeMark(program, sampler, *line, read.stamps)) return *next;
       continue;
     }
-    LogEvent(program,
-             "time-signal line: " + program.replyText.substr(0, program.replyText.find('\r')));
-    return SetClockFromSignal(program);
+    if (pastLimit) return NoSample(program, sampler);
+    if (!LongEnoughWithUtc(program.replyText)) continue;
+    if (!OnlyTimeSignalChars(program.replyText)) continue;
+    pending = TakeTimeSignal(program, read);
+    if (!pending) return WrongFields(program);
   }
 }
 

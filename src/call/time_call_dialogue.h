@@ -16,8 +16,10 @@ inline constexpr std::string_view kTimeSignalChars = "0123456789UTC \r\n";
 bool LongEnoughWithUtc(std::string_view reply);
 bool OnlyTimeSignalChars(std::string_view line);
 
-// Shows every line from the time line until one is a clean time-signal
-// line, then sets the clock from it; gives up after 20 seconds.
+// Shows every line from the time line and takes each clean time-signal
+// line with the on-time mark after it, until the marks give the call's
+// time sample; then sets the clock from it. Gives up after 20 seconds
+// (tested before each read) without setting anything.
 EntryPoint TimeCallDialogue(CallContext& program);
 
 }  // namespace horodial

@@ -36,6 +36,11 @@ ClockSetResult SetDosDate(SettingsContext& program, int year, int month, int day
   return SetAndMeasure(program, now, WithDate(now, ShownZone(program), year, month, day));
 }
 
+ClockSetResult StepClock(SettingsContext& program, Delay offset) {
+  const UtcInstant now = program.platform.clock.Now();
+  return SetAndMeasure(program, now, now + offset);
+}
+
 UtcInstant InstantInStandard(SettingsContext& program, int year, int month, int day,
                              const DosTime& time) {
   const std::int16_t zone = ShownZone(program);

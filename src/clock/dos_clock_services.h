@@ -18,6 +18,9 @@ struct SettingsContext;
 ClockSetResult SetDosTime(SettingsContext& program, int hour, int minute, int second,
                           int hundredths, Delay since = Delay::zero());
 ClockSetResult SetDosDate(SettingsContext& program, int year, int month, int day);
+// Moves the clock by `offset` in one setting, from what it reads at that
+// moment, so that time and date change together.
+ClockSetResult StepClock(SettingsContext& program, Delay offset);
 
 // The instant of this local date and time in the chosen standard.
 UtcInstant InstantInStandard(SettingsContext& program, int year, int month, int day,

@@ -59,6 +59,14 @@ SignalCheck DecodeTimeSignal(std::string_view timeSignalLine, std::int16_t zoneO
   return CheckTimeFields(signal);
 }
 
+UtcInstant AnnouncedUtc(const DecodedSignal& signal) {
+  namespace chr = std::chrono;
+  constexpr chr::sys_days kMjdEpoch{chr::year{1858} / chr::November / 17};
+  return kMjdEpoch + chr::days{static_cast<int>(signal.mjd)} + chr::hours{signal.utcHour} +
+         chr::minutes{FieldNumber(signal.minuteText)} +
+         chr::seconds{FieldNumber(signal.secondText)};
+}
+
 std::int16_t CountdownLength(const DecodedSignal& signal) {
   return static_cast<std::int16_t>(60 - FieldNumber(signal.secondText));
 }

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "clock/decoded_signal.h"
+#include "platform/platform.h"
 
 namespace horodial {
 
@@ -26,6 +27,10 @@ bool ZeroSecondsMode(std::int16_t countdownDelay);
 // the time fields. The fields are written even when a check fails.
 SignalCheck DecodeTimeSignal(std::string_view timeSignalLine, std::int16_t zoneOffset,
                              std::int16_t countdownDelay, DecodedSignal& signal);
+
+// The UTC instant the decoded fields name: the Modified Julian Date's day
+// and the UTC hour, minute and second, whatever the time standard.
+UtcInstant AnnouncedUtc(const DecodedSignal& signal);
 
 // Whole seconds from the on-time mark to the whole minute that minuteText
 // names after the advance: 60 minus the received second, so second 00 waits

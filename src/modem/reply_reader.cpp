@@ -29,10 +29,23 @@ ReadEnd AwaitCharacterOrEsc(LineContext& program, std::int16_t timeoutSeconds) {
   }
 }
 
+// Line feeds before the first other character end the line before.
+void Stamp(LineContext& program, char c, ReplyStamps& stamps) {
+  if (!stamps.first && c == '\n') return;
+  const UtcInstant arrived = LastCharArrival(program);
+  if (!stamps.first) stamps.first = arrived;
+  if (c == '*' && !stamps.asterisk) {
+    stamps.asterisk = arrived;
+    stamps.charsBeforeAsterisk = stamps.charsTaken;
+  }
+  ++stamps.charsTaken;
+}
+
 // Takes what is waiting; true when a carriage return ended the line.
-bool TakeWaiting(LineContext& program, std::string& reply) {
+bool TakeWaiting(LineContext& program, std::string& reply, ReplyStamps* stamps) {
   while (CharsWaiting(program) != 0) {
     const char c = ReadChar(program);
+    if (stamps != nullptr) Stamp(program, c, *stamps);
     if (c == '\n') continue;
     reply += c;
     if (c == '\r') return true;
@@ -42,9 +55,11 @@ bool TakeWaiting(LineContext& program, std::string& reply) {
 
 }  // namespace
 
-ReplyEnd ReadModemReply(LineContext& program, std::string& reply, std::int16_t timeoutSeconds) {
+ReplyEnd ReadModemReply(LineContext& program, std::string& reply, std::int16_t timeoutSeconds,
+                        ReplyStamps* stamps) {
   StepScope scope(program.step, kProceduresStep);
   reply.clear();
+  if (stamps != nullptr) *stamps = ReplyStamps{};
   for (;;) {
     const ReadEnd end = AwaitCharacterOrEsc(program, timeoutSeconds);
     if (end == ReadEnd::Esc) {
@@ -55,7 +70,7 @@ ReplyEnd ReadModemReply(LineContext& program, std::string& reply, std::int16_t t
       return ReplyEnd::kEsc;
     }
     if (end == ReadEnd::TimeOut) break;
-    if (TakeWaiting(program, reply)) break;
+    if (TakeWaiting(program, reply, stamps)) break;
   }
   const bool ended = !reply.empty() && reply.back() == '\r';
   if (ended) program.lineReceived = kTrue;

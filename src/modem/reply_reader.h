@@ -3,9 +3,11 @@
 // of an answer dropped.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "base/program_state.h"
+#include "platform/platform.h"
 
 namespace horodial {
 
@@ -17,7 +19,20 @@ struct LineContext;
 // the reply; a reply that is a carriage return alone comes back empty.
 // A line sets lineReceived, Esc clears it, a time-out leaves it as it was.
 enum class ReplyEnd { kLine, kTimeOut, kEsc };
-ReplyEnd ReadModemReply(LineContext& program, std::string& reply, std::int16_t timeoutSeconds);
+
+// When the characters of one read arrived at the port, on the computer's
+// clock: the first taken other than a line feed left from the line before,
+// and the first asterisk with how many characters came before it. Counts
+// run from that first character and include line feeds.
+struct ReplyStamps {
+  std::optional<UtcInstant> first;
+  std::optional<UtcInstant> asterisk;
+  int charsBeforeAsterisk = 0;
+  int charsTaken = 0;
+};
+
+ReplyEnd ReadModemReply(LineContext& program, std::string& reply, std::int16_t timeoutSeconds,
+                        ReplyStamps* stamps = nullptr);
 
 // Waits up to 15 seconds for the modem to say something, then, two seconds
 // later, drops all it has said. Esc ends the wait and stays in lastKey.

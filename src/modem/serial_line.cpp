@@ -84,6 +84,10 @@ char ReadChar(LineContext& program) {
   return c;
 }
 
+UtcInstant LastCharArrival(LineContext& program) {
+  return program.platform.clock.Now() - program.platform.serial.LastReadAge();
+}
+
 bool CarrierDetected(LineContext& program) { return program.platform.serial.CarrierDetected(); }
 
 void CloseLine(LineContext& program) { program.platform.serial.Close(); }

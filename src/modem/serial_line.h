@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/platform.h"
+
 namespace horodial {
 
 struct LineContext;
@@ -21,6 +23,8 @@ void SendLine(LineContext& program, std::string_view text);
 void SendChars(LineContext& program, std::string_view text);
 std::int32_t CharsWaiting(LineContext& program);
 char ReadChar(LineContext& program);
+// When the character last read arrived at the port, on the computer's clock.
+UtcInstant LastCharArrival(LineContext& program);
 bool CarrierDetected(LineContext& program);
 void CloseLine(LineContext& program);
 // Switches the running of the terminal's receive handler on or off.

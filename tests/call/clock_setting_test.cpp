@@ -27,9 +27,10 @@ using testing::RowText;
 
 using testing::TrimRight;
 
-// A UTC instant on 5 July 1989, the day of the scripted time signals.
-UtcInstant On5July1989At(int hour, int minute, int second) {
-  return std::chrono::sys_days{std::chrono::year{1989} / 7 / 5} + std::chrono::hours{hour} +
+// A UTC instant on 4 July 1989, the day of the scripted time signals
+// (Modified Julian Date 47711, day 185).
+UtcInstant On4July1989At(int hour, int minute, int second) {
+  return std::chrono::sys_days{std::chrono::year{1989} / 7 / 4} + std::chrono::hours{hour} +
          std::chrono::minutes{minute} + seconds{second};
 }
 
@@ -47,6 +48,8 @@ class TimeCallTest : public ::testing::Test {
     testing::SetUpForCall(program, line());
     program.settings.zoneOffset = 20;
     program.state.timeSetCall = kTrue;
+    // The first plausible mark sets the clock, as in a call with --marks=1.
+    program.options.marksNeeded = 1;
     program.SetColour(program.colours.highlightColour);
   }
 
@@ -57,10 +60,10 @@ class TimeCallTest : public ::testing::Test {
     line().ArriveAtLineSpeed(text, end - std::chrono::microseconds(1'000'000 / 120) * text.size());
   }
 
-  // The on-time mark, its return arriving exactly then.
+  // The on-time mark, its asterisk arriving exactly then.
   void MarkAt(Delay at) {
-    LineEndingAt("*\r", at);
-    line().ArriveAtLineSpeed("\n", at);
+    line().Arrive("*", at);
+    line().ArriveAtLineSpeed("\r\n", at);
   }
 
   bool AnyFrameShows(std::string_view text) {
@@ -136,14 +139,15 @@ TEST_F(TimeCallTest, ReportRowByRow) {
                       "Computer Date was:    07-04-1989",
                       "Adjusted USN Date is: 07-03-1989",
                       "Computer date set to: 07-03-1989",
+                      // The step the setting made: back to the day before.
+                      "Clock moved by:          -86354.000 s",
                       "",
                       "       Disconnected",
-                      "Press any key to continue..",
                   }));
   EXPECT_EQ(prompt->At(first + 5, 1), (Cell{'D', 14, 4}));    // the heading in highlight
   EXPECT_EQ(prompt->At(first + 1, 1), (Cell{'C', 14, 1}));    // the rest in normal colours
-  EXPECT_EQ(prompt->At(first + 13, 1), (Cell{' ', 0, 7}));    // the inverse bar
-  EXPECT_EQ(prompt->At(first + 13, 28), (Cell{' ', 14, 4}));  // the call's highlight background
+  EXPECT_EQ(prompt->At(first + 14, 1), (Cell{' ', 0, 7}));    // the inverse bar
+  EXPECT_EQ(prompt->At(first + 14, 28), (Cell{' ', 14, 4}));  // the call's highlight background
   EXPECT_GE(prompt->bellCount, 1U);
   // The banner stays on row 1 above the call's window.
   EXPECT_EQ(TrimRight(RowText(*prompt, 1)),
@@ -160,6 +164,7 @@ class AcceptanceTest : public TimeCallTest, public ::testing::WithParamInterface
 
 TEST_P(AcceptanceTest, OnlyCleanLongLinesAreTaken) {
   LineEndingAt(GetParam().line, milliseconds(900));
+  MarkAt(seconds(1));
   LineEndingAt("47711 185 023047 UTC\r\n", milliseconds(2900));
   MarkAt(seconds(3));
   world.keyboard.Press("x", seconds(60));
@@ -178,11 +183,17 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(info.param.name);
     });
 
-TEST_F(TimeCallTest, CleanLineEndedBySilenceIsAccepted) {
+// A clean line that lost its return to the silence limit is taken, but a
+// mark more than 30 seconds after its line is not its mark.
+TEST_F(TimeCallTest, CleanLineEndedBySilenceIsTakenButNotAMarkThatLate) {
+  world.display.RecordFrames();
   LineEndingAt("47711 185 023045 UTC", milliseconds(900));  // no line end: taken after 30 s
+  MarkAt(seconds(32));
   world.keyboard.Press("x", seconds(200));
   ServiceConnected(program);
-  EXPECT_EQ(program.signal.secondText, "45");
+  EXPECT_TRUE(world.clock.Sets().empty());
+  EXPECT_TRUE(
+      AnyFrameShows("No usable on-time mark: 1 came faster than the line runs or too late"));
 }
 
 TEST_F(TimeCallTest, SilentServiceGivesUpAfterItsReadAndSendsEndOfTransmission) {
@@ -212,7 +223,7 @@ TEST_P(CountdownTest, SetsSecondZeroOfTheNextMinuteAfterTheCount) {
   world.keyboard.Press("x", seconds(200));
   ServiceConnected(program);
   EXPECT_EQ(program.signal.secondText, "00");
-  ASSERT_EQ(world.clock.Sets().size(), 2U);  // the time, then the date
+  ASSERT_EQ(world.clock.Sets().size(), 1U);  // time and date in one setting
   const auto& set = world.clock.Sets().front();
   // The whole minute falls at the mark (1 s) plus the count; the clock set
   // reads that minute at that moment, however late the count ended.
@@ -243,12 +254,14 @@ TEST_F(TimeCallTest, ClockSetRightAtTheMarkWithoutTheCountdown) {
   MarkAt(seconds(1));
   world.keyboard.Press("x", seconds(20));
   ServiceConnected(program);
-  ASSERT_EQ(world.clock.Sets().size(), 2U);  // the time, then the date
-  EXPECT_EQ(world.clock.Sets().front().at, seconds(1));
-  // Exactly the instant announced: 02:30:45 UTC on 5 July 1989.
-  const UtcInstant announced = On5July1989At(2, 30, 45);
-  EXPECT_EQ(world.clock.Sets().front().to, announced);
-  EXPECT_EQ(EasternTimeAt(world.clock.Sets().front().to), "22:30:45.00");
+  ASSERT_EQ(world.clock.Sets().size(), 1U);  // time and date in one setting
+  const auto& set = world.clock.Sets().front();
+  // Set once the return after the asterisk confirmed the mark, to the
+  // instant announced (02:30:45 UTC on 4 July 1989) plus the time since.
+  EXPECT_GT(set.at, seconds(1));
+  EXPECT_LT(set.at, milliseconds(1010));
+  EXPECT_EQ(set.to, On4July1989At(2, 30, 45) + (set.at - seconds(1)));
+  EXPECT_EQ(EasternTimeAt(set.to), "22:30:45.00");
 }
 
 TEST_F(TimeCallTest, LineDelayIsAddedAtTheMark) {
@@ -258,8 +271,8 @@ TEST_F(TimeCallTest, LineDelayIsAddedAtTheMark) {
   world.keyboard.Press("x", seconds(20));
   ServiceConnected(program);
   ASSERT_FALSE(world.clock.Sets().empty());
-  const UtcInstant announced = On5July1989At(2, 30, 45);
-  EXPECT_EQ(world.clock.Sets().front().to, announced + milliseconds(120));
+  const auto& set = world.clock.Sets().front();
+  EXPECT_EQ(set.to, On4July1989At(2, 30, 45) + milliseconds(120) + (set.at - seconds(1)));
 }
 
 TEST_F(TimeCallTest, RefusedTimeEndsInTheDumpWithTheClockUntouched) {
@@ -357,77 +370,72 @@ TEST(OnTimeMark, OnlyAnAsteriskLineWithItsReturn) {
 
 struct LateReadCase {
   const char* name;
-  Delay heldUp;       // the program comes to the line this late
-  const char* setTo;  // the announced time it takes
+  Delay heldUp;  // the program comes to the line this late
 };
 
-class LateReadTest : public TimeCallTest, public ::testing::WithParamInterface<LateReadCase> {};
-
-// Held up while the service went on sending, the program sets the time the
-// mark it took announced plus the time since that mark arrived; lines that
-// waited longer than a few seconds are passed over for a later one.
-TEST_P(LateReadTest, SetsTheTimeAsOfTheMarksArrival) {
-  for (int second = 0; second < 12; ++second) {
-    LineEndingAt("47711 185 0230" + std::to_string(40 + second) + " UTC\r\n",
-                 seconds(second) + milliseconds(900));
-    MarkAt(seconds(second + 1));
+class LateReadTest : public TimeCallTest, public ::testing::WithParamInterface<LateReadCase> {
+ protected:
+  // Twelve seconds of lines and marks, from 02:30:40 UTC with its mark at 1 s.
+  void TwelveSeconds() {
+    for (int second = 0; second < 12; ++second) {
+      LineEndingAt("47711 185 0230" + std::to_string(40 + second) + " UTC\r\n",
+                   seconds(second) + milliseconds(900));
+      MarkAt(seconds(second + 1));
+    }
   }
+
+  // The clock as set reads the truth at the moment it was set.
+  void ExpectTruth() {
+    ASSERT_EQ(world.clock.Sets().size(), 1U);
+    const auto& set = world.clock.Sets().front();
+    EXPECT_EQ(set.to, On4July1989At(2, 30, 39) + set.at);
+  }
+};
+
+// Held up while the service went on sending, the program takes the first
+// mark all the same: its arrival was stamped when it came, and the clock is
+// set to what it announced plus the time since.
+TEST_P(LateReadTest, SetsTheTimeAsOfTheMarksArrival) {
+  TwelveSeconds();
   world.time.Advance(GetParam().heldUp);
   world.keyboard.Press("x", seconds(60));
   ServiceConnected(program);
-  ASSERT_FALSE(world.clock.Sets().empty());
-  const auto& set = world.clock.Sets().front();
-  EXPECT_EQ(program.signal.secondText, std::string(GetParam().setTo).substr(6));
-  // 02:30:40 UTC came with the mark at 1 s: the clock reads the truth.
-  const UtcInstant truth = On5July1989At(2, 30, 39) + set.at;
-  EXPECT_EQ(set.to, truth);
+  EXPECT_EQ(program.signal.secondText, "40");
+  ExpectTruth();
 }
 
-// Held up between the line and its mark: the mark has waited too long to
-// be used, and the call goes on with the next current line and mark.
+INSTANTIATE_TEST_SUITE_P(HeldUp, LateReadTest,
+                         ::testing::Values(LateReadCase{"NotAtAll", seconds(0)},
+                                           LateReadCase{"TwoAndAHalfSeconds", milliseconds(2500)},
+                                           LateReadCase{"EightSeconds", seconds(8)}),
+                         [](const ::testing::TestParamInfo<LateReadCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// Held up between the line and its mark.
 class HeldUpAfterTheLine : public sim::WaitObserver {
  public:
-  HeldUpAfterTheLine(sim::SimWorld& world, Program& program) : world_(world), program_(program) {}
+  explicit HeldUpAfterTheLine(sim::SimWorld& world) : world_(world) {}
   void OnWait(bool) override {
-    if (done_ || program_.signal.timeSignalLine.empty()) return;
+    if (done_ || world_.time.Now() < milliseconds(950)) return;
     done_ = true;
     world_.time.Advance(seconds(5));
   }
 
  private:
   sim::SimWorld& world_;
-  Program& program_;
   bool done_ = false;
 };
 
-TEST_F(LateReadTest, StaleMarkWaitsForTheNextLine) {
-  for (int second = 0; second < 12; ++second) {
-    LineEndingAt("47711 185 0230" + std::to_string(40 + second) + " UTC\r\n",
-                 seconds(second) + milliseconds(900));
-    MarkAt(seconds(second + 1));
-  }
-  HeldUpAfterTheLine holdUp(world, program);
+TEST_F(LateReadTest, AMarkReadLateStillCountsFromItsArrival) {
+  TwelveSeconds();
+  HeldUpAfterTheLine holdUp(world);
   world.waiter.SetObserver(&holdUp);
   world.keyboard.Press("x", seconds(60));
-  EntryPoint next = ServiceConnected(program);
-  while (next == EntryPoint::TimeCallDialogue) next = TimeCallDialogue(program);
-  EXPECT_EQ(next, EntryPoint::RestartFromSettings);
-  ASSERT_FALSE(world.clock.Sets().empty());
-  const auto& set = world.clock.Sets().front();
-  // The first line no older than kFreshLine when the program went on.
-  EXPECT_EQ(program.signal.secondText, "42");
-  const UtcInstant truth = On5July1989At(2, 30, 39) + set.at;
-  EXPECT_EQ(set.to, truth);
+  EXPECT_EQ(ServiceConnected(program), EntryPoint::RestartFromSettings);
+  EXPECT_EQ(program.signal.secondText, "40");
+  ExpectTruth();
 }
-
-INSTANTIATE_TEST_SUITE_P(HeldUp, LateReadTest,
-                         ::testing::Values(LateReadCase{"NotAtAll", seconds(0), "22:30:40"},
-                                           LateReadCase{"TwoAndAHalfSeconds", milliseconds(2500),
-                                                        "22:30:40"},
-                                           LateReadCase{"EightSeconds", seconds(8), "22:30:45"}),
-                         [](const ::testing::TestParamInfo<LateReadCase>& info) {
-                           return std::string(info.param.name);
-                         });
 
 }  // namespace
 }  // namespace horodial

@@ -200,7 +200,7 @@ TEST(UnattendedRuns, WithoutRedialsCallsUntilTheClockIsSetThenEndsWithZero) {
   }));
   world.serial.PlugIn(*world.emulated);
   EXPECT_EQ(runner.RunToEnd(), 0);
-  ASSERT_EQ(world.clock.Sets().size(), 2U);  // the time, then the date
+  ASSERT_EQ(world.clock.Sets().size(), 1U);  // time and date in one setting
   EXPECT_EQ(DateText(DateIn(world.clock.Now(), 20)), "07-04-1989");
   EXPECT_TRUE(testing::ScreenShows(runner.Screen(), "Computer date set to: 07-04-1989"));
 }

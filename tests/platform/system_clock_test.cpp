@@ -124,9 +124,8 @@ TEST(SystemClockCall, SetsTheAnnouncedInstantInEveryZoneAndStandard) {
       SCOPED_TRACE(std::string(zone.tz) + " standard " + std::to_string(standard));
       const CallResult call = UnattendedCall(zone, standard, -chr::seconds(197));
       EXPECT_EQ(call.status, 0);
-      ASSERT_EQ(call.moves.size(), 2U);  // the time, then the date
-      EXPECT_EQ(call.moves[0], chr::seconds(197));
-      EXPECT_EQ(call.moves[1], chr::seconds(0));
+      // Time and date in one setting.
+      EXPECT_EQ(call.moves, (std::vector<chr::nanoseconds>{chr::seconds(197)}));
       EXPECT_EQ(call.clockAtEnd, call.truthAtEnd);
     }
   }
@@ -139,7 +138,7 @@ TEST(SystemClockCall, AnExactClockIsNotMoved) {
       SCOPED_TRACE(std::string(zone.tz) + " standard " + std::to_string(standard));
       const CallResult call = UnattendedCall(zone, standard, chr::seconds(0));
       EXPECT_EQ(call.status, 0);
-      EXPECT_EQ(call.moves, (std::vector<chr::nanoseconds>{chr::seconds(0), chr::seconds(0)}));
+      EXPECT_EQ(call.moves, (std::vector<chr::nanoseconds>{chr::seconds(0)}));
       EXPECT_EQ(call.clockAtEnd, call.truthAtEnd);
     }
   }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/sim/emulated_line_timing.h"
 #include "platform/sim/time_line_faults.h"
 #include "time_service_test_caller.h"
 
@@ -80,7 +81,9 @@ void ExpectTheFirstAcceptableLineMarkedExactly(FaultSet faults) {
                                 hours{std::stoi(t.substr(10, 2))} +
                                 minutes{std::stoi(t.substr(12, 2))} +
                                 seconds{std::stoi(t.substr(14, 2))};
-  EXPECT_EQ(lines[i + 1].endedAt, caller.utc.WorldTimeAt(announced));
+  // The asterisk at the second, its return a character later.
+  EXPECT_NEAR(duration<double>(lines[i + 1].endedAt - caller.utc.WorldTimeAt(announced)).count(),
+              duration<double>(LineTiming::DurationOf(1)).count(), 1e-9);
 }
 
 TEST(TimeServiceFaults, NoCarrierAndBusyKeepBothLinesFromAnswering) {

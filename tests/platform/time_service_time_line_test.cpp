@@ -198,7 +198,7 @@ TEST(TimeServiceTimeLine, TheServiceAnswersTheNumbersItIsGivenAndNoOthers) {
   }
 }
 
-TEST(TimeServiceTimeLine, EverySecondALineAnnouncingItThenTheMarkExactlyAtIt) {
+TEST(TimeServiceTimeLine, EverySecondALineAnnouncingItThenTheMarksAsteriskAtIt) {
   const UtcTime starts[] = {
       Utc(1989, 7, 4, 2, 30, 0),
       Utc(1992, 12, 31, 23, 59, 45, 123'456'789ns),  // into 1993 from a day 366
@@ -221,7 +221,10 @@ TEST(TimeServiceTimeLine, EverySecondALineAnnouncingItThenTheMarkExactlyAtIt) {
         continue;
       }
       EXPECT_EQ(s.next->text, "*");
-      EXPECT_EQ(s.next->endedAt, caller.utc.WorldTimeAt(s.decoded.second));
+      // The asterisk arrives at the second; its return one character later.
+      const Delay asteriskToReturn = s.next->endedAt - caller.utc.WorldTimeAt(s.decoded.second);
+      EXPECT_NEAR(std::chrono::duration<double>(asteriskToReturn).count(),
+                  std::chrono::duration<double>(LineTiming::DurationOf(1)).count(), 1e-9);
       if (i > 0) {
         EXPECT_EQ(s.decoded.second - signals[i - 1].decoded.second, 1s);
       }

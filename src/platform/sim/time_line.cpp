@@ -25,9 +25,9 @@ struct Burst {
 
 Burst BurstFor(chr::sys_seconds second, int index, FaultSet faults) {
   const std::string line = FaultyTimeSignal(TimeSignalText(second), index, faults) + "\r\n";
-  const auto markToCarriageReturn = static_cast<std::int64_t>(kOnTimeMark.size()) - 1;
+  constexpr std::int64_t kThroughAsterisk = 1;
   const std::string mark = faults.Has(SimFault::kNoMark) ? "" : std::string(kOnTimeMark);
-  return Burst{line + mark, static_cast<std::int64_t>(line.size()) + markToCarriageReturn};
+  return Burst{line + mark, static_cast<std::int64_t>(line.size()) + kThroughAsterisk};
 }
 
 }  // namespace
