@@ -18,6 +18,8 @@ struct LineContext : SettingsContext {
   // cleared on Esc; a time-out leaves it. The information call clears it at
   // the start of each phase and sets it itself.
   Flag lineReceived = kFalse;
+  // The modem's reply lines go to the log as well (--verbose).
+  bool logReplies = false;
 
   // The settings file and the serial line; closing the line hangs up.
   void CloseAllFiles() {

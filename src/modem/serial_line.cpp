@@ -25,8 +25,15 @@ void Send(LineContext& program, std::string_view text) {
   });
 }
 
+std::string UnknownPortMessage(std::string_view portName) {
+  return "the settings file names the port " + QuotedText(portName) +
+         ", which is not one this program knows (\"COM1:\" or \"COM2:\")";
+}
+
+}  // namespace
+
 // Bytes a reader can tell apart: printable ASCII as it is, others in hex.
-std::string Quoted(std::string_view text) {
+std::string QuotedText(std::string_view text) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string quoted = "\"";
   for (const char c : text) {
@@ -39,13 +46,6 @@ std::string Quoted(std::string_view text) {
   }
   return quoted + "\"";
 }
-
-std::string UnknownPortMessage(std::string_view portName) {
-  return "the settings file names the port " + Quoted(portName) +
-         ", which is not one this program knows (\"COM1:\" or \"COM2:\")";
-}
-
-}  // namespace
 
 int PortNumberOf(std::string_view spec) {
   if (StartsWithNoCase(spec, "COM1:")) return 1;

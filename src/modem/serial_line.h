@@ -16,6 +16,10 @@ inline constexpr std::string_view kPortOptions = "1200,e,7,1,rs,cs,ds,asc";
 // "COM1:", 0 for anything else (no such port).
 int PortNumberOf(std::string_view spec);
 
+// Bytes a reader can tell apart, in double quotes: printable ASCII as it
+// is, others in hex ("ATZ\x0D").
+std::string QuotedText(std::string_view text);
+
 void OpenLine(LineContext& program, const std::string& portSpec);
 void SendLine(LineContext& program, std::string_view text);
 void SendChars(LineContext& program, std::string_view text);

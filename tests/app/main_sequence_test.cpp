@@ -163,10 +163,11 @@ TEST(StartToMenu, TitleStaysUpUntilTheModemHasAnsweredThenTheMenu) {
   EXPECT_EQ(runner.TheProgram().settings.zoneName, "Eastern Daylight");
   EXPECT_EQ(runner.TheProgram().state.firstPass, kFalse);
   EXPECT_TRUE(runner.TheProgram().platform.serial.IsOpen());
-  // 3 s of pause plus the two commands and their answers.
+  // 3 s of pause plus the two commands and their answers, each read as
+  // soon as its result code has come.
   const double took = std::chrono::duration<double>(runner.World().time.Now()).count();
-  EXPECT_GT(took, 2.5 + 2 * 2);
-  EXPECT_LT(took, 3 + 2 * 3.5);
+  EXPECT_GT(took, 2.5);
+  EXPECT_LT(took, 3 + 2 * 1.0);
 }
 
 TEST(StartToMenu, SilentModemEndsOnModemNotResponding) {

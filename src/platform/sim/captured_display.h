@@ -3,6 +3,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/failure.h"
@@ -14,6 +16,9 @@ class CapturedDisplay final : public Display {
  public:
   void Show(const ScreenFrame& frame) override;
   int ReadVideoMode() override;
+  // Keeps the run's events, as a log would hold them.
+  void LogEvent(std::string_view event) override { events_.emplace_back(event); }
+  const std::vector<std::string>& Events() const { return events_; }
 
   const ScreenFrame& LastFrame() const { return last_; }
   int FramesShown() const { return framesShown_; }
@@ -32,6 +37,7 @@ class CapturedDisplay final : public Display {
   int framesShown_ = 0;
   bool recording_ = false;
   std::vector<ScreenFrame> recorded_;
+  std::vector<std::string> events_;
   int videoMode_ = 0x5003;  // mode 3, 80 columns
   std::optional<FailureNumber> videoModeFailure_;
 };
