@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/program_state.h"
+#include "modem/serial_line.h"
 #include "modem/serial_line_state.h"
 #include "platform/serial_port.h"
 #include "settings/settings_context.h"
@@ -24,7 +25,7 @@ struct LineContext : SettingsContext {
   // The settings file and the serial line; closing the line hangs up.
   void CloseAllFiles() {
     settingsFile.reset();
-    platform.serial.Close();
+    CloseLine(*this);
   }
 };
 

@@ -6,6 +6,7 @@
 #include "modem/ascii_sending.h"
 #include "modem/line_context.h"
 #include "platform/serial_port.h"
+#include "screen/showing.h"
 
 namespace horodial {
 
@@ -86,7 +87,13 @@ char ReadChar(LineContext& program) {
 
 bool CarrierDetected(LineContext& program) { return program.platform.serial.CarrierDetected(); }
 
-void CloseLine(LineContext& program) { program.platform.serial.Close(); }
+void CloseLine(LineContext& program) {
+  SerialPort& port = program.platform.serial;
+  if (!port.IsOpen()) return;
+  port.Close();
+  program.serialLine.lineMayBeUp = port.LineMayBeUp();
+  if (program.serialLine.lineMayBeUp) LogEvent(program, kLineMayBeUpEvent);
+}
 
 void SetReceiveHandling(LineContext& program, bool on) { program.serialLine.receiveHandling = on; }
 

@@ -26,7 +26,11 @@ void SendChars(LineContext& program, std::string_view text);
 std::int32_t CharsWaiting(LineContext& program);
 char ReadChar(LineContext& program);
 bool CarrierDetected(LineContext& program);
+// Closes the line, which hangs up; where the modem did not answer the
+// hang-up the log says so and the line state keeps it.
 void CloseLine(LineContext& program);
+inline constexpr std::string_view kLineMayBeUpEvent =
+    "the line may still be up: the modem answered neither its escape nor ATH";
 // Switches the running of the terminal's receive handler on or off.
 void SetReceiveHandling(LineContext& program, bool on);
 

@@ -70,8 +70,9 @@ void ScriptedSerialPort::SetDtr(bool on) {
 }
 
 void ScriptedSerialPort::Close() {
+  leftUp_ = keepsCalls_ && CarrierDetected();
   openPort_ = 0;
-  carrierAt_ = kNoDeadline;
+  if (!keepsCalls_) carrierAt_ = kNoDeadline;
   waiting_.clear();
 }
 

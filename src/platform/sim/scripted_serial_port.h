@@ -30,6 +30,10 @@ class ScriptedSerialPort final : public SerialPort {
   bool HasDtr() const override { return hasDtr_; }
   // A line without DTR (a three-wire cable): an "ATH" line ends a call.
   void WithoutDtr() { hasDtr_ = false; }
+  // Closing leaves a call up, as a modem does that ignores the hang-up;
+  // the port then says so.
+  void KeepCallsOnClose() { keepsCalls_ = true; }
+  bool LineMayBeUp() const override { return leftUp_; }
   Delay LastReadAge() const override { return time_.Now() - lastReadAt_; }
 
   // The bytes arrive at this time (time since the world began).
@@ -70,6 +74,8 @@ class ScriptedSerialPort final : public SerialPort {
   Delay lastReadAt_{0};
   int dtrDrops_ = 0;
   bool hasDtr_ = true;
+  bool keepsCalls_ = false;
+  bool leftUp_ = false;
   std::string sent_;
   std::vector<Answer> answers_;
   bool present_[3] = {false, true, true};
