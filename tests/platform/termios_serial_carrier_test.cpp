@@ -86,6 +86,15 @@ TEST_F(TermiosSerialCarrierTest, OnAPseudoTerminalAutoFollowsTheResultCodes) {
                 {Action::kModemSays, "ATH\r\r\nOK\r\n", false},
                 {Action::kModemSays, "1\r", true},
                 {Action::kModemSays, "47712 186 023058 UTC\r\n", true},
+                // The program's own hang-up: the escape, OK, ATH, OK; the
+                // next dial is no call until the modem says CONNECT.
+                {Action::kProgramWrites, "+++", true},
+                {Action::kModemSays, "\r\nOK\r\n", true},
+                {Action::kProgramWrites, "ATH\r", true},
+                {Action::kModemSays, "\r\nOK\r\n", false},
+                {Action::kProgramWrites, "ATDT1202\r", false},
+                {Action::kModemSays, "ATDT1202\r", false},
+                {Action::kModemSays, "\r\nCONNECT 1200\r\n", true},
                 {Action::kModemSays, "3\r", false},
                 {Action::kModemSays, "CONNECT\r\n", true},
                 {Action::kDropDtr, "", false},
