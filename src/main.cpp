@@ -18,6 +18,7 @@
 #include "app/main_sequence.h"
 #include "app/program.h"
 #include "clock/timing.h"
+#include "modem/serial_line.h"
 #include "platform/posix/current_dir_files.h"
 #include "platform/posix/curses_terminal.h"
 #include "platform/posix/headless_terminal.h"
@@ -87,6 +88,7 @@ void Prepare(Program& program, const CommandLine& line, const Machine& machine, 
   program.simulated = line.simulate && !UsesSystemClock(line);
   program.options.lineDelay = std::chrono::milliseconds(line.lineDelayMs);
   program.options.marksNeeded = line.marks;
+  program.logReplies = line.verbose;
 }
 
 // The simulated computer starts this far behind the truth, so the first
@@ -290,10 +292,14 @@ int main(int argc, char** argv) {
   Machine machine;
   machine.numbers = NumbersFrom(line);
   Equip(line, faults, start, machine);
-  const int status = Run(line, machine);
+  int status = Run(line, machine);
   posix::HoldEndingSignals();  // nothing cuts the hang-up short now
   machine.serial->Close();     // hang up before saying anything more
   ReportLineProblem(machine);
+  if (machine.serial->LineMayBeUp()) {
+    std::fprintf(stderr, "horodial: %s\n", std::string(kLineMayBeUpEvent).c_str());
+    if (status == 0 || status == 1) status = kExitLineMayBeUp;
+  }
   if (!machine.endMessage.empty())
     std::fprintf(stderr, "horodial: %s\n", machine.endMessage.c_str());
   return WithOutputChecked(status, machine.outputError);

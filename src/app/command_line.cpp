@@ -271,7 +271,7 @@ std::string UsageText(const std::vector<std::string_view>& simFaults) {
          "terminal (at least 80x25). Without a terminal, standard output is a log of\n"
          "events (--verbose: the screen's rows too). Exit status: 0 clock set (or read,\n"
          "or ended from the menu), 1 not set, 2 usage, 3 output not written, 4 no\n"
-         "privilege for an unattended run, 128+N signal N.\n";
+         "privilege for an unattended run, 5 line may still be up, 128+N signal N.\n";
 }
 
 }  // namespace horodial

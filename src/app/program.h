@@ -11,6 +11,9 @@ namespace horodial {
 // Exit status of an unattended run that could not set the clock for want
 // of privilege (1: ran, clock not set; 2: usage).
 inline constexpr int kExitNoPrivilege = 4;
+// Exit status of a run that ended with the modem's call perhaps still up:
+// it answered neither the escape nor ATH of the hang-up.
+inline constexpr int kExitLineMayBeUp = 5;
 
 struct Program : TerminalContext {
   explicit Program(Platform& machine) : TerminalContext(machine), trapHandler_(*this) {

@@ -8,6 +8,7 @@
 #include "base/step_numbers.h"
 #include "clock/timing.h"
 #include "modem/link_opening.h"
+#include "screen/drawing.h"
 #include "settings/settings_file.h"
 
 namespace horodial {
@@ -97,6 +98,10 @@ EntryPoint EndLikeEsc(Program& program) {
 
 void EndProgram(Program& program) {
   program.step = kHousekeepingStep;
+  if (program.serialLine.lineMayBeUp) {
+    PrintAt(program.screen, 25, 1, "The line may still be up: the modem did not hang up");
+    program.exitStatus = kExitLineMayBeUp;
+  }
   program.screen.MoveTo(1, 1);
   program.screen.SetCursorVisible(true);
   ShowScreen(program);

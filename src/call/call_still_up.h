@@ -8,8 +8,10 @@ namespace horodial {
 struct CallContext;
 
 // Hangs up a call that is still up, by dropping DTR for a second or, where
-// the port has no DTR, by the modem's escape and ATH; then drops every
-// character waiting on the line. Nothing happens while the line is closed.
-void EndCallStillUp(CallContext& program);
+// the port has no DTR, by the modem's escape and ATH, each waiting for the
+// modem's answer; then drops every character waiting on the line. False
+// when the modem answered neither, so the call may still be up. Nothing
+// happens while the line is closed.
+bool EndCallStillUp(CallContext& program);
 
 }  // namespace horodial

@@ -7,11 +7,12 @@
 #include "base/step_numbers.h"
 #include "call/call_context.h"
 #include "call/call_still_up.h"
+#include "call/carrier_wait.h"
 #include "call/first_call_notes.h"
 #include "call/info_call_dialogue.h"
 #include "call/time_call_dialogue.h"
 #include "clock/timing.h"
-#include "modem/reply_reader.h"
+#include "modem/command_answer.h"
 #include "modem/serial_line.h"
 #include "screen/drawing.h"
 #include "settings/zone_table.h"
@@ -20,10 +21,11 @@ namespace horodial {
 
 namespace {
 
-constexpr std::int16_t kCarrierWaitSeconds = 60;
 constexpr std::int16_t kFailedCallPause = 5;
 
-enum class CarrierOutcome { Connected, TimedOut, Stopped };
+// The modem's escape went unanswered: a dial command now would go into the
+// call still up.
+constexpr std::string_view kLineMayBeUp = "The line may still be up";
 
 void DrawDialScreen(CallContext& program) {
   DrawFrameBox(program.screen, 9);
@@ -36,28 +38,13 @@ void DrawDialScreen(CallContext& program) {
   }
 }
 
-// The tests of each pass in their order; the Esc test looks at the key
-// read in the pass before.
-CarrierOutcome CarrierWait(CallContext& program) {
-  const std::int32_t start = TimeoutStart(program, kCarrierWaitSeconds);
-  for (;;) {
-    if (!TimeoutRunning(start, kCarrierWaitSeconds, SecondsNow(program)))
-      return CarrierOutcome::TimedOut;
-    if (CharsWaiting(program) >= 1) AwaitModemData(program);
-    if (CarrierDetected(program)) return CarrierOutcome::Connected;
-    if (program.state.lastKey == kEscKey) return CarrierOutcome::Stopped;
-    program.state.lastKey = program.platform.keyboard.PollKey();
-    if (program.state.lastKey.empty()) {
-      Idle(program,
-           std::min<Delay>(std::chrono::milliseconds(100),
-                           UntilPastDeadline(program, start, kCarrierWaitSeconds)),
-           WakeOn::KeysAndLine);
-    }
-  }
-}
+// A Hayes modem abandons a dial at any character it receives, so the next
+// command finds it in command mode.
+void AbortDial(CallContext& program) { SendChars(program, "\r"); }
 
-EntryPoint UnableToComplete(CallContext& program) {
-  LogEvent(program, "Unable to Complete Call: no carrier within 60 s");
+// why: what the log adds after "Unable to Complete Call: ".
+EntryPoint UnableToComplete(CallContext& program, std::string_view why) {
+  LogEvent(program, "Unable to Complete Call: " + std::string(why));
   program.screen.Beep();
   program.SetColour(program.colours.highlightColour);
   PrintAt(program.screen, 9, 5, "Unable to Complete Call");
@@ -67,6 +54,27 @@ EntryPoint UnableToComplete(CallContext& program) {
     return EntryPoint::DialService;
   }
   return EntryPoint::AfterCall;
+}
+
+EntryPoint RefusedBy(CallContext& program, ModemResult result) {
+  ShowModemResult(program, result);
+  return UnableToComplete(program, ResultText(result));
+}
+
+EntryPoint AfterTheWait(CallContext& program, const CarrierWaitEnd& end) {
+  switch (end.outcome) {
+    case CarrierOutcome::kConnected:
+      return ServiceConnected(program);
+    case CarrierOutcome::kRefused:
+      return RefusedBy(program, *end.result);
+    case CarrierOutcome::kTimedOut:
+      AbortDial(program);
+      return UnableToComplete(program, "no carrier within 60 s");
+    case CarrierOutcome::kStopped:
+      AbortDial(program);
+      break;
+  }
+  return StoppedByUser(program);
 }
 
 // An unattended run counts its calls; with a limit set, the one after the
@@ -110,24 +118,23 @@ EntryPoint DialService(CallContext& program) {
   ShowFirstCallNotes(program);
   RunFailable(program,
               [&] { program.settings.zoneOffset = ZoneOffset(program.settings.timeStandard); });
-  EndCallStillUp(program);
+  if (!EndCallStillUp(program)) {
+    PrintAt(program.screen, 8, 5, kLineMayBeUp);
+    return UnableToComplete(program,
+                            "the line may still be up: the modem did not answer its escape");
+  }
   const std::string dial = program.settings.dialString + program.state.numberToDial;
   LogEvent(program, std::string(program.state.timeSetCall != kFalse ? "time" : "information") +
                         " call: dialling " + dial);
   SendLine(program, dial);
-  ReadModemReply(program, program.replyText, 3);
+  // A modem without echo says nothing until the call is decided.
+  const CommandAnswer answer = ReadFirstAnswerLine(program);
   RunFailable(program, [&] {
-    if (program.replyText.empty()) RaiseFailure(failure::kModemSilentAtDial);
+    if (!answer.answered && (program.serialLine.commandEcho || answer.stopped))
+      RaiseFailure(failure::kModemSilentAtDial);
   });
-  switch (CarrierWait(program)) {
-    case CarrierOutcome::Connected:
-      return ServiceConnected(program);
-    case CarrierOutcome::TimedOut:
-      return UnableToComplete(program);
-    case CarrierOutcome::Stopped:
-      break;
-  }
-  return StoppedByUser(program);
+  if (answer.result && EndsTheDial(*answer.result)) return RefusedBy(program, *answer.result);
+  return AfterTheWait(program, CarrierWait(program));
 }
 
 EntryPoint ServiceConnected(CallContext& program) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/program_state.h"
+#include "modem/serial_line.h"
 #include "modem/serial_line_state.h"
 #include "platform/serial_port.h"
 #include "settings/settings_context.h"
@@ -18,11 +19,13 @@ struct LineContext : SettingsContext {
   // cleared on Esc; a time-out leaves it. The information call clears it at
   // the start of each phase and sets it itself.
   Flag lineReceived = kFalse;
+  // The modem's reply lines go to the log as well (--verbose).
+  bool logReplies = false;
 
   // The settings file and the serial line; closing the line hangs up.
   void CloseAllFiles() {
     settingsFile.reset();
-    platform.serial.Close();
+    CloseLine(*this);
   }
 };
 

@@ -6,6 +6,7 @@
 #include "modem/ascii_sending.h"
 #include "modem/line_context.h"
 #include "platform/serial_port.h"
+#include "screen/showing.h"
 
 namespace horodial {
 
@@ -25,8 +26,15 @@ void Send(LineContext& program, std::string_view text) {
   });
 }
 
+std::string UnknownPortMessage(std::string_view portName) {
+  return "the settings file names the port " + QuotedText(portName) +
+         ", which is not one this program knows (\"COM1:\" or \"COM2:\")";
+}
+
+}  // namespace
+
 // Bytes a reader can tell apart: printable ASCII as it is, others in hex.
-std::string Quoted(std::string_view text) {
+std::string QuotedText(std::string_view text) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string quoted = "\"";
   for (const char c : text) {
@@ -39,13 +47,6 @@ std::string Quoted(std::string_view text) {
   }
   return quoted + "\"";
 }
-
-std::string UnknownPortMessage(std::string_view portName) {
-  return "the settings file names the port " + Quoted(portName) +
-         ", which is not one this program knows (\"COM1:\" or \"COM2:\")";
-}
-
-}  // namespace
 
 int PortNumberOf(std::string_view spec) {
   if (StartsWithNoCase(spec, "COM1:")) return 1;
@@ -90,7 +91,13 @@ UtcInstant LastCharArrival(LineContext& program) {
 
 bool CarrierDetected(LineContext& program) { return program.platform.serial.CarrierDetected(); }
 
-void CloseLine(LineContext& program) { program.platform.serial.Close(); }
+void CloseLine(LineContext& program) {
+  SerialPort& port = program.platform.serial;
+  if (!port.IsOpen()) return;
+  port.Close();
+  program.serialLine.lineMayBeUp = port.LineMayBeUp();
+  if (program.serialLine.lineMayBeUp) LogEvent(program, kLineMayBeUpEvent);
+}
 
 void SetReceiveHandling(LineContext& program, bool on) { program.serialLine.receiveHandling = on; }
 

@@ -18,6 +18,10 @@ inline constexpr std::string_view kPortOptions = "1200,e,7,1,rs,cs,ds,asc";
 // "COM1:", 0 for anything else (no such port).
 int PortNumberOf(std::string_view spec);
 
+// Bytes a reader can tell apart, in double quotes: printable ASCII as it
+// is, others in hex ("ATZ\x0D").
+std::string QuotedText(std::string_view text);
+
 void OpenLine(LineContext& program, const std::string& portSpec);
 void SendLine(LineContext& program, std::string_view text);
 void SendChars(LineContext& program, std::string_view text);
@@ -26,7 +30,11 @@ char ReadChar(LineContext& program);
 // When the character last read arrived at the port, on the computer's clock.
 UtcInstant LastCharArrival(LineContext& program);
 bool CarrierDetected(LineContext& program);
+// Closes the line, which hangs up; where the modem did not answer the
+// hang-up the log says so and the line state keeps it.
 void CloseLine(LineContext& program);
+inline constexpr std::string_view kLineMayBeUpEvent =
+    "the line may still be up: the modem answered neither its escape nor ATH";
 // Switches the running of the terminal's receive handler on or off.
 void SetReceiveHandling(LineContext& program, bool on);
 

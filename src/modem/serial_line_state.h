@@ -18,6 +18,12 @@ struct SerialLineState {
   // Whether the terminal's receive handler runs while characters wait;
   // while it is off they stay waiting.
   bool receiveHandling = false;
+  // Whether the modem echoes commands, as the link opening found it: a
+  // modem without echo says nothing to a dial until the call is decided.
+  bool commandEcho = true;
+  // The last hang-up got no answer from the modem: the call may still be
+  // up (a modem whose escape is disabled).
+  bool lineMayBeUp = false;
 };
 
 }  // namespace horodial

@@ -31,6 +31,9 @@ class SerialPort {
   // call (not on a pseudo-terminal or a three-wire cable, where the modem's
   // escape and ATH end it instead).
   virtual bool HasDtr() const { return true; }
+  // After Close: the modem answered neither the escape nor ATH that were
+  // to end a call on a line without DTR, so the call may still be up.
+  virtual bool LineMayBeUp() const { return false; }
   // Drops or raises DTR on the open line without closing it.
   virtual void SetDtr(bool /*on*/) {}
   // How long ago the character last taken by ReadChar arrived at the port,

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/program.h"
+#include "modem/serial_line.h"
 #include "platform/sim/sim_world.h"
 #include "settings/settings_file_format.h"
 #include "support/program_runner.h"
@@ -32,6 +35,38 @@ TEST(EndOfRun, EscLeavesABlankGreyScreenWithTheCursorHome) {
   EXPECT_EQ(frame.cursorRow, 1);
   EXPECT_EQ(frame.cursorColumn, 1);
   EXPECT_TRUE(frame.cursorVisible);
+}
+
+// A call the modem kept up through the hang-up at the end (its escape
+// disabled): the last screen and the log say so, and the status differs.
+TEST(EndOfRun, ALineThatMayStillBeUpIsSaidAndEndsWithItsStatus) {
+  struct Case {
+    bool modemKeepsTheCall;
+    int status;
+    std::string lastRow;
+  };
+  const Case cases[] = {
+      {true, kExitLineMayBeUp, "The line may still be up: the modem did not hang up"},
+      {false, 0, ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.modemKeepsTheCall);
+    ProgramRunner runner;
+    runner.PutDefaultSettingsFile();
+    sim::ScriptedSerialPort& line = runner.World().scriptedSerial;
+    line.AnswerTo("AT", "\r\nOK\r\n", std::chrono::milliseconds(100));
+    line.WithoutDtr();
+    if (c.modemKeepsTheCall) line.KeepCallsOnClose();
+    runner.World().serial.PlugIn(line);
+    ASSERT_TRUE(runner.RunUntilText(" to exit program"));
+    line.CarrierAfterDial(Delay{0});
+    line.Write("ATDT1\r");  // a call that came up from the terminal
+    runner.Press("\x1B");
+    EXPECT_EQ(runner.RunToEnd(), c.status);
+    EXPECT_EQ(testing::TrimRight(RowText(runner.Screen(), 25)), c.lastRow);
+    const std::vector<std::string>& events = runner.World().display.Events();
+    EXPECT_EQ(std::count(events.begin(), events.end(), std::string(kLineMayBeUpEvent)),
+              c.modemKeepsTheCall ? 1 : 0);
+  }
 }
 
 class SequenceTest : public ::testing::Test {
@@ -163,10 +198,11 @@ TEST(StartToMenu, TitleStaysUpUntilTheModemHasAnsweredThenTheMenu) {
   EXPECT_EQ(runner.TheProgram().settings.zoneName, "Eastern Daylight");
   EXPECT_EQ(runner.TheProgram().state.firstPass, kFalse);
   EXPECT_TRUE(runner.TheProgram().platform.serial.IsOpen());
-  // 3 s of pause plus the two commands and their answers.
+  // 3 s of pause plus the two commands and their answers, each read as
+  // soon as its result code has come.
   const double took = std::chrono::duration<double>(runner.World().time.Now()).count();
-  EXPECT_GT(took, 2.5 + 2 * 2);
-  EXPECT_LT(took, 3 + 2 * 3.5);
+  EXPECT_GT(took, 2.5);
+  EXPECT_LT(took, 3 + 2 * 1.0);
 }
 
 TEST(StartToMenu, SilentModemEndsOnModemNotResponding) {

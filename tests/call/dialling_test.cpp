@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+
 #include "app/program.h"
 #include "base/ascii_text.h"
 #include "call/clock_report.h"
@@ -13,6 +16,7 @@
 #include "clock/standard_time.h"
 #include "platform/sim/sim_world.h"
 #include "support/call_setup.h"
+#include "support/case_name.h"
 #include "support/program_runner.h"
 
 namespace horodial {
@@ -40,10 +44,35 @@ class DiallingTest : public ::testing::Test {
   bool AnyFrameShows(std::string_view text) {
     return testing::AnyFrameShows(world.display.Recorded(), text);
   }
+  const std::vector<std::string>& Events() const { return world.display.Events(); }
+  bool Logged(std::string_view event) const {
+    return std::find(Events().begin(), Events().end(), event) != Events().end();
+  }
+  // The last frame that shows the text, or the last frame.
+  const ScreenFrame& FrameShowing(std::string_view text) {
+    const std::vector<ScreenFrame>& frames = world.display.Recorded();
+    for (auto f = frames.rbegin(); f != frames.rend(); ++f) {
+      if (testing::ScreenShows(*f, text)) return *f;
+    }
+    return frames.back();
+  }
+
+  // A line of its own, plugged in: a modem with or without echo, known as
+  // such, that answers the dial command with the replies.
+  sim::ScriptedSerialPort& ModemAnsweringTheDial(bool echo, std::string replies, Delay after) {
+    modem = std::make_unique<sim::ScriptedSerialPort>(world.time);
+    world.serial.PlugIn(*modem);
+    modem->Open(1);
+    if (echo) modem->EchoWrites();
+    program.serialLine.commandEcho = echo;
+    modem->AnswerTo("ATD", std::move(replies), after);
+    return *modem;
+  }
 
   sim::SimWorld world;
   Platform platform;
   Program program;
+  std::unique_ptr<sim::ScriptedSerialPort> modem;
 };
 
 TEST_F(DiallingTest, DialScreenAndCommand) {
@@ -54,8 +83,9 @@ TEST_F(DiallingTest, DialScreenAndCommand) {
   EXPECT_EQ(TrimRight(RowText(first, 9, 5, 50)), "Redial Try #  1");
   EXPECT_EQ(first.At(7, 5).bg, 4);
   EXPECT_EQ(TrimRight(RowText(first, 5)), "\xD5" + std::string(50, '\xCD') + "\xB8");
-  // The start-up dial string and time line: (202) 762-1594.
-  EXPECT_EQ(line().Sent(), "ATDT12027621594\r");
+  // The start-up dial string and time line: (202) 762-1594; then the
+  // character that abandons the dial before the redial's command.
+  EXPECT_EQ(line().Sent(), "ATDT12027621594\r\r");
   EXPECT_EQ(program.settings.zoneOffset, 20);
   EXPECT_EQ(program.state.redialsLeft, 8);
 }
@@ -68,6 +98,11 @@ TEST_F(DiallingTest, NoCarrierEndsAfterSixtySecondsAsUnableToComplete) {
   EXPECT_LT(Now(), 60 + 6.5);
   EXPECT_TRUE(line().IsOpen());  // the line stays open for the next call
   EXPECT_FALSE(AnyFrameShows("Redial Try"));
+  EXPECT_EQ(Events().back(), "Unable to Complete Call: no carrier within 60 s");
+  // The seconds waited, and how to stop, inside the frame.
+  EXPECT_TRUE(AnyFrameShows("Waiting for carrier:  1 s   Esc stops the call"));
+  EXPECT_TRUE(AnyFrameShows("Waiting for carrier: 30 s   Esc stops the call"));
+  EXPECT_TRUE(AnyFrameShows("Waiting for carrier: 59 s   Esc stops the call"));
 }
 
 TEST_F(DiallingTest, EscInTheCarrierWaitStopsTheCallAndTheUnattendedRun) {
@@ -172,17 +207,23 @@ TEST(UnattendedRuns, WithoutRedialsKeepsCallingUntilStopped) {
 namespace horodial {
 namespace {
 
-TEST(UnattendedRuns, BusyLineIsOnlyNoticedAsNoCarrierAfterTheWait) {
-  testing::ProgramRunner runner("A");
+// The modem's BUSY ends the call at once, and the ten redials of "A R"
+// take seconds each, not a minute.
+TEST(UnattendedRuns, BusyLineEndsEachCallAtOnce) {
+  testing::ProgramRunner runner("AR");
   runner.PutDefaultSettingsFile();
+  runner.TheProgram().options.maxCalls = 11;
   runner.World().UseEmulatedModems(sim::FaultSet{sim::SimFault::kBusy});
   ASSERT_TRUE(runner.RunUntilText("Dialing U.S. Naval Observatory"));
   const auto dialled = runner.World().time.Now();
   ASSERT_TRUE(runner.RunUntilText("Unable to Complete Call"));
-  // The modem's BUSY is dropped with everything else it says.
   const double waited = std::chrono::duration<double>(runner.World().time.Now() - dialled).count();
-  EXPECT_GT(waited, 59.0);
-  EXPECT_LT(waited, 63.0);
+  EXPECT_LT(waited, 15.0);
+  EXPECT_TRUE(testing::ScreenShows(runner.Screen(), "BUSY"));
+  EXPECT_EQ(runner.RunToEnd(std::chrono::hours(1)), 1);
+  const std::vector<std::string>& events = runner.World().display.Events();
+  EXPECT_EQ(std::count(events.begin(), events.end(), "Unable to Complete Call: BUSY"), 11);
+  EXPECT_LT(runner.World().time.Now() - dialled, std::chrono::minutes(4));
 }
 
 TEST(UnattendedRuns, WithoutRedialsCallsUntilTheClockIsSetThenEndsWithZero) {
@@ -233,7 +274,11 @@ class CallStillUpTest : public DiallingTest, public ::testing::WithParamInterfac
 // A call left up by a service that never hung up is ended before the dial
 // command, which would otherwise go into the call.
 TEST_P(CallStillUpTest, IsHungUpBeforeTheDialCommand) {
-  if (!GetParam().dtr) line().WithoutDtr();
+  if (!GetParam().dtr) {
+    line().WithoutDtr();
+    line().AnswerTo("+++", "\r\nOK\r\n", seconds(1));
+    line().AnswerTo("ATH", "\r\nOK\r\n", milliseconds(300));
+  }
   line().CarrierAfterDial(seconds(2));
   line().Write("ATDT1\r");  // the earlier call, still up
   world.time.Advance(seconds(5));
@@ -382,6 +427,200 @@ TEST(ClockReport, SignedSecondsToTheMillisecond) {
   EXPECT_EQ(SignedSecondsText(-microseconds(1'500)), "-0.002 s");
   EXPECT_EQ(SignedSecondsText(microseconds(0)), "+0.000 s");
 }
+
+}  // namespace
+}  // namespace horodial
+
+namespace horodial {
+namespace {
+
+struct RefusalCase {
+  const char* name;
+  bool echo;          // the modem echoes the dial command first
+  const char* reply;  // what it says afterwards, two seconds after the dial
+  const char* shown;  // on the dial screen and in the log
+};
+
+class ModemRefusalTest : public DiallingTest, public ::testing::WithParamInterface<RefusalCase> {};
+
+// A result code that refuses the call ends the carrier wait at once: shown
+// above "Unable to Complete Call" and logged by name.
+TEST_P(ModemRefusalTest, EndsTheCarrierWaitAtOnce) {
+  const RefusalCase& c = GetParam();
+  const sim::ScriptedSerialPort& answering = ModemAnsweringTheDial(c.echo, c.reply, seconds(2));
+  EXPECT_EQ(DialService(program), EntryPoint::AfterCall);
+  // The reply, then the five-second notice: seconds, not the minute.
+  EXPECT_LT(Now(), 2 + 5 + 1.5);
+  const ScreenFrame& refused = FrameShowing("Unable to Complete Call");
+  EXPECT_EQ(TrimRight(RowText(refused, 8, 5, 51)), c.shown);
+  EXPECT_EQ(TrimRight(RowText(refused, 9, 5, 51)), "Unable to Complete Call");
+  EXPECT_TRUE(Logged("Unable to Complete Call: " + std::string(c.shown)));
+  EXPECT_FALSE(AnyFrameShows("Modem not Responding"));
+  EXPECT_EQ(answering.Sent(), "ATDT12027621594\r");  // nothing more: the modem ended the dial
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, ModemRefusalTest,
+    ::testing::Values(RefusalCase{"Busy", true, "\r\nBUSY\r\n", "BUSY"},
+                      RefusalCase{"NoDialtone", true, "\r\nNO DIALTONE\r\n", "NO DIALTONE"},
+                      RefusalCase{"NoAnswer", true, "\r\nNO ANSWER\r\n", "NO ANSWER"},
+                      RefusalCase{"NoCarrier", true, "\r\nNO CARRIER\r\n", "NO CARRIER"},
+                      RefusalCase{"Error", true, "\r\nERROR\r\n", "ERROR"},
+                      RefusalCase{"LowerCase", true, "\r\nbusy\r\n", "BUSY"},
+                      RefusalCase{"AfterRings", true, "\r\nRING\r\n\r\nRING\r\n\r\nNO ANSWER\r\n",
+                                  "NO ANSWER"},
+                      RefusalCase{"NumericBusy", true, "7\r", "BUSY"},
+                      RefusalCase{"NumericNoDialtone", true, "6\r", "NO DIALTONE"},
+                      RefusalCase{"NumericNoAnswer", true, "8\r", "NO ANSWER"},
+                      RefusalCase{"NumericNoCarrier", true, "3\r", "NO CARRIER"},
+                      RefusalCase{"NumericError", true, "4\r", "ERROR"},
+                      RefusalCase{"WithoutEcho", false, "\r\nNO DIALTONE\r\n", "NO DIALTONE"},
+                      RefusalCase{"WithoutEchoNumeric", false, "7\r", "BUSY"}),
+    testing::CaseName());
+
+TEST_F(DiallingTest, VerboseRunsLogTheModemsReplies) {
+  line().AnswerTo("ATD", "\r\nBUSY\r\n", seconds(2));
+  program.logReplies = true;
+  DialService(program);
+  EXPECT_TRUE(Logged("modem: \"ATDT12027621594\""));
+  EXPECT_TRUE(Logged("modem: \"BUSY\""));
+}
+
+TEST_F(DiallingTest, RepliesAreNotLoggedWithoutVerbose) {
+  line().AnswerTo("ATD", "\r\nBUSY\r\n", seconds(2));
+  DialService(program);
+  for (const std::string& event : Events()) EXPECT_FALSE(event.starts_with("modem:")) << event;
+}
+
+struct ConnectCase {
+  const char* name;
+  bool echo;
+  const char* replies;  // one second before the carrier
+};
+
+class ConnectRepliesTest : public DiallingTest,
+                           public ::testing::WithParamInterface<ConnectCase> {};
+
+// The lines a modem sends on the way to a call do not end the wait; the
+// connect is shown, and the carrier connects the call.
+TEST_P(ConnectRepliesTest, LeadToTheConnectedBanner) {
+  const ConnectCase& c = GetParam();
+  ModemAnsweringTheDial(c.echo, c.replies, seconds(19)).CarrierAfterDial(seconds(20));
+  program.state.timeSetCall = kTrue;
+  world.keyboard.Press("x", seconds(200));
+  DialService(program);
+  EXPECT_TRUE(AnyFrameShows("Connected to US Naval Observatory"));
+  EXPECT_FALSE(AnyFrameShows("Unable to Complete Call"));
+  EXPECT_FALSE(AnyFrameShows("Modem not Responding"));
+  const std::vector<ScreenFrame>& frames = world.display.Recorded();
+  EXPECT_TRUE(std::any_of(frames.begin(), frames.end(), [](const ScreenFrame& f) {
+    return TrimRight(RowText(f, 8, 5, 51)) == "CONNECT";
+  }));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, ConnectRepliesTest,
+    ::testing::Values(
+        ConnectCase{
+            "Verbose", true,
+            "\r\nRING\r\n\r\nCARRIER 1200\r\n\r\nPROTOCOL: LAPM\r\n\r\nCONNECT 1200/ARQ\r\n"},
+        ConnectCase{"Numeric", true, "2\r10\r"},
+        // No echo: nothing comes until the call is up, which is an answer.
+        ConnectCase{"WithoutEcho", false, "\r\nCONNECT 1200\r\n"},
+        ConnectCase{"WithoutEchoNumeric", false, "5\r"}),
+    testing::CaseName());
+
+// The escape on a line without DTR: the modem answers it and ATH.
+class EscapeHangUpTest : public DiallingTest {
+ protected:
+  EscapeHangUpTest() {
+    line().WithoutDtr();
+    line().CarrierAfterDial(seconds(2));
+    line().Write("ATDT1\r");  // the earlier call, still up
+    world.time.Advance(seconds(5));
+    before = line().Sent();
+  }
+  std::string SentSince() { return line().Sent().substr(before.size()); }
+
+  std::string before;
+};
+
+TEST_F(EscapeHangUpTest, EachStepWaitsForTheModemsAnswer) {
+  line().AnswerTo("+++", "\r\nOK\r\n", seconds(1));
+  line().AnswerTo("ATH", "\r\nNO CARRIER\r\n", milliseconds(300));
+  line().AnswerTo("ATD", "\r\nBUSY\r\n", seconds(1));  // before the carrier would come
+  EXPECT_EQ(DialService(program), EntryPoint::AfterCall);
+  const std::string expected = "+++ATH\rATDT12027621594\r";
+  EXPECT_EQ(SentSince().substr(0, expected.size()), expected);
+  EXPECT_TRUE(Logged("Unable to Complete Call: BUSY"));
+  EXPECT_FALSE(program.serialLine.lineMayBeUp);
+}
+
+struct IgnoredCase {
+  const char* name;
+  bool escapeAnswered;
+  const char* sent;  // after the earlier call
+};
+
+class IgnoredEscapeTest : public EscapeHangUpTest,
+                          public ::testing::WithParamInterface<IgnoredCase> {};
+
+// A modem whose escape is disabled keeps the call: no dial goes into it,
+// and the program says the line may still be up.
+TEST_P(IgnoredEscapeTest, SaysTheLineMayStillBeUp) {
+  if (GetParam().escapeAnswered) line().AnswerTo("+++", "\r\nOK\r\n", seconds(1));
+  EXPECT_EQ(DialService(program), EntryPoint::AfterCall);
+  EXPECT_EQ(SentSince(), GetParam().sent);
+  const ScreenFrame& refused = FrameShowing("Unable to Complete Call");
+  EXPECT_EQ(TrimRight(RowText(refused, 8, 5, 51)), "The line may still be up");
+  EXPECT_TRUE(Logged(
+      "Unable to Complete Call: the line may still be up: the modem did not answer its escape"));
+  EXPECT_TRUE(program.serialLine.lineMayBeUp);
+  EXPECT_LT(Now(), 5 + 1.2 + 2 * 3.5 + 5.5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modems, IgnoredEscapeTest,
+                         ::testing::Values(IgnoredCase{"EscapeUnanswered", false, "+++"},
+                                           IgnoredCase{"HangUpUnanswered", true, "+++ATH\r"}),
+                         testing::CaseName());
+
+}  // namespace
+}  // namespace horodial
+
+namespace horodial {
+namespace {
+
+struct DialectCase {
+  const char* name;
+  const char* setUp;
+  sim::FaultSet faults;
+};
+
+class ModemDialectRunTest : public ::testing::TestWithParam<DialectCase> {};
+
+// Whole unattended runs on the emulated modem set up without echo or with
+// numeric result codes: each sets the clock on its first call.
+TEST_P(ModemDialectRunTest, SetsTheClockOnTheFirstCall) {
+  testing::ProgramRunner runner("A");
+  SettingsRecord settings = DefaultSettings();
+  settings.setUpString = GetParam().setUp;
+  runner.PutSettingsFile(settings);
+  runner.World().UseEmulatedModems(GetParam().faults);
+  runner.World().display.RecordFrames();
+  EXPECT_EQ(runner.RunToEnd(), 0);
+  EXPECT_EQ(runner.World().clock.Sets().size(), 1U);
+  EXPECT_EQ(runner.World().service->CallsAnswered(), 1);
+  EXPECT_FALSE(testing::AnyFrameShows(runner.World().display.Recorded(), "Modem not Responding"));
+}
+
+INSTANTIATE_TEST_SUITE_P(SetUps, ModemDialectRunTest,
+                         ::testing::Values(DialectCase{"EchoOff", "ATE0F1M1Q0V1S0=0", {}},
+                                           DialectCase{"Numeric", "ATE1F1M1Q0V0S0=0", {}},
+                                           DialectCase{"EchoOffNumeric", "ATE0F1M1Q0V0S0=0", {}},
+                                           DialectCase{"ModemThatNeverEchoes",
+                                                       "ATE1F1M1Q0V1S0=0",
+                                                       {sim::SimFault::kNoEcho}}),
+                         testing::CaseName());
 
 }  // namespace
 }  // namespace horodial

@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/program.h"
 #include "platform/sim/sim_world.h"
+#include "support/case_name.h"
 #include "support/program_runner.h"
 
 namespace horodial {
@@ -15,6 +18,7 @@ namespace {
 using std::chrono::milliseconds;
 using std::chrono::seconds;
 using testing::RowText;
+using testing::TrimRight;
 
 class LinkOpeningTest : public ::testing::Test {
  protected:
@@ -31,7 +35,7 @@ class LinkOpeningTest : public ::testing::Test {
   // start and the second after the first answer has been dropped.
   void ScriptAnswers() {
     line().ArriveAtLineSpeed("ATZ\r\r\nOK\r\n", milliseconds(100));
-    line().ArriveAtLineSpeed("ATE1F1M1Q0V1S0=0\r\r\nOK\r\n", seconds(3));
+    line().ArriveAtLineSpeed("ATE1F1M1Q0V1S0=0\r\r\nOK\r\n", seconds(1));
   }
 
   sim::ScriptedSerialPort& line() { return world.scriptedSerial; }
@@ -97,10 +101,79 @@ TEST_P(SilentModemTest, EndsOnTheModemNotRespondingScreen) {
 INSTANTIATE_TEST_SUITE_P(
     Answers, SilentModemTest,
     ::testing::Values(SilentCase{"NothingAtAll", "", ""},
-                      // No echo: the verbose result opens with a line end.
-                      SilentCase{"NoEchoBeforeTheResult", "\r\nOK\r\n", ""},
+                      // Line ends are no answer.
+                      SilentCase{"OnlyEmptyLines", "\r\n\r\n", ""},
                       SilentCase{"SilentAfterTheWakeUp", "ATZ\r\r\nOK\r\n", ""}),
     [](const ::testing::TestParamInfo<SilentCase>& info) { return std::string(info.param.name); });
+
+struct AnswerCase {
+  const char* name;
+  std::string setUp;
+  std::string wakeUpAnswer;
+  std::string setUpAnswer;
+  bool echoAfter;  // what the dial command will find
+};
+
+class ModemAnswerTest : public LinkOpeningTest, public ::testing::WithParamInterface<AnswerCase> {};
+
+// A result code without the echo before it is an answer, verbose or
+// numeric; the CR LF that opens a verbose result is not the end of it.
+TEST_P(ModemAnswerTest, OpensTheLink) {
+  const AnswerCase& c = GetParam();
+  program.settings.setUpString = c.setUp;
+  line().AnswerTo("ATZ", c.wakeUpAnswer, milliseconds(100));
+  line().AnswerTo(c.setUp, c.setUpAnswer, milliseconds(100));
+  EXPECT_EQ(OpenLink(program), EntryPoint::AfterCall);
+  EXPECT_EQ(program.trap.deviceErrorCount, 0);
+  EXPECT_EQ(line().Sent(), "ATZ\r" + c.setUp + "\r");
+  EXPECT_EQ(program.serialLine.commandEcho, c.echoAfter);
+  EXPECT_LT(std::chrono::duration<double>(world.time.Now()).count(), 1.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modems, ModemAnswerTest,
+    ::testing::Values(AnswerCase{"Echoing", "ATE1F1M1Q0V1S0=0", "ATZ\r\r\nOK\r\n",
+                                 "ATE1F1M1Q0V1S0=0\r\r\nOK\r\n", true},
+                      // A stored profile with echo off, set up with echo on.
+                      AnswerCase{"NoEchoVerbose", "ATE1F1M1Q0V1S0=0", "\r\nOK\r\n", "\r\nOK\r\n",
+                                 false},
+                      AnswerCase{"NoEchoNumeric", "ATE1F1M1Q0V1S0=0", "0\r", "0\r", false},
+                      // Echo on until the set-up turns it off.
+                      AnswerCase{"EchoTurnedOff", "ATE0F1M1Q0V1S0=0", "ATZ\r\r\nOK\r\n",
+                                 "ATE0F1M1Q0V1S0=0\r\r\nOK\r\n", false},
+                      AnswerCase{"NumericAfterTheEcho", "ATE1F1M1Q0V0S0=0", "ATZ\r\r\nOK\r\n",
+                                 "ATE1F1M1Q0V0S0=0\r0\r", true}),
+    testing::CaseName());
+
+struct RefusedCase {
+  const char* name;
+  std::string answer;
+};
+
+class RefusedSetUpTest : public LinkOpeningTest,
+                         public ::testing::WithParamInterface<RefusedCase> {};
+
+// A set-up the modem refuses is shown and logged; the run goes on with the
+// modem as it is.
+TEST_P(RefusedSetUpTest, IsShownAndLogged) {
+  line().AnswerTo("ATZ", "ATZ\r\r\nOK\r\n", milliseconds(100));
+  line().AnswerTo("ATE1", GetParam().answer, milliseconds(100));
+  world.display.RecordFrames();
+  EXPECT_EQ(OpenLink(program), EntryPoint::AfterCall);
+  const std::string text = "The modem answered ERROR to ATE1F1M1Q0V1S0=0";
+  EXPECT_TRUE(testing::AnyFrameShows(world.display.Recorded(), text));
+  EXPECT_EQ(TrimRight(RowText(program.screen.Frame(), 25)), std::string(17, ' ') + text);
+  const std::vector<std::string>& events = world.display.Events();
+  EXPECT_NE(std::find(events.begin(), events.end(), "modem set-up: " + text), events.end());
+  EXPECT_EQ(program.trap.deviceErrorCount, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, RefusedSetUpTest,
+                         ::testing::Values(RefusedCase{"Verbose",
+                                                       "ATE1F1M1Q0V1S0=0\r\r\nERROR\r\n"},
+                                           RefusedCase{"Numeric", "ATE1F1M1Q0V1S0=0\r4\r"},
+                                           RefusedCase{"WithoutEcho", "\r\nERROR\r\n"}),
+                         testing::CaseName());
 
 TEST_F(LinkOpeningTest, EscDuringTheFirstReadAlsoEndsTheRun) {
   world.keyboard.Press("\x1B", seconds(1));

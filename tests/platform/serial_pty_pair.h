@@ -16,7 +16,7 @@ namespace horodial::posix::serial_test {
 using namespace std::chrono_literals;
 using SteadyClock = std::chrono::steady_clock;
 
-inline constexpr SerialTimings kQuickTimings{200ms, 200ms, 50ms};
+inline constexpr SerialTimings kQuickTimings{200ms, 200ms, 50ms, 300ms, 300ms};
 // A sysfs root with nothing in it: the tests never touch the real one.
 inline constexpr const char* kNoSysfs = "/nonexistent/sys";
 

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/posix/serial_modem_lines.h"
@@ -80,7 +81,21 @@ TEST_F(TermiosSerialCarrierTest, OnAPseudoTerminalAutoFollowsTheResultCodes) {
                 {Action::kModemSays, "ECT 1200\r\n", true},
                 {Action::kModemSays, "\r\nBUSY\r\n", false},
                 {Action::kModemSays, "CONNECT\r\n", true},
-                {Action::kProgramWrites, "ATH\r", false},
+                // A hang-up counts once the modem has answered it.
+                {Action::kProgramWrites, "ATH\r", true},
+                {Action::kModemSays, "ATH\r\r\nOK\r\n", false},
+                {Action::kModemSays, "1\r", true},
+                {Action::kModemSays, "47712 186 023058 UTC\r\n", true},
+                // The program's own hang-up: the escape, OK, ATH, OK; the
+                // next dial is no call until the modem says CONNECT.
+                {Action::kProgramWrites, "+++", true},
+                {Action::kModemSays, "\r\nOK\r\n", true},
+                {Action::kProgramWrites, "ATH\r", true},
+                {Action::kModemSays, "\r\nOK\r\n", false},
+                {Action::kProgramWrites, "ATDT1202\r", false},
+                {Action::kModemSays, "ATDT1202\r", false},
+                {Action::kModemSays, "\r\nCONNECT 1200\r\n", true},
+                {Action::kModemSays, "3\r", false},
                 {Action::kModemSays, "CONNECT\r\n", true},
                 {Action::kDropDtr, "", false},
                 {Action::kModemSays, "CONNECT\r\n", true},
@@ -143,20 +158,34 @@ TEST_F(TermiosSerialCarrierTest, AutoStaysOnDcdWhenItIsDownAtTheDial) {
 }
 
 // Closing ends a call still up: by DTR where there is one, and otherwise by
-// the guarded escape and ATH, which the modem sees only while a call is up.
+// the guarded escape and ATH, which the modem sees only while a call is up,
+// each step waiting for the modem's answer.
 struct ClosingCase {
   const char* name;
   bool modemLines;
   std::string modemSays;
+  std::string escapeAnswer;  // what the modem says to "+++", and then
+  std::string hangUpAnswer;  // to "ATH" ("": nothing)
   std::string lineGets;
+  bool mayBeUp;
 };
 
 TEST_F(TermiosSerialCarrierTest, ClosingHangsUpACallStillUp) {
+  const std::string ok = "\r\nOK\r\n";
   const ClosingCase cases[] = {
-      {"NoDtrCallUp", false, "\r\nCONNECT 1200\r\n", "+++ATH\r"},
-      {"NoDtrCallEnded", false, "\r\nCONNECT 1200\r\n\r\nNO CARRIER\r\n", ""},
-      {"NoDtrNoCall", false, "OK\r\n", ""},
-      {"DtrCallUp", true, "\r\nCONNECT 1200\r\n", ""},
+      {"NoDtrCallUp", false, "\r\nCONNECT 1200\r\n", ok, ok, "+++ATH\r", false},
+      {"NoDtrNumeric", false, "1\r", "0\r", "3\r", "+++ATH\r", false},
+      {"NoDtrNoCarrierAnswer", false, "\r\nCONNECT\r\n", ok, "\r\nNO CARRIER\r\n", "+++ATH\r",
+       false},
+      // A modem whose escape is disabled keeps the call; so does one that
+      // does not answer ATH.
+      {"NoDtrEscapeIgnored", false, "\r\nCONNECT 1200\r\n", "", "", "+++", true},
+      {"NoDtrHangUpUnanswered", false, "\r\nCONNECT 1200\r\n", ok, "", "+++ATH\r", true},
+      // An OK that came before the escape is no answer to it.
+      {"NoDtrStaleOk", false, "\r\nCONNECT 1200\r\n\r\nOK\r\n", "", "", "+++", true},
+      {"NoDtrCallEnded", false, "\r\nCONNECT 1200\r\n\r\nNO CARRIER\r\n", "", "", "", false},
+      {"NoDtrNoCall", false, "OK\r\n", "", "", "", false},
+      {"DtrCallUp", true, "\r\nCONNECT 1200\r\n", "", "", "", false},
   };
   for (const ClosingCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -171,12 +200,25 @@ TEST_F(TermiosSerialCarrierTest, ClosingHangsUpACallStillUp) {
                            TestLockDir(), std::move(control));
     Open(port);
     ModemSays(port, c.modemSays);
+    std::string lineGot;
+    std::thread modem([&] {
+      lineGot = pty_.Take(3, 1s);
+      if (lineGot != "+++") return;
+      pty_.Offer(c.escapeAnswer);
+      lineGot += pty_.Take(4, 1s);
+      pty_.Offer(c.hangUpAnswer);
+    });
     const SteadyClock::time_point start = SteadyClock::now();
     port.Close();
     const Delay closing = Since(start);
-    EXPECT_EQ(pty_.Take(16, 200ms), c.lineGets);
+    modem.join();
+    EXPECT_EQ(lineGot + pty_.Take(16, 100ms), c.lineGets);
+    EXPECT_EQ(port.LineMayBeUp(), c.mayBeUp);
     if (!c.lineGets.empty()) {
-      EXPECT_GE(closing, 2 * kQuickTimings.escapeGuard);
+      EXPECT_GE(closing, kQuickTimings.escapeGuard);
+    }
+    if (c.mayBeUp) {
+      EXPECT_GE(closing, kQuickTimings.escapeGuard + kQuickTimings.escapeAnswer);
     }
     EXPECT_FALSE(lines.dtr);
   }

@@ -2,6 +2,7 @@
 
 #include <poll.h>
 
+#include <array>
 #include <string_view>
 
 #include "platform/posix/input_wait.h"
@@ -13,6 +14,9 @@ namespace horodial::posix {
 namespace {
 
 using SteadyClock = std::chrono::steady_clock;
+
+constexpr std::array<ModemResult, 1> kEscapeAnswers{ModemResult::kOk};
+constexpr std::array<ModemResult, 2> kHangUpAnswers{ModemResult::kOk, ModemResult::kNoCarrier};
 
 void SleepThrough(Delay period) {
   const SteadyClock::time_point end = SteadyClock::now() + period;
@@ -28,11 +32,12 @@ void SendAndDrain(int fd, std::string_view text, Delay limit) {
 
 }  // namespace
 
-void EscapeAndHangUp(int fd, Delay guard, Delay drain) {
-  SleepThrough(guard);
-  SendAndDrain(fd, "+++", drain);
-  SleepThrough(guard);
-  SendAndDrain(fd, "ATH\r", drain);
+bool EscapeAndHangUp(int fd, const EscapeTimings& timings, const AnswerWait& awaitAnswer) {
+  SleepThrough(timings.guard);
+  SendAndDrain(fd, "+++", timings.drain);
+  if (!awaitAnswer(kEscapeAnswers, timings.guard + timings.escapeAnswer)) return false;
+  SendAndDrain(fd, "ATH\r", timings.drain);
+  return awaitAnswer(kHangUpAnswers, timings.hangUpAnswer);
 }
 
 }  // namespace horodial::posix

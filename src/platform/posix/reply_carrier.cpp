@@ -1,25 +1,13 @@
 #include "platform/posix/reply_carrier.h"
 
-#include <array>
-
 #include "base/ascii_text.h"
 
 namespace horodial::posix {
 
 namespace {
 
-struct ResultCode {
-  std::string_view text;
-  bool carrier;
-};
-
-constexpr std::array<ResultCode, 5> kResultCodes{{
-    {"CONNECT", true},
-    {"NO CARRIER", false},
-    {"BUSY", false},
-    {"NO DIALTONE", false},
-    {"NO ANSWER", false},
-}};
+// What returns a modem in a call to command mode, after a guard time.
+constexpr std::string_view kEscape = "+++";
 
 // Command lines are short; a runaway line is kept only this far.
 constexpr std::size_t kLongestCommandLine = 256;
@@ -33,13 +21,6 @@ std::string CommandLetters(std::string_view line) {
     if (c != ' ') letters += AsciiUpper(c);
   }
   return letters;
-}
-
-bool IsPrefixOfAResultCode(std::string_view start) {
-  for (const ResultCode& code : kResultCodes) {
-    if (code.text.starts_with(start)) return true;
-  }
-  return false;
 }
 
 }  // namespace
@@ -60,27 +41,30 @@ bool IsHangUpCommand(std::string_view line) {
 }
 
 void ReplyCarrier::Received(std::string_view bytes) {
-  for (const char c : bytes) ReceivedChar(c);
+  for (const char c : bytes) {
+    if (const std::optional<ModemResult> result = received_.Take(c)) ReceivedResult(*result);
+  }
 }
 
-void ReplyCarrier::ReceivedChar(char c) {
-  if (EndsLine(c)) {
-    receivedLine_.clear();
-    receivedDecided_ = false;
-    return;
+void ReplyCarrier::ReceivedResult(ModemResult result) {
+  switch (result) {
+    case ModemResult::kConnect:
+      carrier_ = true;
+      break;
+    case ModemResult::kNoCarrier:
+    case ModemResult::kBusy:
+    case ModemResult::kNoDialtone:
+    case ModemResult::kNoAnswer:
+      carrier_ = false;
+      break;
+    case ModemResult::kOk:
+      if (hangUpSent_) carrier_ = false;
+      break;
+    case ModemResult::kRing:
+    case ModemResult::kError:
+      break;
   }
-  if (receivedDecided_) return;
-  receivedLine_ += AsciiUpper(c);
-  for (const ResultCode& code : kResultCodes) {
-    if (receivedLine_ == code.text) {
-      carrier_ = code.carrier;
-      receivedDecided_ = true;
-      return;
-    }
-  }
-  // Text that can no longer become a result code is passed over to the end
-  // of its line.
-  receivedDecided_ = !IsPrefixOfAResultCode(receivedLine_);
+  hangUpSent_ = false;  // whatever the code, it was the answer
 }
 
 bool ReplyCarrier::Written(std::string_view bytes) {
@@ -92,14 +76,18 @@ bool ReplyCarrier::Written(std::string_view bytes) {
 bool ReplyCarrier::WrittenChar(char c) {
   if (!EndsLine(c)) {
     if (writtenLine_.size() < kLongestCommandLine) writtenLine_ += c;
+    if (writtenLine_.ends_with(kEscape)) writtenLine_.clear();
     return false;
   }
   const std::string line = std::move(writtenLine_);
   writtenLine_.clear();
-  if (IsHangUpCommand(line)) carrier_ = false;
+  if (IsHangUpCommand(line)) hangUpSent_ = true;
   return IsDialCommand(line);
 }
 
-void ReplyCarrier::HangUp() { carrier_ = false; }
+void ReplyCarrier::HangUp() {
+  carrier_ = false;
+  hangUpSent_ = false;
+}
 
 }  // namespace horodial::posix

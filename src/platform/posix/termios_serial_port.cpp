@@ -4,12 +4,14 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <utility>
 
 #include "base/failure.h"
 #include "platform/posix/escape_hang_up.h"
 #include "platform/posix/input_wait.h"
+#include "platform/posix/result_lines.h"
 #include "platform/posix/serial_line_modes.h"
 #include "platform/posix/serial_output_drain.h"
 
@@ -182,15 +184,41 @@ void TermiosSerialPort::SetDtr(bool on) {
   if (modemLines_) lines_->SetDtr(device_.Fd(), on);
 }
 
+void TermiosSerialPort::DropReceived() {
+  while (receiver_.Take()) {
+  }
+}
+
+bool TermiosSerialPort::AwaitAnswer(std::span<const ModemResult> wanted, Delay limit) {
+  const SteadyClock::time_point end = SteadyClock::now() + limit;
+  ResultLines lines;
+  for (;;) {
+    while (const std::optional<StampedChar> c = receiver_.Take()) {
+      const std::optional<ModemResult> result = lines.Take(static_cast<char>(c->value));
+      if (result && std::find(wanted.begin(), wanted.end(), *result) != wanted.end()) return true;
+    }
+    receiver_.TakeNewProblem();  // the line is being given up; a problem only ends the wait
+    const Delay left = end - SteadyClock::now();
+    if (left <= Delay::zero() || receiver_.StandingProblem()) return false;
+    pollfd ready{receiver_.ReadyFd(), POLLIN, 0};
+    ::poll(&ready, 1, PollTimeoutMs(left));
+  }
+}
+
 void TermiosSerialPort::Close() {
   if (!IsOpen()) return;
+  lineMayBeUp_ = false;
   const int fd = device_.Fd();
   DrainOutput([fd] { return QueuedOutput(fd); }, timings_.drain);
   const std::optional<SerialProblem> ended = receiver_.StandingProblem();
   if (ended && ended->lineGone) {
     wentAway_ = path_;
   } else if (!modemLines_ && CarrierDetected()) {
-    EscapeAndHangUp(fd, timings_.escapeGuard, timings_.drain);
+    DropReceived();  // what came before the escape is no answer to it
+    const EscapeTimings escape{timings_.escapeGuard, timings_.drain, timings_.escapeAnswer,
+                               timings_.hangUpAnswer};
+    lineMayBeUp_ = !EscapeAndHangUp(
+        fd, escape, [this](auto wanted, Delay limit) { return AwaitAnswer(wanted, limit); });
   }
   receiver_.Stop();
   // Output that could not go in time is thrown away, or closing would wait

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,10 @@ struct SerialTimings {
   // The silence each side of the escape that ends a call on a line without
   // DTR: a little more than the usual one-second guard time.
   Delay escapeGuard = std::chrono::milliseconds(1200);
+  // How long the modem may take to answer the escape (after its own guard
+  // time) and ATH; without the answers the call may still be up.
+  Delay escapeAnswer = std::chrono::seconds(2);
+  Delay hangUpAnswer = std::chrono::seconds(3);
 };
 
 class TermiosSerialPort final : public SerialPort {
@@ -70,6 +75,8 @@ class TermiosSerialPort final : public SerialPort {
   // Lets pending output go, ends a call still up (DTR dropped, or the
   // escape and ATH on a line without DTR), then gives the device up.
   void Close() override;
+  // The modem answered neither the escape nor ATH at the last close.
+  bool LineMayBeUp() const override { return lineMayBeUp_; }
 
   bool HasDtr() const override { return IsOpen() && modemLines_; }
   // Dropping DTR hangs up, so the result codes' carrier drops with it.
@@ -100,6 +107,9 @@ class TermiosSerialPort final : public SerialPort {
   void RaiseStandingProblem();
   void WaitUntilWritable(std::chrono::steady_clock::time_point deadline);
   bool Dcd();
+  // Received lines until one holds a wanted code, within the limit.
+  bool AwaitAnswer(std::span<const ModemResult> wanted, Delay limit);
+  void DropReceived();
   [[noreturn]] void Fail(SerialProblem problem, const char* file = __builtin_FILE(),
                          int line = __builtin_LINE());
 
@@ -114,6 +124,7 @@ class TermiosSerialPort final : public SerialPort {
   SerialDevice device_;
   std::string path_;  // of the open device
   bool modemLines_ = false;
+  bool lineMayBeUp_ = false;
   SerialReceiver receiver_;  // after what its thread uses, so it ends first
   std::optional<std::chrono::steady_clock::time_point> lastReadArrival_;
   std::string wentAway_;  // a device that went away while open

@@ -1,6 +1,7 @@
 #include "platform/sim/scripted_serial_port.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "base/failure.h"
 
@@ -28,6 +29,13 @@ void ScriptedSerialPort::Write(std::string_view bytes) {
   }
   if (bytes.starts_with("ATH")) carrierAt_ = kNoDeadline;
   if (echo_) ArriveAtLineSpeed(bytes, time_.Now());
+  for (const Answer& answer : answers_) {
+    if (bytes.starts_with(answer.sent)) ArriveAtLineSpeed(answer.reply, time_.Now() + answer.after);
+  }
+}
+
+void ScriptedSerialPort::AnswerTo(std::string sent, std::string reply, Delay after) {
+  answers_.push_back(Answer{std::move(sent), std::move(reply), after});
 }
 
 bool ScriptedSerialPort::CarrierDetected() { return IsOpen() && time_.Now() >= carrierAt_; }
@@ -62,8 +70,9 @@ void ScriptedSerialPort::SetDtr(bool on) {
 }
 
 void ScriptedSerialPort::Close() {
+  leftUp_ = keepsCalls_ && CarrierDetected();
   openPort_ = 0;
-  carrierAt_ = kNoDeadline;
+  if (!keepsCalls_) carrierAt_ = kNoDeadline;
   waiting_.clear();
 }
 

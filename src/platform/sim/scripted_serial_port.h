@@ -6,6 +6,7 @@
 #include <deque>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/serial_port.h"
 #include "platform/sim/time_source.h"
@@ -29,6 +30,10 @@ class ScriptedSerialPort final : public SerialPort {
   bool HasDtr() const override { return hasDtr_; }
   // A line without DTR (a three-wire cable): an "ATH" line ends a call.
   void WithoutDtr() { hasDtr_ = false; }
+  // Closing leaves a call up, as a modem does that ignores the hang-up;
+  // the port then says so.
+  void KeepCallsOnClose() { keepsCalls_ = true; }
+  bool LineMayBeUp() const override { return leftUp_; }
   Delay LastReadAge() const override { return time_.Now() - lastReadAt_; }
 
   // The bytes arrive at this time (time since the world began).
@@ -38,6 +43,9 @@ class ScriptedSerialPort final : public SerialPort {
   // Carrier comes up this long after the next dial command (a line that
   // starts "ATD"); by default it never does.
   void CarrierAfterDial(Delay delay) { carrierDelay_ = delay; }
+  // Each write that starts with `sent` is answered: the reply arrives at
+  // line speed, `after` later.
+  void AnswerTo(std::string sent, std::string reply, Delay after);
   // What is sent comes back as a modem's echo would, at line speed.
   void EchoWrites() { echo_ = true; }
   int DialCount() const { return dials_; }
@@ -49,6 +57,11 @@ class ScriptedSerialPort final : public SerialPort {
   int DtrDrops() const { return dtrDrops_; }
 
  private:
+  struct Answer {
+    std::string sent;
+    std::string reply;
+    Delay after;
+  };
   struct Arrival {
     Delay at;
     char byte;
@@ -61,7 +74,10 @@ class ScriptedSerialPort final : public SerialPort {
   Delay lastReadAt_{0};
   int dtrDrops_ = 0;
   bool hasDtr_ = true;
+  bool keepsCalls_ = false;
+  bool leftUp_ = false;
   std::string sent_;
+  std::vector<Answer> answers_;
   bool present_[3] = {false, true, true};
   bool echo_ = false;
   Delay carrierDelay_ = kNoDeadline;

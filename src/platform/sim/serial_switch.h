@@ -21,6 +21,7 @@ class SerialSwitch final : public SerialPort {
   bool CarrierDetected() override { return line_->CarrierDetected(); }
   void Close() override { line_->Close(); }
   bool HasDtr() const override { return line_->HasDtr(); }
+  bool LineMayBeUp() const override { return line_->LineMayBeUp(); }
   void SetDtr(bool on) override { line_->SetDtr(on); }
   Delay LastReadAge() const override { return line_->LastReadAge(); }
   int PollFd() const override { return line_->PollFd(); }
