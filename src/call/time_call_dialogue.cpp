@@ -15,6 +15,7 @@
 #include "clock/time_signal.h"
 #include "clock/timing.h"
 #include "modem/reply_reader.h"
+#include "modem/result_codes.h"
 #include "modem/serial_line.h"
 
 namespace horodial {
@@ -57,12 +58,26 @@ std::string NoSampleReason(const MarkSampler& sampler) {
   return "";
 }
 
-EntryPoint NoSample(CallContext& program, const MarkSampler& sampler) {
-  const std::string reason = NoSampleReason(sampler);
+// The failed call's end with the reason on a line of its own above the
+// failure message.
+EntryPoint FailBecause(CallContext& program, const std::string& reason) {
   if (reason.empty()) return FinishFailedCall(program, kNoTimeSignal);
   program.SetColour(program.colours.highlightColour);
   program.screen.PrintLine(reason);
   return FinishFailedCall(program, kNoTimeSignal, reason);
+}
+
+EntryPoint NoSample(CallContext& program, const MarkSampler& sampler) {
+  return FailBecause(program, NoSampleReason(sampler));
+}
+
+// The modem said the call is over, or the carrier it had is gone: no
+// line can come any more.
+bool CarrierLost(CallContext& program, ReplyEnd end, bool carrierAtStart) {
+  if (end == ReplyEnd::kLine && ResultCodeOf(program.replyText) == ModemResult::kNoCarrier) {
+    return true;
+  }
+  return carrierAtStart && !CarrierDetected(program);
 }
 
 // A clean line decoded as it stands (no minute advance): the second it
@@ -136,6 +151,7 @@ EntryPoint TimeCallDialogue(CallContext& program) {
   const std::int32_t start = TimeoutStart(program, kDialogueSeconds);
   MarkSampler sampler(program.options.marksNeeded);
   std::optional<PendingLine> pending;
+  const bool carrierAtStart = CarrierDetected(program);
   for (;;) {
     const bool pastLimit = !TimeoutRunning(start, kDialogueSeconds, SecondsNow(program));
     if (pastLimit && !pending) return NoSample(program, sampler);
@@ -145,6 +161,7 @@ EntryPoint TimeCallDialogue(CallContext& program) {
     // Esc while the mark is awaited stops the call: the clock is never set
     // from a mark that was not seen.
     if (read.end == ReplyEnd::kEsc && pending) return StoppedByUser(program);
+    if (CarrierLost(program, read.end, carrierAtStart)) return FailBecause(program, "carrier lost");
     const std::optional<PendingLine> line = std::exchange(pending, std::nullopt);
     if (line && read.end == ReplyEnd::kLine && IsOnTimeMark(program.replyText)) {
       if (auto next = TakeMark(program, sampler, *line, read.stamps)) return *next;

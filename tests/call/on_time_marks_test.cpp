@@ -167,6 +167,29 @@ TEST_F(MarksTest, NothingButHeldBackLinesSetsNothing) {
   EXPECT_TRUE(Shows("No usable on-time mark: "));
 }
 
+// The modem's NO CARRIER, textual or numeric, ends the call at once.
+class CarrierLostTest : public MarksTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(CarrierLostTest, EndsTheCallAtOnce) {
+  Second(0, Habit::kClean);
+  AtLineSpeedEndingAt(GetParam(), milliseconds(1500));
+  world.keyboard.Press("x", seconds(4));
+  world.keyboard.Press("y", seconds(100));  // for a call that went on
+  ServiceConnected(program);
+  EXPECT_TRUE(world.clock.Sets().empty());
+  const auto& events = world.display.Events();
+  EXPECT_NE(std::find(events.begin(), events.end(), "Time Signal NOT Received: carrier lost"),
+            events.end());
+  // Ended at the first key, not after the dialogue's limit and its read.
+  EXPECT_TRUE(Shows("Disconnected - Press any key to Continue"));
+  EXPECT_LT(world.time.Now(), seconds(5));
+}
+
+INSTANTIATE_TEST_SUITE_P(Results, CarrierLostTest, ::testing::Values("\r\nNO CARRIER\r\n", "3\r"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           return info.index == 0 ? "Verbose" : "Numeric";
+                         });
+
 // Time and date change together: a sample taken at 23:59:59 leaves the
 // date right however long the report takes after it.
 TEST_F(MarksTest, AMarkJustBeforeMidnightSetsTheDateRight) {
