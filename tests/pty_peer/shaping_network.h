@@ -1,0 +1,28 @@
+#pragma once
+// The emulated time service as the peer's modem dials it: the simulated
+// world's own service, each call's far end passed on through a
+// ShapedFarEnd.
+
+#include <memory>
+#include <string_view>
+
+#include "peer_profile.h"
+#include "platform/sim/time_service.h"
+
+namespace horodial::pty_peer {
+
+class ShapingNetwork final : public sim::TelephoneNetwork {
+ public:
+  ShapingNetwork(const sim::WorldUtc& utc, sim::FaultSet faults, LineHabits habits);
+
+  bool DialTone() const override { return service_.DialTone(); }
+  Answer Reach(std::string_view digits) const override { return service_.Reach(digits); }
+  std::unique_ptr<sim::FarEnd> Connect(std::string_view digits, Delay at) const override;
+  int CallsAnswered() const { return service_.CallsAnswered(); }
+
+ private:
+  sim::TimeService service_;
+  LineHabits habits_;
+};
+
+}  // namespace horodial::pty_peer
