@@ -341,9 +341,6 @@ TEST(EmulatedSerialPortsFaults, NamesOfTheFaults) {
       {"no-mark", SimFault::kNoMark},
       {"never-hangs-up", SimFault::kNeverHangsUp},
       {"dcd-forced", SimFault::kDcdForced},
-      {"no-dialtone", SimFault::kNoDialtone},
-      {"no-answer", SimFault::kNoAnswer},
-      {"no-escape", SimFault::kNoEscape},
   };
   ASSERT_EQ(AllSimFaults().size(), std::size(named));
   for (const auto& [name, fault] : named) {

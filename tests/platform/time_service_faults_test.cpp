@@ -83,7 +83,7 @@ void ExpectTheFirstAcceptableLineMarkedExactly(FaultSet faults) {
   EXPECT_EQ(lines[i + 1].endedAt, caller.utc.WorldTimeAt(announced));
 }
 
-TEST(TimeServiceFaults, NoCarrierBusyNoAnswerAndNoDialtoneKeepBothLinesFromAnswering) {
+TEST(TimeServiceFaults, NoCarrierAndBusyKeepBothLinesFromAnswering) {
   struct Case {
     SimFault fault;
     std::string_view number;
@@ -95,9 +95,6 @@ TEST(TimeServiceFaults, NoCarrierBusyNoAnswerAndNoDialtoneKeepBothLinesFromAnswe
       {SimFault::kNoCarrier, kInfoNumber, kNoCarrier, 60s},
       {SimFault::kBusy, kTimeNumber, kBusy, 10s},
       {SimFault::kBusy, kInfoNumber, kBusy, 10s},
-      {SimFault::kNoAnswer, kTimeNumber, kNoAnswer, 15s},
-      {SimFault::kNoAnswer, kInfoNumber, kNoAnswer, 15s},
-      {SimFault::kNoDialtone, kTimeNumber, kNoDialtone, 3s},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(NameOf(c.fault)) + " " + std::string(c.number));
@@ -270,27 +267,6 @@ TEST(TimeServiceFaults, DcdForcedIsOnBeforeDuringAndAfterACall) {
   caller.Write("AT&C1\r");
   caller.RunFor(1s);
   EXPECT_FALSE(caller.ports.CarrierDetected());
-}
-
-// The guarded "+++" goes to the time line as data, Z keeps it so, and
-// the call stays up with its lines coming.
-TEST(TimeServiceFaults, NoEscapeIgnoresThePlusesWhateverZDoes) {
-  for (const std::string_view first : {"", "ATZ\r"}) {
-    SCOPED_TRACE(first);
-    TestCaller caller({SimFault::kNoEscape});
-    if (!first.empty()) caller.Write(first);
-    caller.RunFor(1s);
-    Connect(caller, kTimeNumber, 2s);
-    caller.Write("+++");
-    caller.RunFor(3s);
-    const std::size_t before = caller.Text().size();
-    caller.Write("ATH\r");
-    caller.RunFor(3s);
-    const std::string text = caller.Text();
-    EXPECT_EQ(text.find("OK", text.find("CONNECT")), std::string::npos) << text;
-    EXPECT_NE(text.find("UTC", before), std::string::npos) << text;
-    EXPECT_TRUE(caller.ports.CarrierDetected());
-  }
 }
 
 TEST(TimeServiceFaults, FaultsOfTheModemStillWorkWithTheService) {

@@ -1,7 +1,7 @@
 #pragma once
 // What the peer plays: the emulated modem as it comes out of the box, the
-// faults of the simulated world (a busy service, a dead line...), and the
-// habits of the time line and of the delivery to the pseudo-terminal that
+// faults of the simulated world (a busy service, a dropped line...), what a
+// dial brings, and the habits of the time line and of the delivery to the pseudo-terminal that
 // only the peer shows.
 
 #include <chrono>
@@ -11,6 +11,10 @@
 #include "platform/sim/hayes_modem_setup.h"
 
 namespace horodial::pty_peer {
+
+// What dialling the service brings besides what the world's faults make
+// of it (busy, no-carrier): a dead line, or lines that ring unanswered.
+enum class DialOutcome { kAsTheServiceAnswers, kNoDialtone, kNoAnswer };
 
 // What happens to one on-time mark of a call.
 enum class MarkHabit {
@@ -44,6 +48,7 @@ struct PeerProfile {
   std::chrono::seconds shift{0};
   sim::HayesModemSetup modem{};
   sim::FaultSet faults{};
+  DialOutcome dial = DialOutcome::kAsTheServiceAnswers;
   LineHabits line{};
   DeliveryHabits delivery{};
 };

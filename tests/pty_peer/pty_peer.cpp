@@ -37,7 +37,7 @@ sim::WorldUtc ServiceUtc(const sim::TimeSource& time, WallTime hostStart,
 PtyPeer::PtyPeer(PeerProfile profile)
     : profile_(std::move(profile)),
       hostStart_(WallClock::now()),
-      network_(ServiceUtc(time_, hostStart_, profile_.shift), profile_.faults, profile_.line),
+      network_(ServiceUtc(time_, hostStart_, profile_.shift), profile_),
       modem_(profile_.modem, profile_.faults, &network_),
       delivery_(profile_.delivery, hostStart_) {
   stopFd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);

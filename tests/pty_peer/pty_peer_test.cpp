@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <thread>
 
 #include "computer_side.h"
@@ -190,7 +191,7 @@ TEST(PtyPeerTest, GuardedEscapeThenHangUpUnlessTheEscapeIsDisabled) {
 // the modem takes over it.
 struct DialCase {
   const char* name;
-  sim::SimFault fault;
+  std::function<void(PeerProfile&)> profile;
   std::string result;
   chr::seconds within;
 };
@@ -201,7 +202,7 @@ class PtyPeerDialTest : public ::testing::TestWithParam<DialCase> {};
 
 TEST_P(PtyPeerDialTest, TheModemReportsTheOutcomeByName) {
   PeerProfile profile;
-  profile.faults.Add(GetParam().fault);
+  GetParam().profile(profile);
   Peer p(profile);
   const auto start = WallClock::now();
   p.computer.Send(kDial);
@@ -213,14 +214,16 @@ TEST_P(PtyPeerDialTest, TheModemReportsTheOutcomeByName) {
   EXPECT_EQ(p.peer.Log().connections, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Outcomes, PtyPeerDialTest,
-                         ::testing::Values(DialCase{"Busy", sim::SimFault::kBusy, "\r\nBUSY\r\n",
-                                                    chr::seconds(7)},
-                                           DialCase{"NoDialtone", sim::SimFault::kNoDialtone,
-                                                    "\r\nNO DIALTONE\r\n", chr::seconds(4)},
-                                           DialCase{"NoAnswer", sim::SimFault::kNoAnswer,
-                                                    "\r\nNO ANSWER\r\n", chr::seconds(11)}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Outcomes, PtyPeerDialTest,
+    ::testing::Values(DialCase{"Busy", [](PeerProfile& p) { p.faults.Add(sim::SimFault::kBusy); },
+                               "\r\nBUSY\r\n", chr::seconds(7)},
+                      DialCase{"NoDialtone",
+                               [](PeerProfile& p) { p.dial = DialOutcome::kNoDialtone; },
+                               "\r\nNO DIALTONE\r\n", chr::seconds(4)},
+                      DialCase{"NoAnswer", [](PeerProfile& p) { p.dial = DialOutcome::kNoAnswer; },
+                               "\r\nNO ANSWER\r\n", chr::seconds(11)}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PtyPeerTest, ADroppedLineSaysNoCarrierThreeSecondsAfterConnect) {
   PeerProfile profile;

@@ -7,7 +7,7 @@ namespace horodial::sim {
 
 namespace {
 
-constexpr std::array<std::pair<SimFault, std::string_view>, 16> kNames{{
+constexpr std::array<std::pair<SimFault, std::string_view>, 13> kNames{{
     {SimFault::kSilentModem, "silent-modem"},
     {SimFault::kNoEcho, "no-echo"},
     {SimFault::kAbsentPort, "absent-port"},
@@ -21,9 +21,6 @@ constexpr std::array<std::pair<SimFault, std::string_view>, 16> kNames{{
     {SimFault::kNoMark, "no-mark"},
     {SimFault::kNeverHangsUp, "never-hangs-up"},
     {SimFault::kDcdForced, "dcd-forced"},
-    {SimFault::kNoDialtone, "no-dialtone"},
-    {SimFault::kNoAnswer, "no-answer"},
-    {SimFault::kNoEscape, "no-escape"},
 }};
 
 constexpr std::array<SimFault, kNames.size()> FaultsOfTable() {

@@ -25,9 +25,6 @@ enum class SimFault : std::uint8_t {
   kNoMark,         // the on-time mark never follows a time-signal line
   kNeverHangsUp,   // the time line ignores control-D and has no call limit
   kDcdForced,      // the modem's stored profile has &C0: DCD always on
-  kNoDialtone,     // the telephone line is dead: NO DIALTONE
-  kNoAnswer,       // the service's lines ring and nobody answers: NO ANSWER
-  kNoEscape,       // the modem's stored profile has S2 above 127: "+++" is data
 };
 
 class FaultSet {
@@ -44,8 +41,7 @@ class FaultSet {
 
 // The option names, in kebab case: "silent-modem", "no-echo", "absent-port",
 // "no-carrier", "busy", "silent-service", "dropped-line", "line-noise",
-// "short-line", "bad-chars", "no-mark", "never-hangs-up", "dcd-forced",
-// "no-dialtone", "no-answer", "no-escape".
+// "short-line", "bad-chars", "no-mark", "never-hangs-up", "dcd-forced".
 std::optional<SimFault> SimFaultNamed(std::string_view name);
 std::string_view NameOf(SimFault fault);
 // Every fault, in the order above (for a help text).

@@ -7,7 +7,6 @@ namespace horodial::sim {
 HayesModemSetup SetupFor(FaultSet faults) {
   HayesModemSetup setup;
   setup.stored.dcdAlwaysOn = faults.Has(SimFault::kDcdForced);
-  if (faults.Has(SimFault::kNoEscape)) setup.stored.registers[2] = kNoEscapeChar;
   return setup;
 }
 

@@ -23,8 +23,8 @@ struct HayesModemSetup {
   std::string refusedLine;
 };
 
-// The factory setup with what the faults put in the stored profile:
-// dcd-forced &C0, no-escape an S2 of kNoEscapeChar.
+// The factory setup with what the faults put in the stored profile: &C0
+// with dcd-forced.
 HayesModemSetup SetupFor(FaultSet faults);
 // Whether a modem refusing `refusedLine` refuses this line (both the text
 // after "AT").

@@ -37,7 +37,6 @@ TimeService::Line TimeService::LineFor(std::string_view digits) const {
 TelephoneNetwork::Answer TimeService::Reach(std::string_view digits) const {
   if (LineFor(digits) == Line::kNone) return Answer::kNobody;
   if (faults_.Has(SimFault::kBusy)) return Answer::kBusy;
-  if (faults_.Has(SimFault::kNoAnswer)) return Answer::kNoAnswer;
   if (faults_.Has(SimFault::kNoCarrier)) return Answer::kNobody;
   return Answer::kConnect;
 }

@@ -3,9 +3,8 @@
 // modems: two numbers, its time line and its information line, whichever
 // it is given. A dial reaches a line when the digits dialled end with its
 // number (whatever prefix comes before; the longer number where both
-// match); no other number answers. The faults no-carrier, busy and
-// no-answer keep both lines from answering, no-dialtone the modems from
-// dialling at all; the others act on the calls.
+// match); no other number answers. The faults no-carrier and
+// busy keep both lines from answering; the others act on the calls.
 
 #include <memory>
 #include <string>
@@ -28,7 +27,6 @@ class TimeService final : public TelephoneNetwork {
  public:
   TimeService(const WorldUtc& utc, const TimeServiceNumbers& numbers, FaultSet faults);
 
-  bool DialTone() const override { return !faults_.Has(SimFault::kNoDialtone); }
   Answer Reach(std::string_view digits) const override;
   std::unique_ptr<FarEnd> Connect(std::string_view digits, Delay at) const override;
   // How many calls the service has answered.
