@@ -1,7 +1,7 @@
 // How right the clock is once set, in two runs of time calls on real time.
 // First to the emulated time service, each call in a world of its own.
 // Then through the real serial backend (termios, its reader thread, poll(2)
-// waits) to the scripted modem on pseudo-terminal pairs, announcing the
+// waits) to the emulated modem on pseudo-terminal pairs, announcing the
 // host's UTC plus a shift. For each call, the difference between the true
 // time and the clock as set at that moment, and the CPU time the call used.
 //
@@ -28,7 +28,7 @@ void PrintMarkLateness(std::vector<double> late) {
   if (late.empty()) return;
   std::sort(late.begin(), late.end());
   std::printf(
-      "  the modem wrote those marks' carriage returns late by: median %+.3f ms, "
+      "  the modem wrote those marks' asterisks late by: median %+.3f ms, "
       "least %+.3f ms, most %+.3f ms\n",
       late[late.size() / 2], late.front(), late.back());
 }

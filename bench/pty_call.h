@@ -1,6 +1,6 @@
 #pragma once
 // One unattended time call through the real serial backend, on the slave
-// of a pseudo-terminal pair whose master holds the scripted modem: the
+// of a pseudo-terminal pair whose master holds the emulated modem: the
 // program's own thread, the port's reader thread and real poll(2) waits,
 // with a clock of the program's own that starts minutes off the truth.
 

@@ -11,7 +11,7 @@
 #include <system_error>
 
 #include "pty_call.h"
-#include "scripted_modem.h"
+#include "pty_peer.h"
 
 namespace horodial::bench {
 
@@ -48,7 +48,7 @@ class LockDir {
 };
 
 struct Child {
-  std::unique_ptr<pty_peer::ScriptedModem> modem;
+  std::unique_ptr<pty_peer::PtyPeer> modem;
   pid_t pid = -1;
   int resultFd = -1;
 };
@@ -64,7 +64,7 @@ struct Child {
 
 Child StartChild(const std::string& lockDir) {
   Child child;
-  child.modem = std::make_unique<pty_peer::ScriptedModem>(pty_peer::ScriptOptions{.shift = kShift});
+  child.modem = std::make_unique<pty_peer::PtyPeer>(pty_peer::PeerProfile{.shift = kShift});
   int fds[2];
   if (::pipe(fds) != 0) return child;
   std::fflush(nullptr);
@@ -97,8 +97,7 @@ PtyCallOutcome Collect(Child& child) {
 }
 
 // The modem's lateness in writing the mark whose second was set.
-void NoteMarkLateness(const pty_peer::ScriptedModem& modem, const PtyCallOutcome& outcome,
-                      PtyRun& run) {
+void NoteMarkLateness(const pty_peer::PtyPeer& modem, const PtyCallOutcome& outcome, PtyRun& run) {
   const auto setTo = chr::sys_time<chr::nanoseconds>(chr::nanoseconds(outcome.setToNs));
   const auto second = chr::round<chr::seconds>(setTo);
   for (const pty_peer::MarkRecord& mark : modem.Log().marks) {

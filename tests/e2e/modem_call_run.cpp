@@ -96,7 +96,7 @@ void ModemCallRun::ContinueToMenu() {
       << pty.ScreenText();
 }
 
-std::vector<std::string> MarkTimes(const pty_peer::ModemLog& log, pty_peer::WallTime from,
+std::vector<std::string> MarkTimes(const pty_peer::PeerLog& log, pty_peer::WallTime from,
                                    pty_peer::WallTime to) {
   std::vector<std::string> times;
   for (const pty_peer::MarkRecord& mark : log.marks) {

@@ -1,5 +1,5 @@
 #pragma once
-// The program on a terminal of its own with COM1 on the scripted modem's
+// The program on a terminal of its own with COM1 on the peer's
 // pseudo-terminal pair and a virtual clock, and the steps of a time call
 // made from the main menu, with what each step must show.
 
@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
+#include "pty_peer.h"
 #include "pty_screen.h"
 #include "scratch_dir.h"
-#include "scripted_modem.h"
 
 namespace horodial::e2e {
 
@@ -40,14 +40,14 @@ class ModemCallRun {
   // A key at the end of the call, then the menu again.
   void ContinueToMenu();
 
-  pty_peer::ScriptedModem modem{pty_peer::ScriptOptions{.shift = kServiceShift}};
+  pty_peer::PtyPeer modem{pty_peer::PeerProfile{.shift = kServiceShift}};
   ScratchDir dir;
   PtyScreen pty;
 };
 
 // The marks' announced seconds as Eastern Daylight times of day, "HH:MM:SS",
 // of the marks written between the two moments.
-std::vector<std::string> MarkTimes(const pty_peer::ModemLog& log,
+std::vector<std::string> MarkTimes(const pty_peer::PeerLog& log,
                                    pty_peer::WallTime from = pty_peer::WallTime::min(),
                                    pty_peer::WallTime to = pty_peer::WallTime::max());
 

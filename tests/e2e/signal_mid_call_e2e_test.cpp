@@ -13,14 +13,13 @@
 
 #include "piped_run.h"
 #include "program_run.h"
+#include "pty_peer.h"
 #include "scratch_dir.h"
-#include "scripted_modem.h"
 
 namespace horodial::e2e {
 namespace {
 
-using pty_peer::ModemLog;
-using pty_peer::ModemMode;
+using pty_peer::PeerLog;
 using SteadyClock = std::chrono::steady_clock;
 
 // The pseudo-terminal has no DTR: the hang-up is the guarded escape, two
@@ -35,9 +34,9 @@ bool NoLockFileIn(const std::string& dir) {
   return true;
 }
 
-bool HungUpAfter(const ModemLog& log, std::size_t from) {
+bool HungUpAfter(const PeerLog& log, std::size_t from) {
   const std::size_t escape = log.received.find("+++", from);
-  return log.mode == ModemMode::kCommand && escape != std::string::npos &&
+  return !log.callUp && escape != std::string::npos &&
          log.received.find("ATH\r", escape) != std::string::npos;
 }
 
@@ -61,27 +60,27 @@ void Signal(pid_t pid, int signals) {
 }
 
 TEST_P(SignalMidCallTest, SigtermEndsTheCallAtOnceAndHangsUp) {
-  pty_peer::ScriptedModem modem;
+  pty_peer::PtyPeer modem;
   ScratchDir dir(FilesFor(SettingsFile::kPresent));
   std::optional<SteadyClock::time_point> signalled;
   std::size_t receivedBefore = 0;
   std::thread signaller;
-  const PipedResult run = RunPiped(
-      HorodialCommand(
-          {"--com1=" + modem.SlavePath(), "--lock-dir=" + dir.Path(), "--clock=virtual", "A"}),
-      dir.Path(), Millis{30000}, [&](pid_t pid) {
-        signaller = std::thread([&, pid] {
-          // Connected, CONNECT read, and waiting for the time line.
-          if (!modem.WaitFor([](const ModemLog& log) { return log.mode == ModemMode::kData; },
-                             std::chrono::seconds(20))) {
-            return;
-          }
-          std::this_thread::sleep_for(kPrompt);
-          receivedBefore = modem.Log().received.size();
-          signalled = SteadyClock::now();
-          Signal(pid, GetParam().signals);
-        });
-      });
+  const PipedResult run =
+      RunPiped(HorodialCommand({"--com1=" + modem.SlavePath(), "--lock-dir=" + dir.Path(),
+                                "--clock=virtual", "A"}),
+               dir.Path(), Millis{30000}, [&](pid_t pid) {
+                 signaller = std::thread([&, pid] {
+                   // Connected, CONNECT read, and waiting for the time line.
+                   if (!modem.WaitFor([](const PeerLog& log) { return log.dataMode; },
+                                      std::chrono::seconds(20))) {
+                     return;
+                   }
+                   std::this_thread::sleep_for(kPrompt);
+                   receivedBefore = modem.Log().received.size();
+                   signalled = SteadyClock::now();
+                   Signal(pid, GetParam().signals);
+                 });
+               });
   const SteadyClock::time_point ended = SteadyClock::now();
   signaller.join();
   ASSERT_TRUE(signalled.has_value()) << "never connected; out:\n" << run.out << run.err;
@@ -90,7 +89,7 @@ TEST_P(SignalMidCallTest, SigtermEndsTheCallAtOnceAndHangsUp) {
   EXPECT_LT(ended - *signalled, kHangUpTime + kPrompt);
   // What the program wrote last is still reaching the modem at 1200 bit/s.
   EXPECT_TRUE(
-      modem.WaitFor([&](const ModemLog& log) { return HungUpAfter(log, receivedBefore); }, kPrompt))
+      modem.WaitFor([&](const PeerLog& log) { return HungUpAfter(log, receivedBefore); }, kPrompt))
       << modem.Log().received;
   const RunLog events = ReadLog(run.out);
   EXPECT_TRUE(events.malformed.empty()) << run.out;

@@ -1,5 +1,5 @@
 // A time call from the main menu through the real serial backend, to the
-// scripted modem on a pseudo-terminal pair: the call runs on result codes
+// emulated modem on a pseudo-terminal pair: the call runs on result codes
 // alone, and the clock it sets is the service's time in the chosen time
 // standard whatever the process's TZ says.
 

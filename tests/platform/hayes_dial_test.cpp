@@ -120,7 +120,11 @@ TEST_F(HayesDialTest, WhatTheNetworkSaysIsWhatTheModemReports) {
       {"answered", TelephoneNetwork::Answer::kConnect, "", kConnect, true},
       {"busy", TelephoneNetwork::Answer::kBusy, "", kBusy, false},
       {"nobody", TelephoneNetwork::Answer::kNobody, "", kNoCarrier, false},
+      {"rings unanswered", TelephoneNetwork::Answer::kNoAnswer, "", kNoAnswer, false},
+      {"rings longer than the modem waits", TelephoneNetwork::Answer::kNoAnswer, "S7=5", kNoCarrier,
+       false},
       {"busy, numeric", TelephoneNetwork::Answer::kBusy, "V0", "7\r", false},
+      {"rings unanswered, numeric", TelephoneNetwork::Answer::kNoAnswer, "V0", "8\r", false},
       {"nobody, numeric", TelephoneNetwork::Answer::kNobody, "V0", "3\r", false},
       {"answered after the modem gave up", TelephoneNetwork::Answer::kConnect, "S7=2", kNoCarrier,
        false},
@@ -150,6 +154,23 @@ TEST_F(HayesDialTest, NobodyAnsweringTakesTheCarrierWaitOfS7) {
   network.answer = TelephoneNetwork::Answer::kBusy;
   HayesModem busy({}, &network);
   EXPECT_LT(DialAnswer(kDialTimeLine, busy), seconds(10));
+}
+
+// A dead line: NO DIALTONE once the S6 seconds of waiting for a tone are
+// over, and nothing dialled.
+TEST_F(HayesDialTest, WithoutADialToneNothingIsDialled) {
+  network.dialTone = false;
+  for (const std::string_view setUp : {"", "S6=4"}) {
+    SCOPED_TRACE(setUp);
+    HayesModem modem({}, &network);
+    const Delay end = SendLine(modem, "AT" + std::string(setUp) + "DT5550140\r", Delay{0});
+    modem.TakeOutput();
+    EXPECT_EQ(modem.NextOutputAt(), end + seconds(setUp.empty() ? 2 : 4));
+    modem.RunUntil(end + kLong);
+    EXPECT_EQ(Text(modem.TakeOutput()), kNoDialtone);
+    EXPECT_FALSE(modem.CarrierAt(end + kLong));
+  }
+  EXPECT_TRUE(network.reached.empty());
 }
 
 TEST_F(HayesDialTest, ABadDialStringIsAnErrorAndReachesNobody) {

@@ -76,6 +76,29 @@ TEST(HayesModem, EchoVerboseAndQuiet) {
   });
 }
 
+// A modem of its own make: the stored profile it starts with is what Z
+// brings back, and a line it does not know gets ERROR and does nothing.
+TEST(HayesModem, TheStoredProfileAndARefusedLineOfItsSetup) {
+  HayesModemSetup setup;
+  setup.stored.echo = false;
+  setup.stored.verbose = false;
+  setup.stored.registers[7] = 45;
+  setup.refusedLine = "E1F1M1Q0V1S0=0";
+  const Case cases[] = {
+      {"numeric and no echo from the start", {"AT\r", "ATS7?\r"}, "0\r045\r\n0\r"},
+      {"Z brings them back", {"ATE1V1\r", "ATZ\r", "AT\r"}, "\r\nOK\r\nATZ\r0\r0\r"},
+      {"the refused line, in either case, and nothing of it done",
+       {"ATE1F1M1Q0V1S0=0\r", "ate1f1m1q0v1s0=0\r", "AT\r"},
+       "4\r4\r0\r"},
+      {"a line like it is not refused", {"ATE1F1M1Q0V1S0=1\r"}, "\r\nOK\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HayesModem modem(setup, {}, nullptr);
+    EXPECT_EQ(Conversation(modem, c.writes), c.reply);
+  }
+}
+
 TEST(HayesModem, ResetsAndRegisters) {
   RunCases({
       {"Z restores echo and verbose results",

@@ -76,6 +76,7 @@ TEST_F(HayesOnlineTest, TheEscapeNeedsItsGuardTimesOtherwiseItIsData) {
       {"S2 is the escape character", "S2=64", {{kLong, "@@@"}}, true, ""},
       {"the plus is data under another S2", "S2=64", {{kLong, "+++"}}, false, "+++"},
       {"S12 is the guard time", "S12=10", {{milliseconds(250), "+++"}}, true, ""},
+      {"S2 above 127 disables the escape", "S2=200", {{kLong, "+++"}, {kLong, "x"}}, false, "+++x"},
       {"a command line is data", "", {{kLong, kDialTimeLine}}, false, kDialTimeLine},
       {"so is a hang-up", "", {{kLong, "ATH0\r"}}, false, "ATH0\r"},
   };

@@ -23,6 +23,8 @@ inline const std::string kError = "\r\nERROR\r\n";
 inline const std::string kConnect = "\r\nCONNECT 1200\r\n";
 inline const std::string kNoCarrier = "\r\nNO CARRIER\r\n";
 inline const std::string kBusy = "\r\nBUSY\r\n";
+inline const std::string kNoAnswer = "\r\nNO ANSWER\r\n";
+inline const std::string kNoDialtone = "\r\nNO DIALTONE\r\n";
 
 // The service's lines, dialled after the area code 1555 (or without it).
 inline constexpr std::string_view kTimeNumber = "5550140";

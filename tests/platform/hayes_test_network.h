@@ -64,6 +64,7 @@ class ScriptedFarEnd final : public FarEnd {
 
 class TestNetwork final : public TelephoneNetwork {
  public:
+  bool DialTone() const override { return dialTone; }
   Answer Reach(std::string_view digits) const override {
     reached.emplace_back(digits);
     return answer;
@@ -73,6 +74,7 @@ class TestNetwork final : public TelephoneNetwork {
     return std::make_unique<ScriptedFarEnd>(at, script, received);
   }
 
+  bool dialTone = true;
   Answer answer = Answer::kConnect;
   Script script;
   mutable std::vector<std::string> reached;

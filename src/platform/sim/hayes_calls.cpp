@@ -2,8 +2,9 @@
 // and modifiers take, then the telephone network decides. A far end that
 // answers raises the carrier with CONNECT 1200 and the modem goes into data
 // mode until the far end hangs up, H ends the call or DTR drops; a busy
-// line gives BUSY; a call nobody answers gives NO CARRIER once the modem
-// has waited S7 seconds for a carrier.
+// line gives BUSY; a line that rings unanswered NO ANSWER; a call that
+// brings no carrier NO CARRIER once the modem has waited S7 seconds for
+// one; a dead line NO DIALTONE after the S6 seconds of waiting for a tone.
 
 #include <chrono>
 #include <utility>
@@ -42,6 +43,11 @@ void HayesModem::Dial(std::string_view dialString, std::string information, Dela
     return;
   }
   profile_.toneDialling = dial->tone;
+  if (network_ && !network_->DialTone()) {
+    Answer(information + FramedResult(HayesResult::kNoDialtone, profile_),
+           at + Seconds(profile_, 6), true);
+    return;
+  }
   const Delay dialled = at + DiallingTime(*dial, profile_);
   if (dial->stayInCommandMode) {
     Answer(information + FramedResult(HayesResult::kOk, profile_), dialled, true);
@@ -57,6 +63,11 @@ void HayesModem::PlaceCall(const std::string& digits, std::string information, D
   const Delay carrierWait = Seconds(profile_, 7);
   if (reached == TelephoneNetwork::Answer::kBusy) {
     Answer(information + FramedResult(HayesResult::kBusy, profile_), dialled + kBusyTone, true);
+    return;
+  }
+  if (reached == TelephoneNetwork::Answer::kNoAnswer && kUnansweredRinging < carrierWait) {
+    Answer(information + FramedResult(HayesResult::kNoAnswer, profile_),
+           dialled + kUnansweredRinging, true);
     return;
   }
   const Delay connectAt = dialled + kRingAndAnswer;

@@ -29,9 +29,14 @@ void HayesModem::ResumeCall(std::string information, Delay at) {
 
 // In half duplex (F0) the modem echoes what it takes, escape characters
 // too; they go on to the far end once they are known not to be the escape.
+// With the escape disabled every character goes on at once.
 void HayesModem::ReceiveOnline(std::uint8_t byte, Delay at) {
   const char c = static_cast<char>(byte);
   if (profile_.duplex == 0) Send(std::string_view(&c, 1), at);
+  if (!profile_.escapeEnabled()) {
+    ToFarEnd(std::string_view(&c, 1), at);
+    return;
+  }
   ToFarEnd(escape_.Take(c, at, profile_.escapeChar(), profile_.escapeGuard()), at);
 }
 

@@ -14,18 +14,16 @@ void Earliest(std::optional<Delay>& next, std::optional<Delay> candidate) {
   if (candidate && (!next || *candidate < *next)) next = candidate;
 }
 
-HayesProfile StoredProfile(FaultSet faults) {
-  HayesProfile stored;
-  stored.dcdAlwaysOn = faults.Has(SimFault::kDcdForced);
-  return stored;
-}
-
 }  // namespace
 
 HayesModem::HayesModem(FaultSet faults, const TelephoneNetwork* network)
+    : HayesModem(SetupFor(faults), faults, network) {}
+
+HayesModem::HayesModem(HayesModemSetup setup, FaultSet faults, const TelephoneNetwork* network)
     : faults_(faults),
       network_(network),
-      stored_(StoredProfile(faults)),
+      refusedLine_(std::move(setup.refusedLine)),
+      stored_(setup.stored),
       profile_(stored_),
       dcd_(stored_.dcdAlwaysOn) {}
 
@@ -66,7 +64,7 @@ void HayesModem::TakeChar(char c, Delay at) {
 // there, before whatever the line goes on to do.
 void HayesModem::RunLine(std::string_view body, Delay at) {
   const std::optional<HayesCommandLine> commands = ParseHayesLine(body);
-  if (!commands) {
+  if (!commands || Refuses(refusedLine_, body)) {
     Answer(FramedResult(HayesResult::kError, profile_), at + kCommandDelay);
     return;
   }

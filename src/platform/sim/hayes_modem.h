@@ -26,6 +26,7 @@
 #include "platform/sim/hayes_dcd.h"
 #include "platform/sim/hayes_escape.h"
 #include "platform/sim/hayes_line_editor.h"
+#include "platform/sim/hayes_modem_setup.h"
 #include "platform/sim/hayes_profile.h"
 
 namespace horodial::sim {
@@ -52,11 +53,14 @@ class FarEnd {
   virtual std::optional<Delay> HangUpAt() const = 0;
 };
 
-// The telephone network behind the modem: who answers a number.
+// The telephone network behind the modem: whether the line gives a dial
+// tone, and who answers a number. kNobody: no carrier ever comes;
+// kNoAnswer: it rings and nobody picks up.
 class TelephoneNetwork {
  public:
-  enum class Answer { kNobody, kBusy, kConnect };
+  enum class Answer { kNobody, kBusy, kConnect, kNoAnswer };
   virtual ~TelephoneNetwork() = default;
+  virtual bool DialTone() const { return true; }
   // What dialling these digits (0-9, * and #, in order) leads to.
   virtual Answer Reach(std::string_view digits) const = 0;
   // The far end of a call to these digits that connects at `at`.
@@ -65,9 +69,9 @@ class TelephoneNetwork {
 
 class HayesModem {
  public:
-  // Without a network no call is ever answered. The dcd-forced fault makes
-  // &C0 part of the stored profile.
+  // Without a network no call is ever answered. The setup is SetupFor(faults).
   explicit HayesModem(FaultSet faults = {}, const TelephoneNetwork* network = nullptr);
+  HayesModem(HayesModemSetup setup, FaultSet faults, const TelephoneNetwork* network);
 
   // A character from the computer, fully received at `at`.
   void Receive(std::uint8_t byte, Delay at);
@@ -92,6 +96,10 @@ class HayesModem {
   // raised from the CONNECT result until the call ends, under &C0 always.
   // Asked about times that never go back.
   bool CarrierAt(Delay at) { return dcd_.At(at); }
+  // A call is connected (in data mode or online command mode), and what
+  // the computer sends goes to the far end.
+  bool CallConnected() const { return connected_; }
+  bool InDataMode() const { return dataMode_; }
 
  private:
   struct PendingAnswer {
@@ -132,6 +140,7 @@ class HayesModem {
 
   FaultSet faults_;
   const TelephoneNetwork* network_;
+  std::string refusedLine_;
   HayesProfile stored_;  // what Z restores
   HayesProfile profile_;
   HayesLineEditor editor_;

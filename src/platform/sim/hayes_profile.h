@@ -48,6 +48,8 @@ struct HayesProfile {
   char lineFeed() const { return static_cast<char>(registers[4]); }
   char backspace() const { return static_cast<char>(registers[5]); }
   char escapeChar() const { return static_cast<char>(registers[2]); }
+  // An S2 above 127 matches no character: the escape is disabled.
+  bool escapeEnabled() const { return registers[2] <= 127; }
   // S12 is in fiftieths of a second.
   Delay escapeGuard() const { return std::chrono::milliseconds(20 * registers[12]); }
 };

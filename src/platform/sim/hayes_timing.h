@@ -32,5 +32,8 @@ inline constexpr Delay kHookFlash = std::chrono::milliseconds(500);
 inline constexpr Delay kRingAndAnswer = std::chrono::seconds(3);
 // From the last digit dialled to BUSY: the busy tone heard for a while.
 inline constexpr Delay kBusyTone = std::chrono::seconds(2);
+// From the last digit dialled to NO ANSWER: a line that rings, unanswered,
+// for this long (unless S7 runs out first: NO CARRIER then).
+inline constexpr Delay kUnansweredRinging = std::chrono::seconds(6);
 
 }  // namespace horodial::sim
