@@ -3,7 +3,9 @@
 // Then through the real serial backend (termios, its reader thread, poll(2)
 // waits) to the emulated modem on pseudo-terminal pairs, announcing the
 // host's UTC plus a shift. For each call, the difference between the true
-// time and the clock as set at that moment, and the CPU time the call used.
+// time and the clock as set at that moment, and the CPU time the call used;
+// on the pseudo-terminals the truth is the moment the peer wrote the
+// asterisk of the mark the sample came from.
 //
 //   bench_clock_accuracy [calls]   (default 20, for each run)
 

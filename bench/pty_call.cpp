@@ -66,18 +66,18 @@ void PlaceCall(Program& program, PtyCallOutcome& outcome) {
   }
 }
 
-// Late (positive) or early against the service's time at the setting.
-void Score(const sim::SimClock& clock, const TimeBase& base, chr::seconds shift,
-           PtyCallOutcome& outcome) {
-  if (clock.Sets().empty()) {
+// The step the setting made and the sample it came from.
+void Record(const Program& program, const sim::SimClock& clock, UtcInstant clockStart,
+            chr::nanoseconds clockAhead, PtyCallOutcome& outcome) {
+  if (clock.Sets().empty() || !program.sample) {
     if (outcome.problem[0] == '\0') SayProblem(outcome, "the clock was not set");
     return;
   }
   const sim::SimClock::ClockSet& set = clock.Sets().front();
-  const auto truth = base.RealAt(set.at) + shift;
-  outcome.result.errorMs = chr::duration<double, std::milli>(truth - set.to).count();
+  outcome.stepNs = (set.to - (clockStart + set.at)).count();
+  outcome.announcedNs = program.sample->announced.time_since_epoch().count();
+  outcome.clockAheadNs = clockAhead.count();
   outcome.result.set = true;
-  outcome.setToNs = set.to.time_since_epoch().count();
 }
 
 }  // namespace
@@ -87,7 +87,9 @@ PtyCallOutcome OnePtyCall(const std::string& slavePath, chr::seconds shift,
   posix::SignalGuard signals;
   sim::RealTimeSource time;
   const TimeBase base = TimeBase::Capture(time);
-  sim::SimClock clock(time, base.realAt + shift - kClockBehind - base.sourceAt);
+  const chr::nanoseconds clockAhead = shift - kClockBehind;
+  const UtcInstant clockStart = base.realAt + clockAhead - base.sourceAt;
+  sim::SimClock clock(time, clockStart);
   posix::TermiosSerialPort line(slavePath, "", {}, posix::CarrierSource::kAuto, "/sys", lockDir);
   const NullOutput nowhere;
   posix::HeadlessTerminal terminal(nowhere.Fd());
@@ -110,7 +112,7 @@ PtyCallOutcome OnePtyCall(const std::string& slavePath, chr::seconds shift,
   outcome.result.cpuMs = CpuMs(CLOCK_PROCESS_CPUTIME_ID) - cpuStart;
   outcome.result.wallMs =
       chr::duration<double, std::milli>(chr::steady_clock::now() - wallStart).count();
-  Score(clock, base, shift, outcome);
+  Record(program, clock, clockStart, clockAhead, outcome);
   line.Close();
   return outcome;
 }

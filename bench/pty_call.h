@@ -12,10 +12,14 @@
 
 namespace horodial::bench {
 
+// The call's own figures; how right the setting was is worked out by the
+// caller against the moment the peer wrote the sample's asterisk.
 struct PtyCallOutcome {
   CallResult result;
-  std::int64_t setToNs = 0;  // the instant set, in ns of UTC since 1970
-  char problem[160] = {};    // why the clock was not set
+  std::int64_t announcedNs = 0;   // the sample's announced second, ns of UTC since 1970
+  std::int64_t stepNs = 0;        // how far the setting moved the clock
+  std::int64_t clockAheadNs = 0;  // the clock less the host's UTC before the setting
+  char problem[160] = {};         // why the clock was not set
 };
 
 // shift: the service's UTC less the host's; lockDir: where the port's lock

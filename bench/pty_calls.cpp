@@ -96,23 +96,32 @@ PtyCallOutcome Collect(Child& child) {
   return outcome;
 }
 
-// The modem's lateness in writing the mark whose second was set.
-void NoteMarkLateness(const pty_peer::PtyPeer& modem, const PtyCallOutcome& outcome, PtyRun& run) {
-  const auto setTo = chr::sys_time<chr::nanoseconds>(chr::nanoseconds(outcome.setToNs));
-  const auto second = chr::round<chr::seconds>(setTo);
+// How right the setting was: the step that would have been exact is the
+// sample's announced second less what the clock read at the moment the
+// peer wrote that mark's asterisk. And how late the peer wrote it.
+void Score(const pty_peer::PtyPeer& modem, PtyCallOutcome& outcome, PtyRun& run) {
+  const chr::sys_seconds second = chr::floor<chr::seconds>(
+      chr::sys_time<chr::nanoseconds>(chr::nanoseconds(outcome.announcedNs)));
   for (const pty_peer::MarkRecord& mark : modem.Log().marks) {
     if (mark.announced != second || !mark.written) continue;
+    const chr::nanoseconds exact =
+        mark.announced - (*mark.written + chr::nanoseconds(outcome.clockAheadNs));
+    outcome.result.errorMs =
+        chr::duration<double, std::milli>(exact - chr::nanoseconds(outcome.stepNs)).count();
     run.markLateMs.push_back(chr::duration<double, std::milli>(*mark.written - mark.due).count());
+    return;
   }
+  outcome.result.set = false;
+  std::snprintf(outcome.problem, sizeof outcome.problem, "the peer wrote no mark of the sample");
 }
 
 void RunBatch(int count, const std::string& lockDir, PtyRun& run) {
   std::vector<Child> children;
   for (int i = 0; i < count; ++i) children.push_back(StartChild(lockDir));
   for (Child& child : children) {
-    const PtyCallOutcome outcome = Collect(child);
+    PtyCallOutcome outcome = Collect(child);
+    if (outcome.result.set) Score(*child.modem, outcome, run);
     run.results.push_back(outcome.result);
-    if (outcome.result.set) NoteMarkLateness(*child.modem, outcome, run);
     if (outcome.problem[0] != '\0') run.problems.emplace_back(outcome.problem);
   }
 }
