@@ -66,10 +66,9 @@ chr::sys_seconds MeetAt() {
   return chr::floor<chr::seconds>(chr::system_clock::now()) + chr::seconds(18);
 }
 
-// A shift that brings the service to 23:59:59 UTC at MeetAt(): the nearer
+// A shift that brings the service to 23:59:59 UTC at `meet`: the nearer
 // midnight, so the step stays under half a day.
-chr::seconds MidnightShift() {
-  const chr::sys_seconds meet = MeetAt();
+chr::seconds MidnightShift(chr::sys_seconds meet) {
   const chr::sys_days next = chr::ceil<chr::days>(meet);
   const chr::sys_days midnight = next - meet > chr::hours(12) ? next - chr::days(1) : next;
   return chr::duration_cast<chr::seconds>(midnight - chr::seconds(1) - meet);
@@ -162,8 +161,9 @@ const LineCase kCases[] = {
      true},
     {"MarkAtMidnightWithItsLineEnd",
      [](PeerProfile& p) {
-       p.shift = MidnightShift();
-       p.delivery.joinedMark = MeetAt() + p.shift;
+       const chr::sys_seconds meet = MeetAt();
+       p.shift = MidnightShift(meet);
+       p.delivery.joinedMark = meet + p.shift;
      },
      Clock::kSetOnTime,
      {"connected"}},
@@ -240,6 +240,19 @@ void ExpectReceived(const std::string& received, const std::vector<std::string>&
   }
 }
 
+// Each mark: how far from its second it was due, and how late written.
+std::string MarksText(const PeerLog& log, chr::seconds shift) {
+  std::string text;
+  for (const pty_peer::MarkRecord& mark : log.marks) {
+    const auto ms = [](auto d) {
+      return std::to_string(chr::duration<double, std::milli>(d).count());
+    };
+    text += "due " + ms(mark.due - pty_peer::WallTime(mark.announced - shift)) + " ms, written " +
+            (mark.written ? ms(*mark.written - mark.due) + " ms late\n" : "never\n");
+  }
+  return text;
+}
+
 void ExpectClock(const LineCase& c, const PeerCallResult& result, chr::seconds shift) {
   const std::optional<double> step = LoggedStep(result.events);
   if (c.clock == Clock::kEither) return;
@@ -252,7 +265,7 @@ void ExpectClock(const LineCase& c, const PeerCallResult& result, chr::seconds s
   }
   if (!step) return;
   const std::optional<double> truth = StepOfTrueMarks(result.peer, shift);
-  ASSERT_TRUE(truth.has_value()) << "no mark written on time";
+  ASSERT_TRUE(truth.has_value()) << "no mark written on time:\n" << MarksText(result.peer, shift);
   EXPECT_NEAR(*step, *truth, kOnTimeS) << "shift " << shift.count() << " s";
 }
 

@@ -42,7 +42,6 @@ class PtyPeer {
   PtyPeer& operator=(const PtyPeer&) = delete;
 
   const std::string& SlavePath() const { return pair_.SlavePath(); }
-  const PeerProfile& Profile() const { return profile_; }
   PeerLog Log() const;
   // Sleeps until the log satisfies the condition or the time is up.
   bool WaitFor(const std::function<bool(const PeerLog&)>& condition, Nanos timeout) const;

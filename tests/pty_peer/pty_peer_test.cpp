@@ -11,7 +11,6 @@
 #include <thread>
 
 #include "computer_side.h"
-#include "shaped_far_end.h"
 
 namespace horodial::pty_peer {
 namespace {
@@ -233,7 +232,7 @@ TEST(PtyPeerTest, ADroppedLineSaysNoCarrierThreeSecondsAfterConnect) {
   const WallTime connected = p.computer.Arrivals().back().at;
   const std::string got = p.computer.ReadUntil("\r\nNO CARRIER\r\n", chr::seconds(5));
   ASSERT_TRUE(got.ends_with("\r\nNO CARRIER\r\n")) << got;
-  EXPECT_NEAR(Ms(p.computer.Arrivals().back().at - connected), 3000 + Ms(kPathDelay), 200);
+  EXPECT_NEAR(Ms(p.computer.Arrivals().back().at - connected), 3000, 200);
   EXPECT_FALSE(p.peer.Log().callUp);
 }
 

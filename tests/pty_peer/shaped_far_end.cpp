@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/sim/time_service_timing.h"
+
 namespace horodial::pty_peer {
 
 namespace {
@@ -34,7 +36,7 @@ std::optional<Delay> ShapedFarEnd::NextSendAt() const {
 std::optional<Delay> ShapedFarEnd::HangUpAt() const {
   const std::optional<Delay> inner = inner_->HangUpAt();
   if (!inner) return std::nullopt;
-  return *inner + kPathDelay;
+  return std::max(*inner, lastArrival_ + sim::kAfterGoodbye);
 }
 
 void ShapedFarEnd::Take(const sim::TimedByte& byte) {
@@ -72,6 +74,7 @@ void ShapedFarEnd::Emit(const Arrivals& chars) {
   std::optional<Delay> handed;
   std::optional<Delay> previous;
   for (const ArrivingChar& c : chars) {
+    lastArrival_ = std::max(lastArrival_, c.at);
     if (!previous || c.at - *previous > kCharTime + kSlack) handed = c.at - kCharTime;
     previous = c.at;
     const sim::TimedByte byte{*handed, static_cast<std::uint8_t>(c.ch)};

@@ -30,6 +30,8 @@ class ShapedFarEnd final : public sim::FarEnd {
   std::vector<sim::TimedByte> SendUntil(Delay until) override;
   // The next character, or the time to take the service's next text.
   std::optional<Delay> NextSendAt() const override;
+  // The service's, or later: a goodbye, delayed, still goes out whole and
+  // a moment before the hang-up.
   std::optional<Delay> HangUpAt() const override;
 
  private:
@@ -44,6 +46,7 @@ class ShapedFarEnd final : public sim::FarEnd {
   Arrivals current_;                // the line being read
   std::optional<Arrivals> signal_;  // a time-signal line waiting for its mark line
   int marks_ = 0;
+  Delay lastArrival_{0};            // of the last character passed on
   std::deque<sim::TimedByte> out_;  // in time order, each at the moment it is handed over
 };
 
