@@ -21,7 +21,7 @@ constexpr std::array<ResultRow, 9> kResults{{
     {ModemResult::kRing, 2, "RING"},
     {ModemResult::kNoCarrier, 3, "NO CARRIER"},
     {ModemResult::kError, 4, "ERROR"},
-    {ModemResult::kConnect, 5, "CONNECT"},  // CONNECT 1200
+    {ModemResult::kConnect, 5, "CONNECT 1200"},
     {ModemResult::kNoDialtone, 6, "NO DIALTONE"},
     {ModemResult::kBusy, 7, "BUSY"},
     {ModemResult::kNoAnswer, 8, "NO ANSWER"},
@@ -82,6 +82,13 @@ std::optional<ModemResult> ResultCodeOf(std::string_view reply) {
   if (!digits) return TextualResult(line);
   if (line.size() > kLongestNumber) return std::nullopt;
   return NumericResult(line);
+}
+
+std::string_view ResultCodeText(int number) {
+  for (const ResultRow& row : kResults) {
+    if (row.number == number) return row.text;
+  }
+  return "";
 }
 
 std::string_view ResultText(ModemResult result) {

@@ -17,4 +17,8 @@ std::optional<ModemResult> ResultCodeOf(std::string_view reply);
 // Its text for the screen and the log ("BUSY", "NO CARRIER", ...).
 std::string_view ResultText(ModemResult result);
 
+// The verbose text of a numeric code 0 to 8 as a modem sends it ("CONNECT
+// 1200" for 5); "" for another number.
+std::string_view ResultCodeText(int number);
+
 }  // namespace horodial

@@ -1,38 +1,12 @@
 #include "platform/sim/hayes_responses.h"
 
-#include <array>
+#include <string>
+
+#include "base/modem_results.h"
 
 namespace horodial::sim {
 
 namespace {
-
-struct ResultRow {
-  HayesResult result;
-  int code;
-  std::string_view text;
-};
-
-constexpr std::array<ResultRow, 9> kResults{{
-    {HayesResult::kOk, 0, "OK"},
-    {HayesResult::kConnect, 1, "CONNECT"},
-    {HayesResult::kRing, 2, "RING"},
-    {HayesResult::kNoCarrier, 3, "NO CARRIER"},
-    {HayesResult::kError, 4, "ERROR"},
-    {HayesResult::kConnect1200, 5, "CONNECT 1200"},
-    {HayesResult::kNoDialtone, 6, "NO DIALTONE"},
-    {HayesResult::kBusy, 7, "BUSY"},
-    {HayesResult::kNoAnswer, 8, "NO ANSWER"},
-}};
-
-constexpr bool RowsInEnumOrder() {
-  for (std::size_t i = 0; i < kResults.size(); ++i) {
-    if (static_cast<std::size_t>(kResults[i].result) != i) return false;
-  }
-  return true;
-}
-static_assert(RowsInEnumOrder(), "one row per result, in the order of the enumeration");
-
-const ResultRow& RowOf(HayesResult result) { return kResults[static_cast<std::size_t>(result)]; }
 
 std::string CrLf(const HayesProfile& profile) {
   return {profile.carriageReturn(), profile.lineFeed()};
@@ -40,9 +14,11 @@ std::string CrLf(const HayesProfile& profile) {
 
 }  // namespace
 
-int NumericCode(HayesResult result) { return RowOf(result).code; }
+// The enumeration runs in the order of the numeric codes; the texts are
+// the ones the program reads.
+int NumericCode(HayesResult result) { return static_cast<int>(result); }
 
-std::string_view VerboseText(HayesResult result) { return RowOf(result).text; }
+std::string_view VerboseText(HayesResult result) { return ResultCodeText(NumericCode(result)); }
 
 std::string FramedResult(HayesResult result, const HayesProfile& profile) {
   if (profile.quiet) return "";

@@ -12,15 +12,15 @@ namespace horodial::sim {
 // Numeric codes: OK 0, CONNECT 1, RING 2, NO CARRIER 3, ERROR 4,
 // CONNECT 1200 5, NO DIALTONE 6, BUSY 7, NO ANSWER 8.
 enum class HayesResult {
-  kOk,
-  kConnect,
-  kRing,
-  kNoCarrier,
-  kError,
-  kConnect1200,
-  kNoDialtone,
-  kBusy,
-  kNoAnswer,
+  kOk = 0,
+  kConnect = 1,
+  kRing = 2,
+  kNoCarrier = 3,
+  kError = 4,
+  kConnect1200 = 5,
+  kNoDialtone = 6,
+  kBusy = 7,
+  kNoAnswer = 8,
 };
 
 int NumericCode(HayesResult result);
