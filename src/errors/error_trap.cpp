@@ -34,6 +34,9 @@ bool IsDeviceFailure(FailureNumber number) {
 
 // Any failure no rule claims: the generic line, then the fatal report.
 [[noreturn]] void EndWithGenericMessage(TrapContext& program, const Failure& failure) {
+  // At the cursor, on rows cleared of whatever the screen held there (the
+  // title's art, say), so the report reads whole.
+  program.screen.ClearFromCursorRow();
   program.screen.PrintLine("Error " + NumberText(failure.number) + " occured, line " +
                            NumberText(program.step));
   program.CloseAllFiles();

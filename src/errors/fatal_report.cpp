@@ -4,6 +4,7 @@
 
 #include "base/entry_point.h"
 #include "clock/timing.h"
+#include "platform/serial_port.h"
 #include "settings/settings_context.h"
 
 namespace horodial {
@@ -24,6 +25,11 @@ std::string LocationPart(const Failure& failure) {
          std::to_string(failure.where.line);
 }
 
+std::string Explanation(SettingsContext& program) {
+  if (!program.endMessage.empty()) return program.endMessage;
+  return program.platform.serial.LastProblem();
+}
+
 }  // namespace
 
 void FatalReport(SettingsContext& program, const Failure& failure, StepNumber step) {
@@ -33,6 +39,10 @@ void FatalReport(SettingsContext& program, const Failure& failure, StepNumber st
       std::string(FailureText(failure.number)) + " in line " + std::to_string(step);
   LogEvent(program, "ended: " + report);
   screen.PrintLine(report + LocationPart(failure));
+  // What the program knows of the cause, on the screen as well as on
+  // standard error at the end.
+  const std::string why = Explanation(program);
+  if (!why.empty()) screen.PrintLine(why);
   screen.Print("Hit any key to return to system");
   WaitSeconds(program, 1);
   program.platform.keyboard.DiscardTypeAhead();

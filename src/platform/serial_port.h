@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "platform/platform.h"
@@ -40,6 +41,10 @@ class SerialPort {
   // by a steady clock of the port's own, whatever the program was doing
   // meanwhile; still known after Close. Zero before any character.
   virtual Delay LastReadAge() const { return Delay::zero(); }
+
+  // What the user should know about the last failure of the device ("" when
+  // there is nothing to say), for the report that ends the run.
+  virtual std::string LastProblem() const { return ""; }
 
   // For the waiter: a descriptor to poll for received data (-1: none), and
   // the time until the next character can arrive where that is known (a

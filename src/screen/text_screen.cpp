@@ -49,6 +49,13 @@ void TextScreen::Clear() {
   column_ = 1;
 }
 
+void TextScreen::ClearFromCursorRow() {
+  for (int row = row_; row <= bottom_; ++row) {
+    for (int column = 1; column <= kScreenColumns; ++column) frame_.At(row, column) = Blank();
+  }
+  column_ = 1;
+}
+
 void TextScreen::SetWindow(int top, int bottom) {
   CheckRange(top, 1, kScreenRows);
   CheckRange(bottom, top, kScreenRows);

@@ -20,6 +20,9 @@ class TextScreen {
 
   // Blanks the window's rows and row 25; cursor to column 1 of the top row.
   void Clear();
+  // Blanks the cursor's row and the window's rows below it; cursor to
+  // column 1 of its row.
+  void ClearFromCursorRow();
   void SetWindow(int top, int bottom);
   void SetWindowWhole() { SetWindow(1, kScreenRows); }
   int WindowTop() const { return top_; }

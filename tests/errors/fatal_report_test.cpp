@@ -76,6 +76,28 @@ TEST_F(FailureHandlingTest, UnclaimedFailureShowsTheGenericLineThenTheReport) {
   EXPECT_EQ(frame.At(10, 1), (Cell{'E', 14, 1}));
 }
 
+// Written over a screen full of art, the message starts its row and the
+// rows it runs onto are blank first; what the program knows of the cause is
+// on the screen before the prompt.
+TEST_F(FailureHandlingTest, ReportReadsWholeOverTheScreenAndSaysWhy) {
+  program.trap.installed = true;
+  program.step = 150;
+  for (int row = 1; row <= 24; ++row) {
+    program.screen.MoveTo(row, 1);
+    program.screen.Print(std::string(80, '\xB1'));
+  }
+  program.screen.MoveTo(10, 41);
+  program.endMessage = "/dev/ttyS0: permission denied; add yourself to the dialout group";
+  EXPECT_EQ(EndStatus([] { RaiseFailure(failure::kNoCaseMatched); }), 1);
+  const ScreenFrame& frame = program.screen.Frame();
+  EXPECT_EQ(RowText(frame, 9), std::string(80, '\xB1'));  // above the cursor's row: kept
+  EXPECT_EQ(TrimRight(RowText(frame, 10)), "Error  39  occured, line  150");
+  EXPECT_EQ(TrimRight(RowText(frame, 11)), "");
+  EXPECT_EQ(TrimRight(RowText(frame, 14)), program.endMessage);
+  EXPECT_EQ(TrimRight(RowText(frame, 15)), "Hit any key to return to system");
+  for (int row = 16; row <= 24; ++row) EXPECT_EQ(TrimRight(RowText(frame, row)), "") << row;
+}
+
 TEST_F(FailureHandlingTest, NumberWithoutItsOwnTextIsUnprintable) {
   program.step = 150;
   EXPECT_EQ(EndStatus([] { RaiseFailure(failure::kModemSilentAtDial); }), 1);

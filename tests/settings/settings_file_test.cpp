@@ -13,6 +13,13 @@
 namespace horodial {
 namespace {
 
+bool RowStartsWith(const ScreenFrame& frame, std::string_view text) {
+  for (int row = 1; row <= kScreenRows; ++row) {
+    if (testing::RowText(frame, row).starts_with(text)) return true;
+  }
+  return false;
+}
+
 using testing::ProgramRunner;
 using testing::RowText;
 
@@ -174,9 +181,11 @@ TEST(LoadSettings, TimeStandardOutOfRangeEndsWithTheGenericMessage) {
     runner.World().files.Put(kSettingsFileName, file);
     ASSERT_TRUE(runner.RunUntilText("Hit any key")) << number;
     const ScreenFrame& frame = runner.Screen();
-    // At the cursor, which the title screen left after its credit line.
+    // On the cursor's row, which the title screen left after its credit
+    // line, cleared first so the message does not run on from the art.
+    EXPECT_TRUE(RowStartsWith(frame, "Error  39  occured, line  4000 ")) << number;
     const std::string text = testing::ScreenText(frame);
-    EXPECT_NE(text.find("simulatorError  39  occured, line  4000 "), std::string::npos) << number;
+    EXPECT_EQ(text.find("simulatorError"), std::string::npos) << number;
     EXPECT_NE(text.find("No case matched the selection in line 4000 "), std::string::npos);
     runner.Press("x", std::chrono::seconds(2));
     EXPECT_EQ(runner.RunToEnd(), 1);
@@ -225,9 +234,9 @@ TEST_F(SaveSettingsTest, FailedWriteEndsWithStep700AndKeepsTheOldFile) {
   } catch (const ProgramEnd& end) {
     EXPECT_EQ(end.exitStatus, 1);
   }
-  const std::string text = testing::ScreenText(program.screen.Frame());
-  EXPECT_NE(text.find("One moment PleaseError  61  occured, line  700 "), std::string::npos);
-  EXPECT_NE(text.find("Disk full in line 700 "), std::string::npos);
+  const ScreenFrame& frame = program.screen.Frame();
+  EXPECT_TRUE(RowStartsWith(frame, "Error  61  occured, line  700 "));
+  EXPECT_NE(testing::ScreenText(frame).find("Disk full in line 700 "), std::string::npos);
   EXPECT_EQ(world.files.Contents(kSettingsFileName), kDefaultFile);
 }
 

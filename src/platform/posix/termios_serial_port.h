@@ -89,7 +89,7 @@ class TermiosSerialPort final : public SerialPort {
 
   // What the user should know about the last device failure ("" after a
   // successful open), for standard error once the terminal is restored.
-  std::string LastProblem() const { return lastProblem_; }
+  std::string LastProblem() const override { return lastProblem_; }
   // What the user should know about the lock file and the line's receive
   // delay, each once.
   std::vector<std::string> Notices() const;

@@ -24,6 +24,7 @@ class SerialSwitch final : public SerialPort {
   bool LineMayBeUp() const override { return line_->LineMayBeUp(); }
   void SetDtr(bool on) override { line_->SetDtr(on); }
   Delay LastReadAge() const override { return line_->LastReadAge(); }
+  std::string LastProblem() const override { return line_->LastProblem(); }
   int PollFd() const override { return line_->PollFd(); }
   Delay NextArrivalIn() override { return line_->NextArrivalIn(); }
 
