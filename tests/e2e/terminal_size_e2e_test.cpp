@@ -57,6 +57,31 @@ INSTANTIATE_TEST_SUITE_P(Sizes, SmallTerminalTest,
                                            SizeCase{"Tiny", 10, 40}),
                          [](const auto& info) { return info.param.name; });
 
+// An 80x24 terminal is asked to grow to 25 rows before anything is drawn;
+// one that does so shows the title at once, one that does not says how.
+TEST(EightyByTwentyFourTest, ATerminalThatTakesTheRequestStartsWhole) {
+  ProgramRun run({}, 24, 80);
+  PtyScreen& pty = run.pty;
+  ASSERT_TRUE(pty.WaitUntil([&] { return pty.Output().find("\x1b[8;25;80t") != std::string::npos; },
+                            kStartTimeout));
+  pty.Resize(25, 80);
+  pty.WaitUntil([&] { return ShowsWholeTitle(pty); }, kStartTimeout);
+  EXPECT_THAT(TitleDifferences(pty, CheckColours::kYes), IsEmpty()) << pty.ScreenText();
+  EXPECT_EQ(pty.Output().find("Please enlarge"), std::string::npos) << "the notice was shown";
+}
+
+TEST(EightyByTwentyFourTest, ATerminalThatIgnoresItIsToldHowToGrow) {
+  ProgramRun run({}, 24, 80);
+  PtyScreen& pty = run.pty;
+  // The notice's last line is the how-to; the screen is read once it is in.
+  ASSERT_TRUE(
+      pty.WaitUntil([&] { return pty.ScreenContains("tmux resize-window -y 25"); }, kStartTimeout))
+      << pty.ScreenText();
+  EXPECT_TRUE(ShowsSizeMessage(pty)) << pty.ScreenText();
+  EXPECT_TRUE(pty.ScreenContains("resize -s 25 80")) << pty.ScreenText();
+  EXPECT_NE(pty.Output().find("\x1b[8;25;80t"), std::string::npos);
+}
+
 TEST(TerminalResizeTest, ShrinkingShowsTheMessageAndGrowingBackRedrawsTheTitle) {
   ProgramRun run;
   PtyScreen& pty = run.pty;

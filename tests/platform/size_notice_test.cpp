@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+#include "platform/posix/terminal_grow.h"
+
 namespace horodial::posix {
 namespace {
 
@@ -51,13 +53,25 @@ TEST_P(SizeNoticeTest, SaysWhatIsNeededAndWhatThereIs) {
               std::string::npos)
         << text;
     EXPECT_NE(text.find("(this one is " + size + ")."), std::string::npos) << text;
-    EXPECT_NE(text.find("Please enlarge it."), std::string::npos) << text;
+    EXPECT_NE(text.find("Please enlarge it:"), std::string::npos) << text;
+    EXPECT_NE(text.find("resize -s 25 80"), std::string::npos) << text;
+    EXPECT_NE(text.find("tmux resize-window -y 25"), std::string::npos) << text;
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(SmallTerminals, SizeNoticeTest,
                          ::testing::Values(Size{80, 24}, Size{79, 25}, Size{132, 10}, Size{40, 10},
                                            Size{20, 30}, Size{7, 3}, Size{1, 1}));
+
+// The window operation asks for 25 rows and 80 columns, and keeps what is
+// larger already.
+TEST(GrowRequest, AsksForTheScreensSizeKeepingALargerOne) {
+  EXPECT_EQ(GrowRequest(24, 80), "\x1b[8;25;80t");
+  EXPECT_EQ(GrowRequest(24, 132), "\x1b[8;25;132t");
+  EXPECT_EQ(GrowRequest(50, 79), "\x1b[8;50;80t");
+  EXPECT_EQ(GrowRequest(25, 80), "");
+  EXPECT_EQ(GrowRequest(60, 200), "");
+}
 
 TEST(SizeNotice, NothingToDrawOnNoTerminal) { EXPECT_TRUE(LayOutSizeNotice(0, 5).empty()); }
 

@@ -13,6 +13,7 @@
 
 #include "platform/posix/restore_bytes.h"
 #include "platform/posix/signal_guard.h"
+#include "platform/posix/terminal_grow.h"
 #include "platform/posix/terminfo_strings.h"
 
 namespace horodial::posix {
@@ -87,6 +88,8 @@ CursesSession::CursesSession() {
         "cannot drive a terminal of type \"" + TerminalName() + "\"" +
         (entry == TerminalEntry::kNoCursorAddressing ? " (it cannot place the cursor)" : ""));
   }
+  // Before curses reads the size: a terminal that grows starts whole.
+  AskToHoldWholeScreen(STDOUT_FILENO);
   // Saved before curses changes any mode, for a restore from a signal handler.
   leaving_ = ReadLeavingStrings(STDOUT_FILENO);
   SignalGuard::SetEmergencyRestore(STDOUT_FILENO, EmergencyRestoreBytes(leaving_));

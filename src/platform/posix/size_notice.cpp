@@ -9,12 +9,14 @@ namespace horodial::posix {
 
 namespace {
 
-// Two parts, each starting on a line of its own.
+// Three parts, each starting on a line of its own: what is needed, what
+// the terminal is, and how to get there.
 std::vector<std::string> NoticeText(int columns, int rows) {
   return {"HORODIAL needs a terminal of at least " + std::to_string(kScreenColumns) +
               " columns and " + std::to_string(kScreenRows) + " rows",
           "(this one is " + std::to_string(columns) + "x" + std::to_string(rows) +
-              "). Please enlarge it."};
+              "). Please enlarge it:",
+          "resize -s 25 80, the terminal's settings, or in tmux: tmux resize-window -y 25"};
 }
 
 // Greedy word wrap; a word longer than the width is cut.
