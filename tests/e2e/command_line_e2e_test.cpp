@@ -244,7 +244,7 @@ TEST_P(PrivilegedRefusalTest, EndsWithAUsageErrorHavingOpenedNothing) {
   const std::set<std::string> before = WorkFiles();
   const std::vector<std::string> arguments = Filled(GetParam().arguments, pty.path, work_.Path());
   const PipedResult run = RunAsNobody(Privileged(), arguments);
-  ASSERT_EQ(run.exitCode, 2) << run.out << run.err;
+  EXPECT_EQ(run.exitCode, 2) << run.out << run.err;
   const std::string refused = Filled({GetParam().refused}, pty.path, work_.Path())[0];
   EXPECT_TRUE(run.err.starts_with("horodial: " + refused + " is refused: ")) << run.err;
   EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line: " << run.err;
