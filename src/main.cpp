@@ -16,13 +16,17 @@
 #include "app/command_line.h"
 #include "app/key_viewer.h"
 #include "app/main_sequence.h"
+#include "app/privilege_refusal.h"
 #include "app/program.h"
+#include "app/usage_text.h"
 #include "clock/timing.h"
 #include "modem/serial_line.h"
 #include "platform/posix/current_dir_files.h"
 #include "platform/posix/curses_terminal.h"
+#include "platform/posix/file_privilege.h"
 #include "platform/posix/headless_terminal.h"
 #include "platform/posix/poll_waiter.h"
+#include "platform/posix/serial_device_check.h"
 #include "platform/posix/signal_guard.h"
 #include "platform/posix/standard_descriptors.h"
 #include "platform/posix/system_clock.h"
@@ -266,7 +270,9 @@ int main(int argc, char** argv) {
   // Closed standard descriptors would be taken by the next ones opened.
   posix::FillClosedStandardDescriptors();
   const std::vector<std::string> arguments(argv + 1, argv + argc);
-  const CommandLine line = ParseCommandLine(arguments);
+  // Everything on the command line is checked before anything is opened.
+  const CommandLine line =
+      ReadCommandLine(arguments, PrivilegeSeam{posix::HasFilePrivilege, posix::CheckSerialDevice});
   if (!line.error.empty()) {
     std::fprintf(stderr, "horodial: %s\n", line.error.c_str());
     return kUsageError;
@@ -278,7 +284,7 @@ int main(int argc, char** argv) {
     return WithOutputChecked(0, 0);
   }
   if (line.version) {
-    std::printf("HORODIAL %s\n", kVersion);
+    std::printf("%s\n", VersionText().c_str());
     return WithOutputChecked(0, 0);
   }
   if (!line.directory.empty() && ::chdir(line.directory.c_str()) != 0) {

@@ -3,8 +3,10 @@
 #include <getopt.h>
 
 #include <algorithm>
-#include <iterator>
+#include <filesystem>
+#include <system_error>
 
+#include "app/option_table.h"
 #include "base/ascii_text.h"
 #include "base/redial_counter.h"
 
@@ -12,82 +14,65 @@ namespace horodial {
 
 namespace {
 
-bool TakeFlag(CommandLine& line, const std::string& option) {
-  if (option == "--help") return line.help = true;
-  if (option == "--version") return line.version = true;
-  if (option == "--simulate") return line.simulate = true;
-  if (option == "--show-keys") return line.showKeys = true;
-  if (option == "--query") return line.query = true;
-  if (option == "--verbose") return line.verbose = true;
-  return false;
-}
-
-bool AllDigits(const std::string& text) {
-  return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
-}
-
-bool TakeCarrier(CommandLine& line, const std::string& value) {
-  if (value == "dcd") return line.carrier = CarrierChoice::Dcd, true;
-  if (value == "replies") return line.carrier = CarrierChoice::Replies, true;
-  return false;
-}
-
-// --name=value options; an empty error means it was taken.
-bool TakeValue(CommandLine& line, const std::string& name, const std::string& value) {
-  if (name == "--com1" && !value.empty()) return line.com1 = value, true;
-  if (name == "--com2" && !value.empty()) return line.com2 = value, true;
-  if (name == "--lock-dir" && !value.empty()) return line.lockDir = value, true;
-  if (name == "--clock" && (value == "system" || value == "virtual")) {
-    line.clock = value == "system" ? ClockChoice::System : ClockChoice::Virtual;
-    return true;
-  }
-  if (name == "--time-line" && AllDigits(value)) return line.timeLine = value, true;
-  if (name == "--info-line" && AllDigits(value)) return line.infoLine = value, true;
-  if (name == "--carrier") return TakeCarrier(line, value);
-  if (name == "--max-calls" && AllDigits(value) && value.size() <= 6) {
-    return line.maxCalls = std::stoi(value), true;
-  }
-  if (name == "--line-delay" && AllDigits(value) && value.size() <= 6) {
-    return line.lineDelayMs = std::stoi(value), true;
-  }
-  if (name == "--marks" && value.size() == 1 && value >= "1" && value <= "9") {
-    return line.marks = value[0] - '0', true;
-  }
-  if (name == "--sim-utc" && !value.empty()) return line.simUtc = value, true;
-  if (name == "--sim-clock" && !value.empty()) return line.simClock = value, true;
-  if (name == "--sim-fault" && !value.empty()) {
-    line.simFaults.push_back(value);
-    return true;
-  }
-  return false;
-}
-
-// The long options as getopt_long takes them; a value option's name is
-// checked by TakeValue, a flag's by TakeFlag.
 enum ShortForm { kAuto = 'a', kRedials = 'r', kHelp = 'h', kVersion = 'V', kDirectory = 'C' };
 constexpr int kFirstLong = 256;
 
-struct LongOption {
-  const char* name;
-  bool takesValue;
-};
-constexpr LongOption kLongOptions[] = {
-    {"help", false},     {"version", false},  {"simulate", false},  {"show-keys", false},
-    {"query", false},    {"verbose", false},  {"com1", true},       {"com2", true},
-    {"lock-dir", true},  {"clock", true},     {"time-line", true},  {"info-line", true},
-    {"carrier", true},   {"max-calls", true}, {"line-delay", true}, {"sim-utc", true},
-    {"sim-clock", true}, {"sim-fault", true}, {"directory", true},  {"marks", true}};
-constexpr std::size_t kLongCount = std::size(kLongOptions);
-
 std::vector<option> GetoptTable() {
   std::vector<option> table;
-  for (std::size_t i = 0; i < kLongCount; ++i) {
-    table.push_back(option{kLongOptions[i].name,
-                           kLongOptions[i].takesValue ? required_argument : no_argument, nullptr,
-                           kFirstLong + static_cast<int>(i)});
+  int code = kFirstLong;
+  for (const LongOption& taken : LongOptions()) {
+    table.push_back(
+        option{taken.name, taken.takesValue ? required_argument : no_argument, nullptr, code++});
   }
   table.push_back(option{nullptr, 0, nullptr, 0});
   return table;
+}
+
+std::string Quoted(std::string_view text) { return "'" + VisibleText(text) + "'"; }
+
+// An unknown long option, or an abbreviation of several, in getopt_long's
+// words.
+std::string UnknownLongOption(std::string_view argument) {
+  std::string_view name = argument.substr(2);
+  name = name.substr(0, name.find('='));
+  std::string candidates;
+  int count = 0;
+  for (const LongOption& known : LongOptions()) {
+    if (name.empty() || !std::string_view(known.name).starts_with(name)) continue;
+    candidates += " '--" + std::string(known.name) + "'";
+    ++count;
+  }
+  if (count > 1) {
+    return "option " + Quoted("--" + std::string(name)) +
+           " is ambiguous; possibilities:" + candidates;
+  }
+  return "unrecognized option " + Quoted(argument);
+}
+
+const LongOption& LongOptionOf(int code) {
+  return LongOptions()[static_cast<std::size_t>(code - kFirstLong)];
+}
+
+std::string LongName(int code) { return std::string("--") + LongOptionOf(code).name; }
+
+// What getopt_long refused: code '?' or ':' with its optopt.
+std::string RefusalMessage(int code, int refused, std::string_view argument) {
+  if (code == ':') {
+    if (refused >= kFirstLong) {
+      return "option '" + LongName(refused) + "' requires an argument (" +
+             LongOptionOf(refused).needs + ")";
+    }
+    return std::string("option requires an argument -- '") + static_cast<char>(refused) +
+           "' (a directory)";
+  }
+  if (refused >= kFirstLong) return "option '" + LongName(refused) + "' doesn't allow an argument";
+  if (refused != 0)
+    return "invalid option -- " + Quoted(std::string(1, static_cast<char>(refused)));
+  return UnknownLongOption(argument);
+}
+
+std::string BadValue(std::string_view option, const char* needs, std::string_view value) {
+  return "option '" + std::string(option) + "' needs " + needs + ", not " + Quoted(value);
 }
 
 void AddToTail(CommandLine& line, std::string_view word) {
@@ -95,42 +80,80 @@ void AddToTail(CommandLine& line, std::string_view word) {
   line.tail += word;
 }
 
-bool TakeLong(CommandLine& line, const LongOption& taken, const char* value) {
-  const std::string name = std::string("--") + taken.name;
-  if (name == "--directory") return !(line.directory = value ? value : "").empty();
-  return taken.takesValue ? TakeValue(line, name, value ? value : "") : TakeFlag(line, name);
+bool IsCharacterDevice(std::string_view word) {
+  std::error_code ignored;
+  return std::filesystem::is_character_file(std::filesystem::path(word), ignored);
 }
 
-bool TakeShort(CommandLine& line, int code, const char* value) {
+// The command tail's words; anything else is a mistake, most likely a
+// device meant for the serial port.
+std::string TakeOperand(CommandLine& line, std::string_view word) {
+  static constexpr std::string_view kTailWords[] = {"A", "R", "AR", "RA", "/A", "/R"};
+  if (std::ranges::find(kTailWords, AsciiUpper(word)) != std::end(kTailWords)) {
+    AddToTail(line, word);
+    return "";
+  }
+  if (word.starts_with("/dev/") || IsCharacterDevice(word)) {
+    return Quoted(word) + " is a device, not a word of the command tail: use --com1=DEVICE";
+  }
+  return "unexpected argument " + Quoted(word) + ": the command tail takes A, R, AR, RA, /A or /R";
+}
+
+std::string TakeShort(CommandLine& line, int code, const char* value) {
   switch (code) {
     case kAuto:
       AddToTail(line, "A");
-      return true;
+      break;
     case kRedials:
       AddToTail(line, "R");
-      return true;
+      break;
     case kHelp:
-      return line.help = true;
+      line.help = true;
+      break;
     case kVersion:
-      return line.version = true;
+      line.version = true;
+      break;
     case kDirectory:
-      return !(line.directory = value ? value : "").empty();
+      if (*value == '\0') return BadValue("-C", "a directory", value);
+      line.directory = value;
+      break;
     default:
-      return false;
+      break;
   }
+  return "";
 }
 
-void Refuse(CommandLine& line, std::string_view argument) {
-  if (line.error.empty()) {
-    line.error = "unknown or malformed option '" + VisibleText(argument) + "' (try --help)";
-  }
+std::string TakeLong(CommandLine& line, int code, const char* value) {
+  const LongOption& taken = LongOptionOf(code);
+  const std::string text = value != nullptr ? value : "";
+  if (taken.keep(line, text)) return "";
+  return BadValue(LongName(code), taken.needs, text);
+}
+
+// One step of the scan: what getopt_long returned, with the word it came
+// from; a message for what cannot be taken.
+std::string TakeArgument(CommandLine& line, int code, std::string_view argument) {
+  if (code == 1) return TakeOperand(line, optarg);
+  if (code == '?' || code == ':') return RefusalMessage(code, optopt, argument);
+  if (code >= kFirstLong) return TakeLong(line, code, optarg);
+  return TakeShort(line, code, optarg);
+}
+
+bool Unattended(const CommandLine& line) {
+  return AsciiUpper(line.tail).find('A') != std::string::npos;
+}
+
+std::string CheckCombinations(const CommandLine& line) {
+  const bool simOptions = !line.simFaults.empty() || !line.simUtc.empty() || !line.simClock.empty();
+  if (simOptions && !line.simulate) return "--sim-fault, --sim-utc and --sim-clock need --simulate";
+  return "";
 }
 
 }  // namespace
 
 // Options as getopt_long reads them (unique abbreviations, "--opt VALUE" and
-// "--opt=VALUE", "--" to end them); every other word joins the command tail
-// in its place.
+// "--opt=VALUE", "--" to end them); every other word is a word of the
+// command tail, in its place.
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   CommandLine line;
   std::vector<std::string> words{"horodial"};
@@ -142,25 +165,19 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   const int argc = static_cast<int>(words.size());
   optind = 0;  // a fresh scan each time
   opterr = 0;
+  const auto note = [&](std::string message) {
+    if (line.error.empty()) line.error = std::move(message);
+  };
   for (;;) {
     const int seen = optind;
     const int code = getopt_long(argc, argv.data(), "-:hVarC:", table.data(), nullptr);
     if (code == -1) break;
     // The word the option came from (the scan starts at word 1).
-    const std::string_view argument = words[static_cast<std::size_t>(std::max(seen, 1))];
-    if (code == 1) {
-      AddToTail(line, optarg);
-    } else if (code >= kFirstLong) {
-      if (!TakeLong(line, kLongOptions[code - kFirstLong], optarg)) Refuse(line, argument);
-    } else if (!TakeShort(line, code, optarg)) {
-      Refuse(line, argument);
-    }
+    note(TakeArgument(line, code, words[static_cast<std::size_t>(std::max(seen, 1))]));
   }
-  for (int i = optind; i < argc; ++i) AddToTail(line, words[static_cast<std::size_t>(i)]);
-  const bool simOptions = !line.simFaults.empty() || !line.simUtc.empty() || !line.simClock.empty();
-  if (line.error.empty() && simOptions && !line.simulate) {
-    line.error = "--sim-fault, --sim-utc and --sim-clock need --simulate";
-  }
+  for (int i = optind; i < argc; ++i) note(TakeOperand(line, words[static_cast<std::size_t>(i)]));
+  note(CheckCombinations(line));
+  if (line.query && !Unattended(line)) AddToTail(line, "A");
   return line;
 }
 
@@ -225,53 +242,6 @@ std::string VisibleText(std::string_view text) {
     text.remove_prefix(taken);
   }
   return shown;
-}
-
-namespace {
-
-// The names after "--sim-fault=NAME  (repeatable) ", wrapped as the text is.
-std::string FaultLines(const std::vector<std::string_view>& names) {
-  constexpr std::size_t kWidth = 79;
-  const std::string indent(17, ' ');
-  std::string text = "  --sim-fault=NAME  (repeatable)";
-  std::size_t lineStart = 0;
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    const std::string word = std::string(names[i]) + (i + 1 < names.size() ? "," : "");
-    if (text.size() - lineStart + 1 + word.size() > kWidth) {
-      text += "\n";
-      lineStart = text.size();
-      text += indent.substr(1);
-    }
-    text += " " + word;
-  }
-  return text + "\n";
-}
-
-}  // namespace
-
-std::string UsageText(const std::vector<std::string_view>& simFaults) {
-  return "Usage: horodial [OPTION]... [A] [R]     (-h --help, -V --version)\n"
-         "Sets the computer's clock from a dial-up time service through a Hayes modem.\n"
-         "  A, -a  unattended: dial, set the clock, end;  R, -r  ten redials (/a /r AR)\n"
-         "  --com1=DEVICE, --com2=DEVICE  serial devices of COM1:, COM2: (/dev/ttyS0, 1)\n"
-         "  --lock-dir=DIR  where the device's lock file LCK..NAME goes (/run/lock)\n"
-         "  --clock=system|virtual  the system clock (needs CAP_SYS_TIME) or its own\n"
-         "  --time-line=, --info-line=DIGITS  dialled after the dial string (7621594)\n"
-         "  --carrier=dcd|replies  call up by DCD, or by CONNECT/NO CARRIER (default:\n"
-         "                 DCD; results where there are no modem lines or DCD is held on)\n"
-         "  --query  report the clock's offset, set nothing;  --line-delay=MS  added at\n"
-         "                 the mark;  --max-calls=N  unattended calls (no terminal: 10)\n"
-         "  --marks=N  on-time marks that must agree; their median sets the clock (3)\n"
-         "  --simulate     the built-in simulated modems and time service, with:\n"
-         "  --sim-utc=, --sim-clock=YYYY-MM-DDTHH:MM:SS  the world's true UTC and the\n"
-         "                 computer's clock (UTC) at the start (default: 197 s behind)\n" +
-         FaultLines(simFaults) +
-         "  --show-keys    key codes as received;  -C, --directory=DIR  work in DIR\n"
-         "Esc leaves the menus; Ctrl-C ends at once, hanging up and restoring the\n"
-         "terminal (at least 80x25). Without a terminal, standard output is a log of\n"
-         "events (--verbose: the screen's rows too). Exit status: 0 clock set (or read,\n"
-         "or ended from the menu), 1 not set, 2 usage, 3 output not written, 4 no\n"
-         "privilege for an unattended run, 5 line may still be up, 128+N signal N.\n";
 }
 
 }  // namespace horodial

@@ -1,6 +1,6 @@
 #pragma once
-// The port's own long options, taken out of the arguments before the rest
-// is joined into the command tail.
+// The arguments as a Linux command line: options as getopt_long reads
+// them, and a command tail of the words A, R, AR, RA, /A and /R.
 
 #include <string>
 #include <string_view>
@@ -37,14 +37,17 @@ struct CommandLine {
   std::vector<std::string> simFaults;  // names, checked by the simulated world
   std::string simUtc;                  // YYYY-MM-DDTHH:MM:SS, checked by the simulated world
   std::string simClock;
-  std::string tail;   // the other arguments joined by blanks
-  std::string error;  // non-empty: a one-line message for an unusable option
+  std::string tail;   // the tail's words joined by blanks
+  std::string error;  // non-empty: a one-line message for an unusable argument
 };
 
+// Reads the arguments; the first unusable one is said in error. --query
+// makes the time call by itself, as if A were given.
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 
 // The command tail: leading blanks removed, letters a to z raised to upper
-// case; "A" anywhere sets autoMode, "R" anywhere allows ten redials.
+// case; "A" in it sets autoMode, "R" allows ten redials. The parser lets
+// only the words A, R, AR, RA, /A and /R into it.
 std::string NormaliseCommandTail(std::string_view tail);
 void ApplyCommandTail(ProgramState& state, std::string_view tail);
 
@@ -56,9 +59,5 @@ bool UsesSystemClock(const CommandLine& line);
 // Esc, ^? for Delete, \x9B for a byte that is no part of UTF-8 text or a
 // C1 control.
 std::string VisibleText(std::string_view text);
-
-// The simulated world's fault names are listed where --sim-fault is.
-std::string UsageText(const std::vector<std::string_view>& simFaults);
-inline constexpr const char* kVersion = "3.41";
 
 }  // namespace horodial

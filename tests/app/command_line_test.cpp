@@ -1,15 +1,20 @@
 #include "app/command_line.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "support/case_name.h"
 
 namespace horodial {
 namespace {
 
 struct TailCase {
+  const char* name;
   std::vector<std::string> arguments;
   Flag autoMode;
   std::int16_t redialsLeft;
@@ -17,7 +22,7 @@ struct TailCase {
 
 class CommandTailTest : public ::testing::TestWithParam<TailCase> {};
 
-TEST_P(CommandTailTest, LettersAAndRCountAnywhereInEitherCase) {
+TEST_P(CommandTailTest, WordsSetTheUnattendedRunAndTheRedials) {
   const CommandLine line = ParseCommandLine(GetParam().arguments);
   ASSERT_EQ(line.error, "");
   ProgramState state;
@@ -28,14 +33,67 @@ TEST_P(CommandTailTest, LettersAAndRCountAnywhereInEitherCase) {
 
 INSTANTIATE_TEST_SUITE_P(
     Tails, CommandTailTest,
-    ::testing::Values(TailCase{{}, kFalse, 0}, TailCase{{"a", "r"}, kTrue, 10},
-                      TailCase{{"/a", "/r"}, kTrue, 10}, TailCase{{"AR"}, kTrue, 10},
-                      TailCase{{"ar"}, kTrue, 10}, TailCase{{"R"}, kFalse, 10},
-                      TailCase{{"xyz", "123"}, kFalse, 0}, TailCase{{"quiet"}, kFalse, 0},
-                      TailCase{{"dial"}, kTrue, 0},        // a letter inside a word counts
-                      TailCase{{"--version"}, kFalse, 0},  // options never reach the tail
-                      TailCase{{"--simulate", "a"}, kTrue, 0},
-                      TailCase{{"--", "--r"}, kFalse, 10}));
+    ::testing::Values(TailCase{"Nothing", {}, kFalse, 0},
+                      TailCase{"LowerLetters", {"a", "r"}, kTrue, 10},
+                      TailCase{"SlashLetters", {"/a", "/R"}, kTrue, 10},
+                      TailCase{"OneWordBoth", {"AR"}, kTrue, 10},
+                      TailCase{"OneWordBothReversed", {"ra"}, kTrue, 10},
+                      TailCase{"RedialsAlone", {"R"}, kFalse, 10},
+                      TailCase{"ShortForms", {"-a", "-r"}, kTrue, 10},
+                      TailCase{"AfterDoubleDash", {"--", "a"}, kTrue, 0},
+                      TailCase{"OptionsNeverReachTheTail", {"--version", "--simulate"}, kFalse, 0},
+                      TailCase{"QueryCallsByItself", {"--query"}, kTrue, 0},
+                      TailCase{"QueryWithRedials", {"--query", "R"}, kTrue, 10}),
+    testing::CaseName{});
+
+// Arguments and the one-line message they give.
+struct ErrorCase {
+  const char* name;
+  std::vector<std::string> arguments;
+  std::string error;
+};
+
+class CommandTailOperandTest : public ::testing::TestWithParam<ErrorCase> {};
+
+// Any other word is a mistake: a word holding an A or an R no longer starts
+// an unattended run, and a device path says where it belongs.
+TEST_P(CommandTailOperandTest, IsAUsageError) {
+  const CommandLine line = ParseCommandLine(GetParam().arguments);
+  EXPECT_EQ(line.error, GetParam().error);
+}
+
+constexpr char kTailWords[] = ": the command tail takes A, R, AR, RA, /A or /R";
+constexpr char kDeviceHint[] = " is a device, not a word of the command tail: use --com1=DEVICE";
+
+INSTANTIATE_TEST_SUITE_P(
+    Operands, CommandTailOperandTest,
+    ::testing::Values(
+        ErrorCase{"WordWithAnA", {"bar"}, std::string("unexpected argument 'bar'") + kTailWords},
+        ErrorCase{"WordWithAnR", {"r2"}, std::string("unexpected argument 'r2'") + kTailWords},
+        ErrorCase{"SlashBoth", {"/AR"}, std::string("unexpected argument '/AR'") + kTailWords},
+        ErrorCase{"AfterGoodWords",
+                  {"A", "R", "dial"},
+                  std::string("unexpected argument 'dial'") + kTailWords},
+        ErrorCase{"OptionAfterDoubleDash",
+                  {"--", "--r"},
+                  std::string("unexpected argument '--r'") + kTailWords},
+        ErrorCase{"DevicePath", {"/dev/ttyACM0"}, std::string("'/dev/ttyACM0'") + kDeviceHint},
+        ErrorCase{"ExistingDevice", {"/dev/null"}, std::string("'/dev/null'") + kDeviceHint},
+        ErrorCase{"ControlsMadeVisible",
+                  {"x\x1b[2J"},
+                  std::string("unexpected argument 'x^[[2J'") + kTailWords}),
+    testing::CaseName{});
+
+// A character device outside /dev, by a link to it, is named as a device.
+TEST(CommandTailOperand, ALinkToACharacterDeviceGetsTheDeviceHint) {
+  std::string dir = ::testing::TempDir() + "tailXXXXXX";
+  ASSERT_NE(::mkdtemp(dir.data()), nullptr);
+  const std::string link = dir + "/modem";
+  ASSERT_EQ(::symlink("/dev/null", link.c_str()), 0);
+  EXPECT_EQ(ParseCommandLine({link}).error, "'" + link + "'" + kDeviceHint);
+  ::unlink(link.c_str());
+  ::rmdir(dir.c_str());
+}
 
 TEST(CommandTail, NormalisingDropsLeadingBlanksAndRaisesLetters) {
   EXPECT_EQ(NormaliseCommandTail("   /a r"), "/A R");
@@ -43,14 +101,71 @@ TEST(CommandTail, NormalisingDropsLeadingBlanksAndRaisesLetters) {
   EXPECT_EQ(NormaliseCommandTail("\xE4z"), "\xE4Z");  // only a to z are raised
 }
 
+// --query with A of its own adds none.
+TEST(CommandTail, QueryKeepsAGivenA) { EXPECT_EQ(ParseCommandLine({"--query", "a"}).tail, "a"); }
+
+class UsageMessageTest : public ::testing::TestWithParam<ErrorCase> {};
+
+// Each says which option, what it needs, or the candidates.
+TEST_P(UsageMessageTest, SaysWhatIsWrong) {
+  EXPECT_EQ(ParseCommandLine(GetParam().arguments).error, GetParam().error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Messages, UsageMessageTest,
+    ::testing::Values(
+        ErrorCase{
+            "MissingValue", {"--com1"}, "option '--com1' requires an argument (a device path)"},
+        ErrorCase{"EmptyValue", {"--com1="}, "option '--com1' needs a device path, not ''"},
+        ErrorCase{"CarrierChoice",
+                  {"--carrier=foo"},
+                  "option '--carrier' needs dcd or replies, not 'foo'"},
+        ErrorCase{"AbbreviatedNamesTheOption",
+                  {"--carr", "both"},
+                  "option '--carrier' needs dcd or replies, not 'both'"},
+        ErrorCase{
+            "ClockChoice", {"--clock=sys"}, "option '--clock' needs system or virtual, not 'sys'"},
+        ErrorCase{"CallsNotANumber",
+                  {"--max-calls=abc"},
+                  "option '--max-calls' needs a whole number, 0 to 999999, not 'abc'"},
+        ErrorCase{"CallsNegative",
+                  {"--max-calls=-1"},
+                  "option '--max-calls' needs a whole number, 0 to 999999, not '-1'"},
+        ErrorCase{"DelayFraction",
+                  {"--line-delay=1.5"},
+                  "option '--line-delay' needs milliseconds, 0 to 999999, not '1.5'"},
+        ErrorCase{
+            "MarksZero", {"--marks=0"}, "option '--marks' needs a number from 1 to 9, not '0'"},
+        ErrorCase{
+            "DigitsOnly", {"--time-line=76-21"}, "option '--time-line' needs digits, not '76-21'"},
+        ErrorCase{"Ambiguous",
+                  {"--ma=3"},
+                  "option '--ma' is ambiguous; possibilities: '--marks' '--max-calls'"},
+        ErrorCase{"AmbiguousOfFour",
+                  {"--sim"},
+                  "option '--sim' is ambiguous; possibilities: '--simulate' '--sim-utc' "
+                  "'--sim-clock' '--sim-fault'"},
+        ErrorCase{"Unknown", {"--bogus"}, "unrecognized option '--bogus'"},
+        ErrorCase{"UnknownWithValue", {"--bogus=1"}, "unrecognized option '--bogus=1'"},
+        ErrorCase{"FlagWithValue", {"--help=yes"}, "option '--help' doesn't allow an argument"},
+        ErrorCase{"UnknownShort", {"-x"}, "invalid option -- 'x'"},
+        ErrorCase{"ShortMissingValue", {"-C"}, "option requires an argument -- 'C' (a directory)"},
+        ErrorCase{"SimWithoutSimulate",
+                  {"--sim-fault=busy"},
+                  "--sim-fault, --sim-utc and --sim-clock need --simulate"},
+        ErrorCase{"FirstMistakeIsSaid", {"--bogus", "dial"}, "unrecognized option '--bogus'"},
+        ErrorCase{
+            "ControlsMadeVisible", {"--x\x1b[2J\x9b"}, "unrecognized option '--x^[[2J\\x9B'"}),
+    testing::CaseName{});
+
 TEST(CommandLine, TakesOutLongOptions) {
   const CommandLine line =
-      ParseCommandLine({"--help", "x", "--version", "--simulate", "--show-keys", "y"});
+      ParseCommandLine({"--help", "a", "--version", "--simulate", "--show-keys", "r"});
   EXPECT_TRUE(line.help);
   EXPECT_TRUE(line.version);
   EXPECT_TRUE(line.simulate);
   EXPECT_TRUE(line.showKeys);
-  EXPECT_EQ(line.tail, "x y");
+  EXPECT_EQ(line.tail, "a r");
   EXPECT_EQ(line.error, "");
 }
 
@@ -62,31 +177,16 @@ TEST(CommandLine, NumbersAndCarrier) {
   EXPECT_EQ(line.carrier, CarrierChoice::Replies);
   EXPECT_EQ(ParseCommandLine({"--carrier=dcd"}).carrier, CarrierChoice::Dcd);
   EXPECT_EQ(ParseCommandLine({}).carrier, CarrierChoice::Auto);
-  const CommandLine calls = ParseCommandLine({"--max-calls=3", "--query", "--line-delay=85"});
+  const CommandLine calls =
+      ParseCommandLine({"--max-calls=3", "--query", "--line-delay=85", "--marks=9"});
   EXPECT_EQ(calls.maxCalls, 3);
   EXPECT_TRUE(calls.query);
   EXPECT_EQ(calls.lineDelayMs, 85);
+  EXPECT_EQ(calls.marks, 9);
   EXPECT_EQ(ParseCommandLine({}).maxCalls, -1);  // not given: the run decides
   EXPECT_EQ(line.tail, "A");
+  EXPECT_EQ(ParseCommandLine({"--clock=virtual"}).clock, ClockChoice::Virtual);
 }
-
-TEST(CommandLine, UnknownLongOptionIsAnErrorNamingIt) {
-  for (const std::string bad :
-       {"--bogus", "--help=yes", "---", "--time-line=", "--time-line=76-21", "--info-line=ATDT",
-        "--carrier=both", "--max-calls=-1", "--line-delay=1.5", "--query=yes"}) {
-    const CommandLine line = ParseCommandLine({"a", bad});
-    EXPECT_NE(line.error.find(bad), std::string::npos) << bad;
-    EXPECT_EQ(line.error.find('\n'), std::string::npos);
-  }
-  // A single dash is no option of ours: its letters belong to the tail.
-  EXPECT_EQ(ParseCommandLine({"-r"}).error, "");
-}
-
-}  // namespace
-}  // namespace horodial
-
-namespace horodial {
-namespace {
 
 struct OptionCase {
   const char* name;
@@ -116,41 +216,18 @@ INSTANTIATE_TEST_SUITE_P(
                    [](const CommandLine& l) { return l.com1 == "/dev/ttyUSB0"; }},
         OptionCase{
             "UniqueAbbreviation", {"--simul"}, [](const CommandLine& l) { return l.simulate; }},
-        OptionCase{
-            "AmbiguousAbbreviation",
-            {"--sim"},
-            [](const CommandLine& l) { return l.error.find("'--sim'") != std::string::npos; }},
         OptionCase{"DoubleDashEndsTheOptions",
-                   {"--", "--simulate", "r"},
-                   [](const CommandLine& l) { return !l.simulate && l.tail == "--simulate r"; }},
-        OptionCase{"ShortAutoAndRedials",
-                   {"-a", "-r"},
-                   [](const CommandLine& l) { return l.tail == "A R" && l.error.empty(); }},
-        OptionCase{"SlashLettersStayTheTail",
-                   {"/a", "/r"},
-                   [](const CommandLine& l) { return l.tail == "/a /r"; }},
-        OptionCase{"AWordWithAnA",
-                   {"data"},
-                   [](const CommandLine& l) { return l.tail == "data" && l.error.empty(); }},
+                   {"--", "r"},
+                   [](const CommandLine& l) { return !l.simulate && l.tail == "r"; }},
         OptionCase{"Directory",
                    {"-C", "/srv/clock", "--directory=/tmp"},
                    [](const CommandLine& l) { return l.directory == "/tmp"; }},
-        OptionCase{"UnknownShortOption",
-                   {"-x"},
-                   [](const CommandLine& l) { return l.error.find("'-x'") != std::string::npos; }},
-        OptionCase{
-            "MissingValue",
-            {"--com1"},
-            [](const CommandLine& l) { return l.error.find("'--com1'") != std::string::npos; }}),
-    [](const ::testing::TestParamInfo<OptionCase>& info) { return std::string(info.param.name); });
-
-// The Parts' rule for the tail holds for the letters the short forms add.
-TEST(OptionForms, ShortAutoSetsTheUnattendedRun) {
-  ProgramState state;
-  ApplyCommandTail(state, ParseCommandLine({"-a"}).tail);
-  EXPECT_EQ(state.autoMode, kTrue);
-  EXPECT_EQ(state.redialsLeft, 0);
-}
+        OptionCase{"RepeatedFaults",
+                   {"--simulate", "--sim-fault=busy", "--sim-fault", "no-mark"},
+                   [](const CommandLine& l) {
+                     return l.simFaults == std::vector<std::string>{"busy", "no-mark"};
+                   }}),
+    testing::CaseName{});
 
 }  // namespace
 }  // namespace horodial

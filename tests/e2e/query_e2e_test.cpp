@@ -27,7 +27,7 @@ constexpr char kOffsetRow[] = "Offset from USNO time:   +197.000 s, not set";
 TEST(QueryTest, WithoutATerminalLogsTheOffsetAndStepsNothing) {
   ScratchDir dir(FilesFor(SettingsFile::kPresent));
   const PipedResult run =
-      RunPiped(HorodialCommand({"--simulate", "--query", "A"}), dir.Path(), kCallTimeout);
+      RunPiped(HorodialCommand({"--simulate", "--query"}), dir.Path(), kCallTimeout);
   ASSERT_TRUE(run.exitCode.has_value()) << "did not end; out:\n" << run.out;
   EXPECT_EQ(*run.exitCode, 0) << run.err;
   EXPECT_EQ(run.err, "");
@@ -40,21 +40,25 @@ TEST(QueryTest, WithoutATerminalLogsTheOffsetAndStepsNothing) {
   EXPECT_EQ(run.out.find('\x1b'), std::string::npos);
 }
 
-// The report, then back at the menu its clock still reads the computer's
-// own time, not the service's.
-TEST(QueryTest, OnATerminalTheMenuClockStaysBehindAfterTheReport) {
-  const auto started = std::chrono::steady_clock::now();
+// On a terminal too the query makes the call by itself, with no menu first,
+// and the program ends on its report, the clock not set.
+TEST(QueryTest, OnATerminalCallsAtOnceAndEndsOnTheReport) {
   ProgramRun run({"--query", kSimMorning});
   PtyScreen& pty = run.pty;
-  ASSERT_TRUE(pty.WaitUntil([&] { return MenuShows(pty); }, kCallTimeout)) << pty.ScreenText();
-  EXPECT_NEAR(MenuClockBehindMorning(pty, started), 197, kMenuClockSlack) << pty.ScreenText();
-  pty.Type("A");
-  ASSERT_TRUE(pty.WaitForText("Press any key to continue..", kCallTimeout)) << pty.ScreenText();
+  bool menuShown = false;
+  ASSERT_TRUE(pty.WaitUntil(
+      [&] {
+        menuShown = menuShown || MenuShows(pty);
+        return pty.ScreenContains(kOffsetRow);
+      },
+      kCallTimeout))
+      << pty.ScreenText();
+  EXPECT_FALSE(menuShown);
+  const auto status = pty.WaitForExit(kCallTimeout);
+  ASSERT_TRUE(status.has_value()) << "still running; screen:\n" << pty.ScreenText();
+  EXPECT_EQ(status->code, 0);
   EXPECT_TRUE(pty.ScreenContains(kOffsetRow)) << pty.ScreenText();
   EXPECT_FALSE(pty.ScreenContains("Computer Time set to:")) << pty.ScreenText();
-  pty.Type("x");
-  ASSERT_TRUE(pty.WaitUntil([&] { return MenuShows(pty); }, kCallTimeout)) << pty.ScreenText();
-  EXPECT_NEAR(MenuClockBehindMorning(pty, started), 197, kMenuClockSlack) << pty.ScreenText();
 }
 
 }  // namespace

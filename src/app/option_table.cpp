@@ -1,0 +1,105 @@
+#include "app/option_table.h"
+
+#include <string>
+
+namespace horodial {
+
+namespace {
+
+bool AllDigits(const std::string& text) {
+  return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// A whole number of at most six digits, or -1.
+int SmallNumber(const std::string& text) {
+  return AllDigits(text) && text.size() <= 6 ? std::stoi(text) : -1;
+}
+
+bool KeepText(std::string& field, const std::string& value) {
+  if (value.empty()) return false;
+  field = value;
+  return true;
+}
+
+bool KeepDigits(std::string& field, const std::string& value) {
+  return AllDigits(value) && KeepText(field, value);
+}
+
+bool KeepNumber(int& field, const std::string& value, int least, int most) {
+  const int number = SmallNumber(value);
+  if (number < least || number > most) return false;
+  field = number;
+  return true;
+}
+
+bool KeepClock(CommandLine& line, const std::string& value) {
+  if (value != "system" && value != "virtual") return false;
+  line.clock = value == "system" ? ClockChoice::System : ClockChoice::Virtual;
+  return true;
+}
+
+bool KeepCarrier(CommandLine& line, const std::string& value) {
+  if (value != "dcd" && value != "replies") return false;
+  line.carrier = value == "dcd" ? CarrierChoice::Dcd : CarrierChoice::Replies;
+  return true;
+}
+
+bool KeepFault(CommandLine& line, const std::string& value) {
+  if (value.empty()) return false;
+  line.simFaults.push_back(value);
+  return true;
+}
+
+template <bool CommandLine::*field>
+bool SetFlag(CommandLine& line, const std::string&) {
+  return line.*field = true;
+}
+
+template <std::string CommandLine::*field>
+bool KeepTextIn(CommandLine& line, const std::string& value) {
+  return KeepText(line.*field, value);
+}
+
+template <std::string CommandLine::*field>
+bool KeepDigitsIn(CommandLine& line, const std::string& value) {
+  return KeepDigits(line.*field, value);
+}
+
+constexpr int kMostDigits = 999999;
+
+// In the order --help lists them.
+constexpr LongOption kLongOptions[] = {
+    {"help", false, nullptr, SetFlag<&CommandLine::help>},
+    {"version", false, nullptr, SetFlag<&CommandLine::version>},
+    {"directory", true, "a directory", KeepTextIn<&CommandLine::directory>},
+    {"com1", true, "a device path", KeepTextIn<&CommandLine::com1>},
+    {"com2", true, "a device path", KeepTextIn<&CommandLine::com2>},
+    {"lock-dir", true, "a directory", KeepTextIn<&CommandLine::lockDir>},
+    {"clock", true, "system or virtual", KeepClock},
+    {"time-line", true, "digits", KeepDigitsIn<&CommandLine::timeLine>},
+    {"info-line", true, "digits", KeepDigitsIn<&CommandLine::infoLine>},
+    {"carrier", true, "dcd or replies", KeepCarrier},
+    {"query", false, nullptr, SetFlag<&CommandLine::query>},
+    {"line-delay", true, "milliseconds, 0 to 999999",
+     [](CommandLine& l, const std::string& v) {
+       return KeepNumber(l.lineDelayMs, v, 0, kMostDigits);
+     }},
+    {"marks", true, "a number from 1 to 9",
+     [](CommandLine& l, const std::string& v) { return KeepNumber(l.marks, v, 1, 9); }},
+    {"max-calls", true, "a whole number, 0 to 999999",
+     [](CommandLine& l, const std::string& v) {
+       return KeepNumber(l.maxCalls, v, 0, kMostDigits);
+     }},
+    {"verbose", false, nullptr, SetFlag<&CommandLine::verbose>},
+    {"show-keys", false, nullptr, SetFlag<&CommandLine::showKeys>},
+    {"simulate", false, nullptr, SetFlag<&CommandLine::simulate>},
+    {"sim-utc", true, "YYYY-MM-DDTHH:MM:SS", KeepTextIn<&CommandLine::simUtc>},
+    {"sim-clock", true, "YYYY-MM-DDTHH:MM:SS", KeepTextIn<&CommandLine::simClock>},
+    {"sim-fault", true, "a fault name (see --help)", KeepFault},
+};
+
+}  // namespace
+
+std::span<const LongOption> LongOptions() { return kLongOptions; }
+
+}  // namespace horodial
