@@ -1,23 +1,33 @@
 # Front door: `make demo` runs the program on the simulated modem,
 # `make test` checks the formatting, then builds and runs every test (also
-# under ASan + UBSan). Warnings are errors in the test builds only.
+# under ASan + UBSan). `make build`, `make demo` and `make install` build
+# the program alone and need only its own packages; the tests and
+# benchmarks, and the packages they need, come with `make test` and
+# `make bench`. Warnings are errors in the test builds only.
 
 BUILD ?= build
 TEST_BUILD ?= build-test
 SANITIZE_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -G Ninja
+# Whether $(BUILD) holds the tests too: on where `make test` checks the
+# install of its own build.
+HORODIAL_TESTS ?= OFF
 
-.PHONY: all deps build demo test test-plain test-sanitize layers bench format format-check clean \
-  install check-docs check-install
+.PHONY: all deps test-deps build test-build demo test test-plain test-sanitize layers bench \
+  format format-check clean install uninstall check-docs check-install
 
 all: build
 
 deps:
-	@tools/ensure-deps
+	@tools/ensure-deps build
+
+test-deps:
+	@tools/ensure-deps test
 
 build: deps
-	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=g++
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=g++ \
+	  -DHORODIAL_TESTS=$(HORODIAL_TESTS)
 	cmake --build $(BUILD) -j $(JOBS)
 
 # The demo runs in a folder of its own. Only when it makes the folder does
@@ -38,67 +48,87 @@ demo: build
 test: format-check layers check-docs
 	$(MAKE) --no-print-directory test-plain
 	$(MAKE) --no-print-directory test-sanitize
-	$(MAKE) --no-print-directory check-install BUILD=$(TEST_BUILD)
+	$(MAKE) --no-print-directory check-install BUILD=$(TEST_BUILD) HORODIAL_TESTS=ON
 
 # No folder of src/ includes a higher layer (the README's Layout).
 layers:
 	tools/check-layers
 
-test-plain: deps
+# The program, the tests and the benchmarks.
+test-build: test-deps
 	cmake -S . -B $(TEST_BUILD) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DCMAKE_CXX_COMPILER=g++ -DHORODIAL_WERROR=ON
+	  -DCMAKE_CXX_COMPILER=g++ -DHORODIAL_WERROR=ON -DHORODIAL_TESTS=ON
 	cmake --build $(TEST_BUILD) -j $(JOBS)
+
+test-plain: test-build
 	cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS)
 
-test-sanitize: deps
+test-sanitize: test-deps
 	cmake -S . -B $(SANITIZE_BUILD) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Debug \
-	  -DCMAKE_CXX_COMPILER=clang++ -DHORODIAL_SANITIZE=ON -DHORODIAL_WERROR=ON
+	  -DCMAKE_CXX_COMPILER=clang++ -DHORODIAL_SANITIZE=ON -DHORODIAL_WERROR=ON -DHORODIAL_TESTS=ON
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(JOBS)
 
-# Installs the binary of the normal build, the manual page and the example
-# systemd units (their ExecStart= naming the installed binary). With
-# DESTDIR (a staging folder) it needs no root:
+# Installs the binary of the normal build (stripped; INSTALL_STRIP=0 keeps
+# its symbols and debug information for a packager's own tools), the manual
+# page and the example systemd units, the paths they name made those of the
+# install. With DESTDIR (a staging folder) it needs no root:
 #   make install PREFIX=/usr DESTDIR=/tmp/stage
+# `make uninstall` with the same PREFIX and DESTDIR removes those files.
 PREFIX ?= /usr/local
 DESTDIR ?=
 BINDIR ?= $(PREFIX)/bin
 MANDIR ?= $(PREFIX)/share/man
 DOCDIR ?= $(PREFIX)/share/doc/horodial
+INSTALL_STRIP ?= 1
+STRIP ?= strip
 MAN_PAGE = man/horodial.1
 UNITS = dist/systemd/horodial.service dist/systemd/horodial.timer
+INSTALLED_MAN_PAGE = $(DESTDIR)$(MANDIR)/man1/horodial.1
+INSTALLED_UNITS = $(addprefix $(DESTDIR)$(DOCDIR)/examples/,$(notdir $(UNITS)))
+
+# The sources name the default prefix's paths.
+INSTALL_PATHS = sed -e 's|/usr/local/bin|$(BINDIR)|g' \
+  -e 's|/usr/local/share/doc/horodial|$(DOCDIR)|g' -e 's|/usr/local|$(PREFIX)|g'
+# install_text SOURCE TARGET: the source with the installed paths, mode 0644,
+# in place only once written whole.
+install_text = $(INSTALL_PATHS) $(1) > $(2).tmp && chmod 0644 $(2).tmp && mv $(2).tmp $(2)
 
 install: build
 	install -d $(DESTDIR)$(BINDIR) $(DESTDIR)$(MANDIR)/man1 $(DESTDIR)$(DOCDIR)/examples
-	install -m 0755 $(BUILD)/horodial $(DESTDIR)$(BINDIR)/horodial
-	install -m 0644 $(MAN_PAGE) $(DESTDIR)$(MANDIR)/man1/horodial.1
-	for unit in $(UNITS); do \
-	  target=$(DESTDIR)$(DOCDIR)/examples/$$(basename $$unit); \
-	  sed 's|^ExecStart=/usr/local/bin/horodial|ExecStart=$(BINDIR)/horodial|' $$unit > $$target.tmp && \
-	  chmod 0644 $$target.tmp && mv $$target.tmp $$target || exit 1; \
+	install -m 0755 $(if $(filter 1,$(INSTALL_STRIP)),-s --strip-program=$(STRIP)) \
+	  $(BUILD)/horodial $(DESTDIR)$(BINDIR)/horodial
+	$(call install_text,$(MAN_PAGE),$(INSTALLED_MAN_PAGE))
+	$(foreach unit,$(UNITS),$(call install_text,$(unit),$(DESTDIR)$(DOCDIR)/examples/$(notdir $(unit))) &&) true
+
+# The folders of the documentation are the program's own; the others shared.
+uninstall:
+	rm -f $(DESTDIR)$(BINDIR)/horodial $(INSTALLED_MAN_PAGE) $(INSTALLED_UNITS)
+	for dir in $(DESTDIR)$(DOCDIR)/examples $(DESTDIR)$(DOCDIR); do \
+	  [ ! -d $$dir ] || rmdir --ignore-fail-on-non-empty $$dir || exit 1; \
 	done
 
 # The manual page without warnings (man --warnings, mandoc -Tlint where
 # installed) and the units through systemd-analyze verify (skipped where it
 # is absent or cannot run).
-check-docs: deps
+check-docs: test-deps
 	tests/docs/check-docs $(MAN_PAGE) $(UNITS)
 
 # make install into a scratch folder: the files, their modes, the units.
 check-install:
 	tests/install/check-install
 
-bench: build
-	for screen in title missing menu; do ./$(BUILD)/bench/bench_title_hold $$screen; done
-	./$(BUILD)/bench/bench_clock_accuracy 20
+bench: test-build
+	for screen in title missing menu; do ./$(TEST_BUILD)/bench/bench_title_hold $$screen; done
+	./$(TEST_BUILD)/bench/bench_clock_accuracy 20
 
 FORMAT_SOURCES = find src tests bench -name '*.cpp' -o -name '*.h'
 
-format: deps
+format: test-deps
 	$(FORMAT_SOURCES) | xargs clang-format -i
 
 # Fails, naming each file and line, where a source is not formatted.
-format-check: deps
+format-check: test-deps
 	$(FORMAT_SOURCES) | xargs clang-format --dry-run --Werror
 
 clean:

@@ -41,6 +41,7 @@ Cell TextScreen::Blank() const {
 }
 
 void TextScreen::Clear() {
+  ReleaseHeldRow();
   for (int row = 1; row <= kScreenRows; ++row) {
     if ((row < top_ || row > bottom_) && row != kScreenRows) continue;
     for (int column = 1; column <= kScreenColumns; ++column) frame_.At(row, column) = Blank();
@@ -57,6 +58,7 @@ void TextScreen::ClearFromCursorRow() {
 }
 
 void TextScreen::SetWindow(int top, int bottom) {
+  ReleaseHeldRow();
   CheckRange(top, 1, kScreenRows);
   CheckRange(bottom, top, kScreenRows);
   top_ = top;
@@ -68,6 +70,7 @@ void TextScreen::SetWindow(int top, int bottom) {
 void TextScreen::MoveTo(int row, int column) {
   CheckRange(row, 1, kScreenRows);
   CheckRange(column, 1, kScreenColumns);
+  ReleaseHeldRow();
   row_ = row;
   column_ = column;
 }
@@ -78,7 +81,7 @@ void TextScreen::MoveToColumn(int column) {
 }
 
 void TextScreen::FinishWrap() {
-  if (column_ > kScreenColumns) NewLine();
+  if (column_ > kScreenColumns) NewLine(true);
 }
 
 void TextScreen::Print(std::string_view text) {
@@ -112,7 +115,7 @@ void TextScreen::PrintLine(std::string_view text) {
 void TextScreen::PrintNumber(long n) { Print(NumberText(n)); }
 
 void TextScreen::PutChar(std::uint8_t ch) {
-  if (column_ > kScreenColumns) NewLine();
+  if (column_ > kScreenColumns) NewLine(true);
   Cell& cell = frame_.At(row_, column_);
   cell = Blank();
   cell.ch = ch;
@@ -122,20 +125,29 @@ void TextScreen::PutChar(std::uint8_t ch) {
 // To column 1 of the next row. On the window's bottom row the window scrolls
 // instead; a cursor outside the window moves down without scrolling and
 // stays on row 25 when it is already there.
-void TextScreen::NewLine() {
-  if (row_ >= top_ && row_ <= bottom_) {
-    std::string text;
-    for (int column = 1; column <= kScreenColumns; ++column)
-      text += static_cast<char>(frame_.At(row_, column).ch);
-    text.erase(text.find_last_not_of(' ') + 1);
-    completedRows_.push_back(std::move(text));
-  }
+void TextScreen::NewLine(bool wrapping) {
+  if (row_ >= top_ && row_ <= bottom_) CompleteRow(wrapping);
   column_ = 1;
   if (row_ == bottom_) {
     ScrollWindow();
   } else if (row_ < kScreenRows) {
     ++row_;
   }
+}
+
+// A row that wraps is held, to be completed with the rows its line goes on
+// to, so that a long line is one completed row.
+void TextScreen::CompleteRow(bool wrapping) {
+  for (int column = 1; column <= kScreenColumns; ++column)
+    heldRow_ += static_cast<char>(frame_.At(row_, column).ch);
+  if (!wrapping) ReleaseHeldRow();
+}
+
+void TextScreen::ReleaseHeldRow() {
+  if (heldRow_.empty()) return;
+  heldRow_.erase(heldRow_.find_last_not_of(' ') + 1);
+  completedRows_.push_back(std::move(heldRow_));
+  heldRow_.clear();
 }
 
 void TextScreen::ScrollWindow() {

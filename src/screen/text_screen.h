@@ -48,19 +48,25 @@ class TextScreen {
   // The grid as it stands, with the cursor, ready for a display.
   const ScreenFrame& Frame();
 
-  // The rows of the text window that a line end or a wrap has completed
-  // since the last call, oldest first, blanks at their ends dropped: what a
-  // display without a screen writes out as lines.
+  // The rows of the text window that a line end has completed since the
+  // last call, oldest first, blanks at their ends dropped: what a display
+  // without a screen writes out as lines. The rows of a line that wrapped
+  // come as one, once its line ends (or the cursor is placed elsewhere).
   std::vector<std::string> TakeCompletedRows();
 
  private:
   void PutChar(std::uint8_t ch);
-  void NewLine();
+  // To the next row; wrapping: the row's line goes on there.
+  void NewLine(bool wrapping = false);
+  void CompleteRow(bool wrapping);
+  void ReleaseHeldRow();
   void ScrollWindow();
   Cell Blank() const;
 
   ScreenFrame frame_;
   std::vector<std::string> completedRows_;
+  // The rows so far of a line that wrapped, until its line end.
+  std::string heldRow_;
   int fg_ = 7;
   int bg_ = 0;
   int top_ = 1;

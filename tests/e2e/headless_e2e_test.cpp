@@ -27,15 +27,23 @@ TEST(HeadlessTest, MissingSettingsFileEndsWithAMessageInsteadOfWaiting) {
   EXPECT_EQ(run.out.find("\u2554"), std::string::npos) << run.out;  // no block art
 }
 
-TEST(HeadlessTest, VerboseAddsTheScreensRows) {
+// Whether the text holds a box-drawing, block or geometric character
+// (U+2500-U+25FF, UTF-8 E2 94 80 to E2 97 BF): the screens' drawing.
+bool HasDrawing(const std::string& text) {
+  for (const char* lead : {"\xE2\x94", "\xE2\x95", "\xE2\x96", "\xE2\x97"}) {
+    if (text.find(lead) != std::string::npos) return true;
+  }
+  return false;
+}
+
+TEST(HeadlessTest, VerboseLeavesTheTitleAndTheDrawingOut) {
   ScratchDir dir;
   const PipedResult run =
       RunPiped(HorodialCommand({"--simulate", "--verbose", "A"}), dir.Path(), Millis{10000});
   ASSERT_TRUE(run.exitCode.has_value()) << "did not end; out:\n" << run.out;
   EXPECT_EQ(run.out.find('\x1b'), std::string::npos);
-  // The title's rows went out as lines of UTF-8 glyphs.
-  EXPECT_NE(run.out.find("  \u2554\u2554\u2554"), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("3.41"), std::string::npos);
+  EXPECT_FALSE(HasDrawing(run.out)) << run.out;
+  EXPECT_EQ(run.out.find("3.41"), std::string::npos) << run.out;  // the title's version row
 }
 
 TEST(HeadlessTest, SilentModemEndsOnTheFatalReportWithAMessage) {
@@ -100,6 +108,8 @@ TEST(HeadlessTest, VerboseRunInAnotherFolderReportsTheScreensRows) {
     EXPECT_NE(run.out.find(line), std::string::npos) << line << "\nout:\n" << run.out;
   }
   EXPECT_EQ(run.out.find('\x1b'), std::string::npos);
+  EXPECT_FALSE(HasDrawing(run.out)) << run.out;
+  EXPECT_EQ(run.out.find("3.41"), std::string::npos) << run.out;
 }
 
 }  // namespace

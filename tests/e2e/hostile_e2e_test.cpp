@@ -37,6 +37,7 @@ struct HostileCase {
   int status;
   std::string errHas;
   std::string errLacks;
+  SettingsFile settings = SettingsFile::kAbsent;
 };
 
 void PrintTo(const HostileCase& c, std::ostream* out) { *out << c.name; }
@@ -47,10 +48,11 @@ constexpr char kNoKey[] = "waiting for a key";
 class HostileOutputTest : public ::testing::TestWithParam<HostileCase> {};
 
 // Without a settings file the run shows its screen and ends on the wait
-// for a key with status 1, unless the output was lost.
+// for a key with status 1; with one and a silent modem it logs the modem's
+// lines and its report. Either way status 3 if the output was lost.
 TEST_P(HostileOutputTest, SaysWhatHappenedToTheOutput) {
   const HostileCase& c = GetParam();
-  ScratchDir dir;
+  ScratchDir dir(FilesFor(c.settings));
   HostileRun run(HorodialCommand(c.arguments), dir.Path(), Stream::kDevNull, c.out);
   const std::optional<int> status = run.Wait(Millis{15000});
   ASSERT_TRUE(status.has_value()) << "did not end; err:\n" << run.Err();
@@ -63,18 +65,23 @@ TEST_P(HostileOutputTest, SaysWhatHappenedToTheOutput) {
 
 INSTANTIATE_TEST_SUITE_P(
     Outputs, HostileOutputTest,
-    ::testing::Values(
-        HostileCase{
-            "RunOnDevFull", {"--simulate", "--verbose", "A"}, Stream::kDevFull, 3, kLost, ""},
-        HostileCase{"HelpOnDevFull", {"--help"}, Stream::kDevFull, 3, kLost, ""},
-        HostileCase{"VersionOnDevFull", {"--version"}, Stream::kDevFull, 3, kLost, ""},
-        // The log stops, the run goes on to its own end.
-        HostileCase{"LogReaderGone",
-                    {"--simulate", "A"},
-                    Stream::kReaderGone,
-                    1,
-                    kNoKey,
-                    "could not be written"}),
+    ::testing::Values(HostileCase{"RunOnDevFull",
+                                  {"--simulate", "--verbose", "--sim-fault=silent-modem", "A"},
+                                  Stream::kDevFull,
+                                  3,
+                                  kLost,
+                                  "",
+                                  SettingsFile::kPresent},
+                      HostileCase{"HelpOnDevFull", {"--help"}, Stream::kDevFull, 3, kLost, ""},
+                      HostileCase{
+                          "VersionOnDevFull", {"--version"}, Stream::kDevFull, 3, kLost, ""},
+                      // The log stops, the run goes on to its own end.
+                      HostileCase{"LogReaderGone",
+                                  {"--simulate", "A"},
+                                  Stream::kReaderGone,
+                                  1,
+                                  kNoKey,
+                                  "could not be written"}),
     [](const auto& info) { return info.param.name; });
 
 // Closed, descriptors 0 and 1 would be taken by the program's own wake-up

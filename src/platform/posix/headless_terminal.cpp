@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 
 #include "base/ascii_text.h"
 #include "base/cp437_glyphs.h"
@@ -12,6 +13,27 @@
 #include "platform/posix/write_all.h"
 
 namespace horodial::posix {
+
+namespace {
+
+// Code page 437's shades, blocks and box-drawing characters, its filled
+// square and the symbols of its control range: what the screens draw with,
+// never what they say.
+bool IsDrawingCode(std::uint8_t code) {
+  return (code >= 0xB0 && code <= 0xDF) || code == 0xFE || (code >= 0x01 && code < 0x20) ||
+         code == 0x7F;
+}
+
+// The title's art and the frames are drawing; a row with any of it is left
+// out whole, as the text inside a frame belongs to the drawing. Blank rows
+// say nothing either.
+bool IsTextRow(const std::string& row) {
+  if (row.find_first_not_of(' ') == std::string::npos) return false;
+  return std::none_of(row.begin(), row.end(),
+                      [](char c) { return IsDrawingCode(static_cast<std::uint8_t>(c)); });
+}
+
+}  // namespace
 
 std::string RowAsUtf8Line(const std::string& row) {
   std::string line;
@@ -62,7 +84,9 @@ std::string HeadlessTerminal::ScreenSummary() const {
 void HeadlessTerminal::WriteCompletedRows(const std::vector<std::string>& rows) {
   if (!verbose_) return;
   std::string text;
-  for (const std::string& row : rows) text += RowAsUtf8Line(row);
+  for (const std::string& row : rows) {
+    if (IsTextRow(row)) text += RowAsUtf8Line(row);
+  }
   Emit(text);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The display and keyboard of a run without a terminal (from cron or a
-// systemd timer): every row the program completes goes to standard output
-// as a plain UTF-8 line, and no key ever arrives.
+// systemd timer): standard output is a log of the run's events, with (when
+// verbose) the text rows the program completes as plain UTF-8 lines; no key
+// ever arrives.
 
 #include <chrono>
 #include <string>
@@ -15,7 +16,8 @@ namespace horodial::posix {
 
 class HeadlessTerminal final : public Display, public Keyboard {
  public:
-  // verbose: the rows the program completes go to the log as well.
+  // verbose: the rows of text the program completes go to the log as well;
+  // blank rows and rows of drawing (the title's art, frames) do not.
   explicit HeadlessTerminal(int outputFd, bool verbose = false);
   void Show(const ScreenFrame& frame) override { last_ = frame; }
   void WriteCompletedRows(const std::vector<std::string>& rows) override;
