@@ -20,6 +20,17 @@ inline std::string AsciiUpper(std::string_view text) {
   return upper;
 }
 
+inline bool AsciiDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Upper case without spaces, as a modem reads a command line.
+inline std::string CommandLetters(std::string_view line) {
+  std::string letters;
+  for (const char c : line) {
+    if (c != ' ') letters += AsciiUpper(c);
+  }
+  return letters;
+}
+
 // The digits of the value's magnitude, with zeros in front up to the width.
 inline std::string ZeroPadded(long long value, std::size_t width) {
   std::string digits = std::to_string(value < 0 ? -value : value);

@@ -44,7 +44,6 @@ std::string_view Trimmed(std::string_view text) {
   return text;
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 std::optional<ModemResult> NumericResult(std::string_view digits) {
@@ -78,7 +77,7 @@ std::optional<ModemResult> ResultCodeOf(std::string_view reply) {
   const std::string_view line = Trimmed(reply);
   if (line.empty()) return std::nullopt;
   bool digits = true;
-  for (const char c : line) digits = digits && IsDigit(c);
+  for (const char c : line) digits = digits && AsciiDigit(c);
   if (!digits) return TextualResult(line);
   if (line.size() > kLongestNumber) return std::nullopt;
   return NumericResult(line);

@@ -80,7 +80,7 @@ EntryPoint SetClockFromSignal(CallContext& program) {
   program.callSucceeded = false;
   DecodedSignal& s = program.signal;
   const SettingsRecord& settings = program.settings;
-  LogEvent(program, "time-signal line: " + s.timeSignalLine.substr(0, s.timeSignalLine.find('\r')));
+  LogTimeSignalLine(program);
   if (DecodeTimeSignal(s.timeSignalLine, settings.zoneOffset, settings.countdownDelay, s) !=
           SignalCheck::kAccepted ||
       !ClockTakesTime(s)) {
@@ -104,6 +104,11 @@ EntryPoint SetClockFromSignal(CallContext& program) {
   EndRedials(program.state);
   program.callSucceeded = true;
   return FinishTimeCall(program);
+}
+
+void LogTimeSignalLine(CallContext& program) {
+  const std::string& line = program.signal.timeSignalLine;
+  LogEvent(program, "time-signal line: " + line.substr(0, line.find('\r')));
 }
 
 EntryPoint FormulationFailure(CallContext& program, ClockSetResult refusal) {

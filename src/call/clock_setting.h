@@ -17,6 +17,9 @@ struct CallContext;
 // the clock untouched.
 EntryPoint SetClockFromSignal(CallContext& program);
 
+// Logs the call's time-signal line, without its return.
+void LogTimeSignalLine(CallContext& program);
+
 // The dump of the working values; a refusal for want of privilege shows
 // kNotPermittedLine instead.
 EntryPoint FormulationFailure(CallContext& program,

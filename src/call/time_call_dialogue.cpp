@@ -41,8 +41,6 @@ struct LineRead {
   ReplyStamps stamps;
 };
 
-std::string WithoutReturn(const std::string& line) { return line.substr(0, line.find('\r')); }
-
 // Why no sample came, for the screen and the log; empty when no mark came
 // at all and the failure message says enough.
 std::string NoSampleReason(const MarkSampler& sampler) {
@@ -99,7 +97,7 @@ EntryPoint WrongFields(CallContext& program) {
   DecodedSignal& s = program.signal;
   s.computerTimeBefore = TimeOfDayText(program);
   s.timeSignalLine = program.replyText;
-  LogEvent(program, "time-signal line: " + WithoutReturn(s.timeSignalLine));
+  LogTimeSignalLine(program);
   DecodeTimeSignal(s.timeSignalLine, program.settings.zoneOffset, program.settings.countdownDelay,
                    s);
   return FormulationFailure(program);

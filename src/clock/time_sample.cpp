@@ -1,7 +1,6 @@
 #include "clock/time_sample.h"
 
 #include <algorithm>
-#include <numeric>
 
 namespace horodial {
 
@@ -14,15 +13,15 @@ constexpr Delay kLineToMark = std::chrono::seconds(1);
 
 Delay OffsetOf(const MarkReading& mark) { return mark.announced - mark.asterisk; }
 
-// How many of the newest offsets, counted back from the newest, lie within
-// the agreement band of each other.
-int AgreeingAtTheEnd(const std::vector<Delay>& offsets) {
-  Delay low = offsets.back();
-  Delay high = offsets.back();
+// How many of the newest marks, counted back from the newest, have offsets
+// within the agreement band of each other.
+int AgreeingAtTheEnd(const std::vector<MarkReading>& marks) {
+  Delay low = OffsetOf(marks.back());
+  Delay high = low;
   int count = 0;
-  for (auto it = offsets.rbegin(); it != offsets.rend(); ++it) {
-    low = std::min(low, *it);
-    high = std::max(high, *it);
+  for (auto it = marks.rbegin(); it != marks.rend(); ++it) {
+    low = std::min(low, OffsetOf(*it));
+    high = std::max(high, OffsetOf(*it));
     if (high - low > kMarkAgreement) break;
     ++count;
   }
@@ -40,15 +39,13 @@ MarkCheck CheckMark(const MarkReading& mark) {
 
 std::optional<TimeSample> MarkSampler::Add(const MarkReading& mark) {
   marks_.push_back(mark);
-  recent_.push_back(OffsetOf(mark));
-  const int agreeing = std::min(AgreeingAtTheEnd(recent_), needed_);
+  const int agreeing = std::min(AgreeingAtTheEnd(marks_), needed_);
   mostAgreeing_ = std::max(mostAgreeing_, agreeing);
   if (agreeing < needed_) return std::nullopt;
-  std::vector<std::size_t> order(static_cast<std::size_t>(needed_));
-  std::iota(order.begin(), order.end(), marks_.size() - order.size());
-  std::sort(order.begin(), order.end(),
-            [&](std::size_t a, std::size_t b) { return recent_[a] < recent_[b]; });
-  const MarkReading& median = marks_[order[order.size() / 2]];
+  std::vector<MarkReading> last(marks_.end() - needed_, marks_.end());
+  std::sort(last.begin(), last.end(),
+            [](const MarkReading& a, const MarkReading& b) { return OffsetOf(a) < OffsetOf(b); });
+  const MarkReading& median = last[last.size() / 2];
   return TimeSample{median.announced, median.asterisk};
 }
 

@@ -65,8 +65,7 @@ class MarkSampler {
 
  private:
   int needed_;
-  std::vector<Delay> recent_;  // offsets, oldest first
-  std::vector<MarkReading> marks_;
+  std::vector<MarkReading> marks_;  // oldest first
   int mostAgreeing_ = 0;
   int refused_ = 0;
 };

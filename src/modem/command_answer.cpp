@@ -21,8 +21,6 @@ constexpr int kEmptyLinesPassed = 4;
 // information text), the same bound for the same reason.
 constexpr int kLinesBeforeResult = 16;
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 }  // namespace
 
 CommandAnswer ReadFirstAnswerLine(LineContext& program) {
@@ -73,15 +71,12 @@ bool AwaitResultCode(LineContext& program, std::initializer_list<ModemResult> wa
 }
 
 std::optional<bool> EchoSetBy(std::string_view command) {
-  std::string letters;
-  for (const char c : command) {
-    if (c != ' ') letters += AsciiUpper(c);
-  }
+  const std::string letters = CommandLetters(command);
   if (!letters.starts_with("AT")) return std::nullopt;
   std::optional<bool> echo;
   std::size_t i = 2;
   const auto skipDigits = [&] {
-    while (i < letters.size() && IsDigit(letters[i])) ++i;
+    while (i < letters.size() && AsciiDigit(letters[i])) ++i;
   };
   while (i < letters.size()) {
     const char c = letters[i++];

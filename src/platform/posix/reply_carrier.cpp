@@ -14,15 +14,6 @@ constexpr std::size_t kLongestCommandLine = 256;
 
 bool EndsLine(char c) { return c == '\r' || c == '\n'; }
 
-// Upper case without spaces, as the modem reads a command line.
-std::string CommandLetters(std::string_view line) {
-  std::string letters;
-  for (const char c : line) {
-    if (c != ' ') letters += AsciiUpper(c);
-  }
-  return letters;
-}
-
 }  // namespace
 
 bool IsDialCommand(std::string_view line) {
