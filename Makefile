@@ -41,7 +41,7 @@ DEMO_SETTINGS = '"COM1:"\r\n" "\r\n"PLS IDENTIFY"\r\n"ATZ"\r\n"ATE1F1M1Q0V1S0=0"
 demo: build
 	test -d $(DEMO_DIR) || { rm -rf $(DEMO_DIR).new && mkdir -p $(DEMO_DIR).new && \
 	  printf $(DEMO_SETTINGS) > $(DEMO_DIR).new/HD340.DAT && mv $(DEMO_DIR).new $(DEMO_DIR); }
-	cd $(DEMO_DIR) && $(CURDIR)/$(BUILD)/horodial --simulate
+	cd $(DEMO_DIR) && $(CURDIR)/$(BUILD)/horodial --simulate -f HD340.DAT
 
 # The format, layering and documentation checks first, then the two test
 # builds one after the other, then the installation.

@@ -6,8 +6,10 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,6 +27,7 @@
 #include "platform/posix/curses_terminal.h"
 #include "platform/posix/file_privilege.h"
 #include "platform/posix/headless_terminal.h"
+#include "platform/posix/path_probe.h"
 #include "platform/posix/poll_waiter.h"
 #include "platform/posix/serial_device_check.h"
 #include "platform/posix/signal_guard.h"
@@ -39,6 +42,7 @@
 #include "platform/sim/sim_utc.h"
 #include "platform/sim/time_service.h"
 #include "platform/sim/time_source.h"
+#include "settings/settings_place.h"
 #include "settings/settings_record.h"
 
 namespace {
@@ -55,6 +59,7 @@ struct Machine {
   std::unique_ptr<SerialPort> serial;
   std::unique_ptr<DosClock> clock;
   ServiceNumbers numbers;
+  SettingsPlace settingsPlace;
   std::string endMessage;  // the program's last word, for standard error
   int outputError = 0;     // errno of the write that lost standard output
 };
@@ -86,6 +91,7 @@ constexpr int kHeadlessMaxCalls = 10;
 void Prepare(Program& program, const CommandLine& line, const Machine& machine, bool terminal) {
   program.commandTail = line.tail;
   program.serviceNumbers = machine.numbers;
+  program.settingsPlace = machine.settingsPlace;
   program.options.maxCalls =
       line.maxCalls >= 0 ? line.maxCalls : (terminal ? 0 : kHeadlessMaxCalls);
   program.options.query = line.query;
@@ -93,6 +99,28 @@ void Prepare(Program& program, const CommandLine& line, const Machine& machine, 
   program.options.lineDelay = std::chrono::milliseconds(line.lineDelayMs);
   program.options.marksNeeded = line.marks;
   program.logReplies = line.verbose;
+}
+
+std::string Environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
+}
+
+// Where the settings file is: the command line's, the one here, the
+// user's, the system's. The system folder may be pointed elsewhere (for
+// tests) only by a run without privileges from its file.
+SettingsPlace FindSettings(const CommandLine& line) {
+  SettingsLookup lookup;
+  lookup.chosenFile = line.settingsFile;
+  lookup.home = Environment("HOME");
+  lookup.configHome = Environment("XDG_CONFIG_HOME");
+  // Relative paths are not XDG's; the default stands in for them.
+  if (!lookup.configHome.starts_with('/')) {
+    lookup.configHome = lookup.home.starts_with('/') ? lookup.home + "/.config" : "";
+  }
+  const char* systemDir = ::secure_getenv("HORODIAL_SYSTEM_DIR");
+  lookup.systemDir = systemDir != nullptr && *systemDir != '\0' ? systemDir : "/etc/horodial";
+  return FindSettingsPlace(lookup, SettingsProbe{posix::PathExists, posix::FolderWritable});
 }
 
 // The simulated computer starts this far behind the truth, so the first
@@ -155,9 +183,13 @@ void Equip(const CommandLine& line, const sim::FaultSet& faults, const SimStart&
         machine.worldTime, sim::EmulatedPortSetup::Modem(faults, machine.service.get()),
         sim::EmulatedPortSetup::Modem(faults, machine.service.get()));
   } else {
-    machine.serial = std::make_unique<posix::TermiosSerialPort>(
+    auto port = std::make_unique<posix::TermiosSerialPort>(
         line.com1, line.com2, posix::SerialTimings{}, CarrierSourceOf(line.carrier), "/sys",
         line.lockDir);
+    // The command line's devices are checked already; a settings file's
+    // device is checked when it is opened.
+    if (posix::HasFilePrivilege()) port->RequireSerialPorts(posix::CheckSerialDevice);
+    machine.serial = std::move(port);
   }
   if (UsesSystemClock(line)) {
     machine.clock = std::make_unique<posix::SystemClock>();
@@ -287,6 +319,13 @@ int main(int argc, char** argv) {
     std::printf("%s\n", VersionText().c_str());
     return WithOutputChecked(0, 0);
   }
+  // A settings file named on the command line is where the caller stood.
+  CommandLine settled = line;
+  if (!settled.settingsFile.empty()) {
+    std::error_code ignored;
+    const std::filesystem::path absolute = std::filesystem::absolute(settled.settingsFile, ignored);
+    if (!absolute.empty()) settled.settingsFile = absolute.string();
+  }
   if (!line.directory.empty() && ::chdir(line.directory.c_str()) != 0) {
     std::fprintf(stderr, "horodial: cannot work in '%s': %s\n", VisibleText(line.directory).c_str(),
                  std::strerror(errno));
@@ -297,6 +336,7 @@ int main(int argc, char** argv) {
   if (!FaultsFrom(line, faults) || !SimStartFrom(line, start)) return kUsageError;
   Machine machine;
   machine.numbers = NumbersFrom(line);
+  machine.settingsPlace = FindSettings(settled);
   Equip(line, faults, start, machine);
   int status = Run(line, machine);
   posix::HoldEndingSignals();  // nothing cuts the hang-up short now

@@ -14,7 +14,14 @@ namespace horodial {
 
 namespace {
 
-enum ShortForm { kAuto = 'a', kRedials = 'r', kHelp = 'h', kVersion = 'V', kDirectory = 'C' };
+enum ShortForm {
+  kAuto = 'a',
+  kRedials = 'r',
+  kHelp = 'h',
+  kVersion = 'V',
+  kDirectory = 'C',
+  kSettings = 'f'
+};
 constexpr int kFirstLong = 256;
 
 std::vector<option> GetoptTable() {
@@ -62,8 +69,8 @@ std::string RefusalMessage(int code, int refused, std::string_view argument) {
       return "option '" + LongName(refused) + "' requires an argument (" +
              LongOptionOf(refused).needs + ")";
     }
-    return std::string("option requires an argument -- '") + static_cast<char>(refused) +
-           "' (a directory)";
+    return std::string("option requires an argument -- '") + static_cast<char>(refused) + "' (" +
+           (refused == kSettings ? "a file" : "a directory") + ")";
   }
   if (refused >= kFirstLong) return "option '" + LongName(refused) + "' doesn't allow an argument";
   if (refused != 0)
@@ -116,6 +123,10 @@ std::string TakeShort(CommandLine& line, int code, const char* value) {
     case kDirectory:
       if (*value == '\0') return BadValue("-C", "a directory", value);
       line.directory = value;
+      break;
+    case kSettings:
+      if (*value == '\0') return BadValue("-f", "a file", value);
+      line.settingsFile = value;
       break;
     default:
       break;
@@ -170,7 +181,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   };
   for (;;) {
     const int seen = optind;
-    const int code = getopt_long(argc, argv.data(), "-:hVarC:", table.data(), nullptr);
+    const int code = getopt_long(argc, argv.data(), "-:hVarC:f:", table.data(), nullptr);
     if (code == -1) break;
     // The word the option came from (the scan starts at word 1).
     note(TakeArgument(line, code, words[static_cast<std::size_t>(std::max(seen, 1))]));

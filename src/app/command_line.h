@@ -25,6 +25,7 @@ struct CommandLine {
   std::string com2 = "/dev/ttyS1";
   std::string lockDir = "/run/lock";  // where the serial device's lock file goes
   std::string directory;              // -C: where the run works, "" for here
+  std::string settingsFile;           // -f: the settings file, "" to look for it
   ClockChoice clock = ClockChoice::Default;
   CarrierChoice carrier = CarrierChoice::Auto;
   int maxCalls = -1;  // -1: not given

@@ -56,6 +56,13 @@ void DrawOptionsBox(TextScreen& screen, const ColourScheme& colours) {
   DrawCommand(screen, colours, 19, "Esc", " to exit program");
 }
 
+// A device path long enough to cross the panel's edge loses its middle.
+std::string PortShown(const std::string& portName) {
+  constexpr std::size_t kRoom = 20;
+  if (portName.size() <= kRoom) return portName;
+  return portName.substr(0, 8) + "..." + portName.substr(portName.size() - (kRoom - 11));
+}
+
 void DrawConfigPanel(TextScreen& screen, const ColourScheme& colours,
                      const SettingsRecord& settings, Flag soundOn, Flag partial,
                      std::int16_t countdownDelay) {
@@ -64,7 +71,7 @@ void DrawConfigPanel(TextScreen& screen, const ColourScheme& colours,
     DrawBox(screen, 44);
     PrintAt(screen, 10, 51, BoxTitle(" Configuration "));
     PrintAt(screen, 11, 48, settings.zoneName + " Time");
-    PrintAt(screen, 13, 48, "Modem Port " + settings.portName);
+    PrintAt(screen, 13, 48, "Modem Port " + PortShown(settings.portName));
     PrintAt(screen, 15, 48, "Dial Prefix " + settings.dialString);
     PrintAt(screen, 17, 48,
             std::string("Countdown Delay ") + (countdownDelay != 0 ? "ACTIVE" : "NOT ACTIVE"));

@@ -1,30 +1,87 @@
 #include "app/missing_settings_screen.h"
 
+#include "app/command_line.h"
 #include "app/main_sequence.h"
 #include "app/program.h"
 #include "base/cp437_codes.h"
 #include "base/step_numbers.h"
 #include "clock/timing.h"
 #include "screen/drawing.h"
+#include "settings/settings_place.h"
 
 namespace horodial {
 
 namespace {
 
+constexpr int kTextColumn = 5;
+constexpr int kPathColumn = 7;
+constexpr int kFirstPathRow = 8;
+constexpr int kReturnRow = 12;
+constexpr int kEscRow = 13;
+constexpr std::size_t kRowEnd = 51;  // the frame's last inner column
+
+std::string FileName(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+
+void DrawPlaces(Program& program) {
+  const SettingsPlace& place = program.settingsPlace;
+  const bool several = place.lookedAt.size() > 1;
+  PrintAt(program.screen, 7, kTextColumn,
+          several ? "exist in one of these places (in this order):" : "exist here:");
+  int row = kFirstPathRow;
+  for (const std::string& path : place.lookedAt) {
+    PrintAt(program.screen, row++, kPathColumn,
+            ShownPath(place, VisibleText(path), kRowEnd + 1 - kPathColumn));
+  }
+}
+
+// " to create HD340.DAT file", the path as long as the frame allows.
+std::string CreateText(const SettingsPlace& place) {
+  const std::string before = " to create ";
+  const std::size_t room =
+      kRowEnd + 1 - kTextColumn - std::string_view("Return").size() - before.size();
+  const std::string path = ShownPath(place, VisibleText(place.file), room);
+  return before + path + (path.size() + 5 <= room ? " file" : "");
+}
+
 void DrawMissingSettingsScreen(Program& program) {
   TextScreen& screen = program.screen;
+  const SettingsPlace& place = program.settingsPlace;
+  const std::string name = VisibleText(FileName(place.file));
   DrawFrameBox(screen, 9);
-  PrintAt(screen, 6, 5, "A script (ASCII) file named 'HD340.DAT' must");
-  PrintAt(screen, 7, 5, "exist on the disk with 'HORODIAL', or in the");
-  PrintAt(screen, 8, 5, "same directory as HORODIAL.");
+  PrintAt(screen, 6, kTextColumn, "A script (ASCII) file named '" + name + "' must");
+  DrawPlaces(program);
   program.SetColour(program.colours.highlightColour);
-  PrintAt(screen, 10, 5, "Return");
+  PrintAt(screen, kReturnRow, kTextColumn, "Return");
   program.SetColour(program.colours.normalColour);
-  screen.PrintLine(" to create HD340.DAT file");
+  screen.PrintLine(CreateText(place));
   program.SetColour(program.colours.highlightColour);
-  PrintAt(screen, 11, 5, "Esc");
+  PrintAt(screen, kEscRow, kTextColumn, "Esc");
   program.SetColour(program.colours.normalColour);
   screen.Print(" to exit HORODIAL");
+}
+
+EntryPoint AwaitReturnOrEsc(Program& program) {
+  for (;;) {
+    program.state.lastKey = program.platform.keyboard.PollKey();
+    if (program.state.lastKey == "\r") return EntryPoint::ReviseSettings;
+    if (program.state.lastKey == kEscKey) return EndLikeEsc(program);
+    if (program.state.lastKey.empty()) Idle(program, kNoDeadline);
+  }
+}
+
+// Without a terminal nobody can make the file here: say where it was
+// looked for, in the log and on standard error, with a status of its own.
+EntryPoint EndWithoutSettings(Program& program) {
+  std::string places;
+  for (const std::string& path : program.settingsPlace.lookedAt) {
+    places += (places.empty() ? "" : ", ") + VisibleText(path);
+  }
+  program.endMessage = "no settings file: looked for " + places +
+                       "; run horodial on a terminal to make one, or name one with -f FILE";
+  LogEvent(program, program.endMessage);
+  const EntryPoint end = EndLikeEsc(program);
+  program.exitStatus = kExitNoSettings;
+  return end;
 }
 
 }  // namespace
@@ -32,11 +89,10 @@ void DrawMissingSettingsScreen(Program& program) {
 EntryPoint MissingSettingsScreen(Program& program) {
   program.step = kReportStep;
   DrawMissingSettingsScreen(program);
-  for (;;) {
-    program.state.lastKey = program.platform.keyboard.PollKey();
-    if (program.state.lastKey == "\r") return EntryPoint::ReviseSettings;
-    if (program.state.lastKey == kEscKey) return EndLikeEsc(program);
-    if (program.state.lastKey.empty()) Idle(program, kNoDeadline);
+  try {
+    return AwaitReturnOrEsc(program);
+  } catch (const NoKeyCanCome&) {
+    return EndWithoutSettings(program);
   }
 }
 

@@ -72,6 +72,7 @@ constexpr LongOption kLongOptions[] = {
     {"help", false, nullptr, SetFlag<&CommandLine::help>},
     {"version", false, nullptr, SetFlag<&CommandLine::version>},
     {"directory", true, "a directory", KeepTextIn<&CommandLine::directory>},
+    {"settings", true, "a file", KeepTextIn<&CommandLine::settingsFile>},
     {"com1", true, "a device path", KeepTextIn<&CommandLine::com1>},
     {"com2", true, "a device path", KeepTextIn<&CommandLine::com2>},
     {"lock-dir", true, "a directory", KeepTextIn<&CommandLine::lockDir>},

@@ -57,6 +57,9 @@ std::string OptionRefusal(const CommandLine& line) {
   if (!line.directory.empty()) {
     return Refused("-C/--directory", "the settings file read there could name another device");
   }
+  if (!line.settingsFile.empty()) {
+    return Refused("-f/--settings", "a settings file of the caller's choice could name any line");
+  }
   return "";
 }
 

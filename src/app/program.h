@@ -14,6 +14,8 @@ inline constexpr int kExitNoPrivilege = 4;
 // Exit status of a run that ended with the modem's call perhaps still up:
 // it answered neither the escape nor ATH of the hang-up.
 inline constexpr int kExitLineMayBeUp = 5;
+// Exit status of a run without a terminal that found no settings file.
+inline constexpr int kExitNoSettings = 6;
 
 struct Program : TerminalContext {
   explicit Program(Platform& machine) : TerminalContext(machine), trapHandler_(*this) {

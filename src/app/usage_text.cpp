@@ -34,6 +34,8 @@ std::string UsageText(const std::vector<std::string_view>& simFaults) {
          "  -h, --help               this text\n"
          "  -V, --version            the version and the build\n"
          "  -C, --directory=DIR      work in DIR (its settings and capture files)\n"
+         "  -f, --settings=FILE      the settings file (else ./HD340.DAT, then\n"
+         "                           ~/.config/horodial/, then /etc/horodial/)\n"
          "  --com1=DEVICE            the serial device of COM1: (/dev/ttyS0)\n"
          "  --com2=DEVICE            the serial device of COM2: (/dev/ttyS1)\n"
          "  --lock-dir=DIR           where the lock file LCK..NAME goes (/run/lock)\n"
@@ -55,7 +57,7 @@ std::string UsageText(const std::vector<std::string_view>& simFaults) {
          FaultLines(simFaults) +
          "Run with privileges from its file (setcap, set-user-ID), it refuses --simulate\n"
          "with --clock=system, serial devices that are no serial port, --line-delay above\n"
-         "1000, --lock-dir and -C.\n"
+         "1000, --lock-dir, -C and -f.\n"
          "Esc leaves the menus; Ctrl-C ends at once, hanging up and restoring the\n"
          "terminal (at least 80x25). Without a terminal, standard output is a log of\n"
          "events. Exit status: 0 clock set (or read, or ended from the menu), 1 not set,\n"

@@ -1,6 +1,7 @@
 #include "editor/field_screens.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,9 +15,13 @@ namespace horodial {
 namespace {
 
 constexpr std::string_view kStringPrompt = "Enter new string..(Return for no change)";
-constexpr std::string_view kPortPrompt = "Enter new number 1 or 2 ..(Return for no change)";
+constexpr std::string_view kPortPrompt =
+    "Enter new number 1 or 2, or a device path ..(Return for no change)";
 constexpr std::string_view kPortDigits = "12";
-constexpr std::int16_t kPortEntryLength = 1;
+// What a device's path is written with; a blank or a quote never is.
+constexpr std::string_view kDevicePathCharacters =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789/._-+:@";
+constexpr std::int16_t kPortEntryLength = 40;
 constexpr int kPortHeadingRow = 18;
 constexpr int kPortCurrentRow = 19;
 
@@ -84,7 +89,8 @@ void PrintHeading(SettingsContext& program, StepNumber step, int row, std::strin
 }
 
 // Shows the value, takes an entry, stores what it makes of it and offers the
-// field again; an empty entry, Esc or an extended key leaves it as it is.
+// field again; an empty entry, Esc or an extended key leaves it as it is,
+// and an entry it makes nothing of sounds the bell.
 template <typename ValueOf>
 void OfferField(SettingsContext& program, StepNumber step, int currentRow,
                 const FieldDescriptor& descriptor, std::string& value, ValueOf&& valueOf) {
@@ -95,9 +101,22 @@ void OfferField(SettingsContext& program, StepNumber step, int currentRow,
     PrepareInputField(program, field);
     const std::string entry = ReadFieldInput(program, field);
     if (entry.empty() || IsEndingKey(entry)) return;
-    value = valueOf(entry);
+    const std::optional<std::string> taken = valueOf(entry);
+    if (taken) {
+      value = *taken;
+    } else {
+      program.screen.Beep();
+    }
     ClearFieldRow(program, currentRow);
   }
+}
+
+// "1" and "2" are COM1: and COM2:; a path is a device, a name without a
+// folder one in /dev; other numbers are no port.
+std::optional<std::string> PortValue(const std::string& entry) {
+  if (entry == "1" || entry == "2") return "COM" + entry + ":";
+  if (entry.find_first_not_of("0123456789") == std::string::npos) return std::nullopt;
+  return entry.front() == '/' ? entry : "/dev/" + entry;
 }
 
 void EditTextField(SettingsContext& program, const TextFieldScreen& screen) {
@@ -105,10 +124,14 @@ void EditTextField(SettingsContext& program, const TextFieldScreen& screen) {
   for (std::string_view line : screen.helpLines) {
     if (!line.empty()) program.screen.PrintLine(line);
   }
-  const FieldDescriptor field{screen.maxLength, std::string(kStringPrompt),
-                              StorableCharacters(program.settings.editCharSet), kTrue, kFalse};
+  const FieldDescriptor field{screen.maxLength,
+                              std::string(kStringPrompt),
+                              StorableCharacters(program.settings.editCharSet),
+                              kTrue,
+                              kFalse,
+                              ""};
   OfferField(program, screen.fieldStep, screen.currentRow, field, program.settings.*screen.value,
-             [](const std::string& entry) { return entry; });
+             [](const std::string& entry) { return std::optional<std::string>(entry); });
 }
 
 }  // namespace
@@ -120,10 +143,13 @@ void EditTextFields(SettingsContext& program) {
 void EditPortField(SettingsContext& program) {
   PrintHeading(program, kPortHeadingStep, kPortHeadingRow,
                "COMMUNICATIONS PORT NUMBER (COM1 to COM2)");
-  const FieldDescriptor field{kPortEntryLength, std::string(kPortPrompt), std::string(kPortDigits),
-                              kFalse, kTrue};
-  OfferField(program, kPortFieldStep, kPortCurrentRow, field, program.settings.portName,
-             [](const std::string& digit) { return "COM" + digit + ":"; });
+  const FieldDescriptor field{kPortEntryLength,
+                              std::string(kPortPrompt),
+                              std::string(kDevicePathCharacters),
+                              kFalse,
+                              kTrue,
+                              std::string(kPortDigits)};
+  OfferField(program, kPortFieldStep, kPortCurrentRow, field, program.settings.portName, PortValue);
 }
 
 }  // namespace horodial

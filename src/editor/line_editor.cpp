@@ -49,6 +49,12 @@ void Backspace(Console& program, std::string& result) {
   result.pop_back();
 }
 
+bool IsSingleKey(const FieldDescriptor& field, const std::string& key, const std::string& result) {
+  if (field.singleKey == kFalse) return false;
+  if (field.singleKeys.empty()) return key.size() == static_cast<std::size_t>(field.maxLength);
+  return result.empty() && key.size() == 1 && field.singleKeys.find(key) != std::string::npos;
+}
+
 KeyOutcome TypedKey(Console& program, const FieldDescriptor& field, const std::string& key,
                     std::string& result) {
   program.step = kFieldTypedKeyStep;
@@ -57,7 +63,7 @@ KeyOutcome TypedKey(Console& program, const FieldDescriptor& field, const std::s
     return KeyOutcome::ReadOn;
   }
   const auto maxLength = static_cast<std::size_t>(field.maxLength);
-  if (field.singleKey != kFalse && key.size() == maxLength) {
+  if (IsSingleKey(field, key, result)) {
     result = key;
     return KeyOutcome::EndEntry;
   }

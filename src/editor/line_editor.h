@@ -20,6 +20,9 @@ struct FieldDescriptor {
   std::string allowed;         // every typed key must occur in it
   Flag upperCase = kFalse;     // letters a-z become A-Z before a key is examined
   Flag singleKey = kFalse;     // one key of exactly maxLength ends the entry at once
+  // With singleKey set and this not empty: instead, one of these keys typed
+  // first ends the entry at once, without echo.
+  std::string singleKeys;
 };
 
 // Rows 24 and 25: the prompt, then the bar of maxLength dark-shade cells

@@ -9,6 +9,7 @@
 #include "modem/serial_line.h"
 #include "screen/drawing.h"
 #include "settings/settings_file_format.h"
+#include "settings/settings_place.h"
 
 namespace horodial {
 
@@ -89,7 +90,8 @@ TrapAnswer LineClosed(TrapContext& program) {
 
 TrapAnswer SettingsFileTooShort(TrapContext& program) {
   program.settingsFile.reset();
-  program.platform.files.Rename(kSettingsFileName, kSettingsBackupName);
+  program.platform.files.Rename(program.settingsPlace.file,
+                                BesideSettings(program.settingsPlace, kSettingsBackupName));
   return ContinueAtPoint(EntryPoint::MissingSettingsScreen);
 }
 

@@ -28,7 +28,7 @@ void Send(LineContext& program, std::string_view text) {
 
 std::string UnknownPortMessage(std::string_view portName) {
   return "the settings file names the port " + QuotedText(portName) +
-         ", which is not one this program knows (\"COM1:\" or \"COM2:\")";
+         ", which is not one this program knows (\"COM1:\", \"COM2:\" or a device path)";
 }
 
 }  // namespace
@@ -48,6 +48,8 @@ std::string QuotedText(std::string_view text) {
   return quoted + "\"";
 }
 
+bool IsDevicePath(std::string_view portName) { return portName.starts_with('/'); }
+
 int PortNumberOf(std::string_view spec) {
   if (StartsWithNoCase(spec, "COM1:")) return 1;
   if (StartsWithNoCase(spec, "COM2:")) return 2;
@@ -57,11 +59,14 @@ int PortNumberOf(std::string_view spec) {
 void OpenLine(LineContext& program, const std::string& portSpec) {
   RunFailable(program, [&] {
     const int port = PortNumberOf(portSpec);
-    if (port == 0) {
+    if (port != 0) {
+      program.platform.serial.Open(port);
+    } else if (IsDevicePath(program.settings.portName)) {
+      program.platform.serial.OpenDevice(program.settings.portName);
+    } else {
       program.endMessage = UnknownPortMessage(program.settings.portName);
       RaiseFailure(failure::kDeviceUnavailable);
     }
-    program.platform.serial.Open(port);
     program.serialLine.sending = AsciiSendState{};
   });
 }

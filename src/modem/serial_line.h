@@ -17,6 +17,9 @@ inline constexpr std::string_view kPortOptions = "1200,e,7,1,rs,cs,ds,asc";
 // Port 2 for a port text (portSpec or portName) that starts "COM2:", port 1 for
 // "COM1:", 0 for anything else (no such port).
 int PortNumberOf(std::string_view spec);
+// Whether the settings' port names a device by its path ("/dev/ttyUSB0")
+// rather than "COM1:" or "COM2:".
+bool IsDevicePath(std::string_view portName);
 
 // Bytes a reader can tell apart, in double quotes: printable ASCII as it
 // is, others in hex ("ATZ\x0D").

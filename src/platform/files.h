@@ -1,6 +1,6 @@
 #pragma once
-// Files by bare name in the current directory. Every refusal is raised as
-// a numbered failure.
+// Files by name or path (a bare name is in the current directory). Every
+// refusal is raised as a numbered failure.
 
 #include <memory>
 #include <string>
@@ -33,6 +33,11 @@ class Files {
   virtual ~Files() = default;
   // A file already called `to` is replaced.
   virtual void Rename(const std::string& from, const std::string& to) = 0;
+  // Raises 53 when there is no file of that name (a link to nothing
+  // counts as none); a present file raises nothing and is not touched.
+  virtual void Probe(const std::string& name) = 0;
+  // Makes the folder and those above it that are missing.
+  virtual void MakeFolders(const std::string& folder) = 0;
   virtual std::unique_ptr<ByteSource> OpenForReading(const std::string& name) = 0;
   // Replaces the file as a whole or not at all: written to a temporary file,
   // flushed, then renamed over the old one.

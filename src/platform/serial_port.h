@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/failure.h"
 #include "platform/platform.h"
 
 namespace horodial {
@@ -16,6 +17,11 @@ class SerialPort {
   virtual ~SerialPort() = default;
   // Port 1 or 2. Raises 68 for an absent device and 55 when already open.
   virtual void Open(int port) = 0;
+  // A device by its path, as a settings file may name it. Raises 68 where
+  // the backend has no such devices, and as Open does.
+  virtual void OpenDevice(const std::string& /*path*/) {
+    RaiseFailure(failure::kDeviceUnavailable);
+  }
   virtual bool IsOpen() const = 0;
   // The bytes go out on the line as they are; raises 52 when closed.
   virtual void Write(std::string_view bytes) = 0;

@@ -7,6 +7,7 @@
 
 #include "platform/files.h"
 #include "screen/console.h"
+#include "settings/settings_place.h"
 #include "settings/settings_record.h"
 
 namespace horodial {
@@ -14,6 +15,7 @@ namespace horodial {
 struct SettingsContext : Console {
   using Console::Console;
   SettingsRecord settings;
+  SettingsPlace settingsPlace;               // where the settings file and the capture go
   std::unique_ptr<ByteSource> settingsFile;  // open only while the settings are read
   // How far the clock's settings have moved it since this was last cleared.
   std::chrono::nanoseconds clockMoved{0};

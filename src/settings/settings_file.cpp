@@ -5,13 +5,12 @@
 #include "screen/showing.h"
 #include "settings/settings_context.h"
 #include "settings/settings_file_format.h"
+#include "settings/settings_place.h"
 #include "settings/zone_table.h"
 
 namespace horodial {
 
 namespace {
-
-const std::string kFileName = kSettingsFileName;
 
 std::int16_t KeyValue(std::string_view keyText) {
   std::int16_t value = 0;
@@ -36,19 +35,51 @@ class BoundedByteSource final : public ByteSource {
   std::size_t left_;
 };
 
+// A source without the UTF-8 byte-order mark that an editor may put at
+// the start; a start that is not the whole mark is given back as it was.
+class WithoutByteOrderMark final : public ByteSource {
+ public:
+  explicit WithoutByteOrderMark(ByteSource& source) : source_(source) {}
+  int Next() override {
+    if (!looked_) LookAtTheStart();
+    if (given_ < start_.size()) return static_cast<unsigned char>(start_[given_++]);
+    return source_.Next();
+  }
+
+ private:
+  // Read with the first item, so that its failures are the item's.
+  void LookAtTheStart() {
+    looked_ = true;
+    static constexpr int kMark[] = {0xEF, 0xBB, 0xBF};
+    for (const int expected : kMark) {
+      const int c = source_.Next();
+      if (c >= 0) start_.push_back(static_cast<char>(c));
+      if (c != expected) return;
+    }
+    start_.clear();
+  }
+
+  ByteSource& source_;
+  bool looked_ = false;
+  std::string start_;
+  std::size_t given_ = 0;
+};
+
 }  // namespace
 
 void TestSettingsFile(SettingsContext& program) {
-  program.platform.files.Rename(kFileName, kFileName);
+  program.platform.files.Probe(program.settingsPlace.file);
 }
 
 void LoadSettings(SettingsContext& program) {
   program.step = kProceduresStep;
-  RunFailable(program,
-              [&] { program.settingsFile = program.platform.files.OpenForReading(kFileName); });
+  RunFailable(program, [&] {
+    program.settingsFile = program.platform.files.OpenForReading(program.settingsPlace.file);
+  });
   if (!program.settingsFile) return;
   BoundedByteSource bounded(*program.settingsFile, kSettingsReadLimit);
-  SettingsItemReader reader(bounded);
+  WithoutByteOrderMark text(bounded);
+  SettingsItemReader reader(text);
   ReadSettingsItems(reader, program.settings, [&](auto&& read) { RunFailable(program, read); });
   program.settingsFile.reset();
   RunFailable(program,
@@ -62,7 +93,13 @@ EntryPoint SaveSettings(SettingsContext& program, std::string_view keyText) {
   ShowScreen(program);
   program.settings.timeStandard = KeyValue(keyText);
   const std::string bytes = EncodeSettingsFile(program.settings);
-  RunFailable(program, [&] { program.platform.files.WriteWhole(kFileName, bytes); });
+  const std::string& file = program.settingsPlace.file;
+  RunFailable(program, [&] {
+    if (const std::string folder = FolderOf(file); !folder.empty()) {
+      program.platform.files.MakeFolders(folder);
+    }
+    program.platform.files.WriteWhole(file, bytes);
+  });
   return EntryPoint::RestartFromSettings;
 }
 

@@ -1,10 +1,13 @@
 #include "terminal/capture.h"
 
+#include <algorithm>
+
 #include "base/step_numbers.h"
 #include "base/step_scope.h"
 #include "clock/dos_clock_services.h"
 #include "clock/timing.h"
 #include "screen/drawing.h"
+#include "settings/settings_place.h"
 #include "terminal/terminal_context.h"
 
 namespace horodial {
@@ -29,10 +32,26 @@ void StoreLine(TerminalContext& program) {
   program.capturePartial.clear();
 }
 
+std::string CaptureFilePath(const TerminalContext& program) {
+  return BesideSettings(program.settingsPlace, std::string(kCaptureFileName));
+}
+
 void WriteCaptureFile(TerminalContext& program) {
   const std::string bytes = CaptureFileBytes(program, TimeOfDayText(program), DateText(program));
-  RunFailable(program,
-              [&] { program.platform.files.WriteWhole(std::string(kCaptureFileName), bytes); });
+  RunFailable(program, [&] { program.platform.files.WriteWhole(CaptureFilePath(program), bytes); });
+}
+
+// The notice names the file as written; a long path starts further left.
+void ShowSavedNotice(TerminalContext& program) {
+  constexpr std::size_t kNoticeWidth = 79;
+  const std::string before = " Captured data saved in '";
+  const std::string after = "' ";
+  const std::string path = ShownPath(program.settingsPlace, CaptureFilePath(program),
+                                     kNoticeWidth - before.size() - after.size());
+  const std::string notice = before + path + after;
+  const int column = std::min<int>(kSaveColumn, static_cast<int>(kNoticeWidth + 1 - notice.size()));
+  program.screen.MoveTo(kAnswerRow, column);
+  program.screen.PrintLine(notice);
 }
 
 // Every key but the four answers is passed over.
@@ -80,8 +99,7 @@ void SaveCaptureBuffer(TerminalContext& program) {
     PrintAt(screen, kAnswerRow, kSaveColumn, "Buffer data not saved");
   } else {
     WriteCaptureFile(program);
-    screen.MoveTo(kAnswerRow, kSaveColumn);
-    screen.PrintLine(" Captured data saved in 'USNOCAP1.TXT' ");
+    ShowSavedNotice(program);
   }
   WaitSeconds(program, kSavedNoticeSeconds);
 }

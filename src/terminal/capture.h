@@ -1,5 +1,6 @@
 #pragma once
-// The capture of received text and its save to "usnocap1.txt".
+// The capture of received text and its save to "usnocap1.txt" beside the
+// settings file.
 
 #include <string>
 #include <string_view>

@@ -84,7 +84,9 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"LongLineDelay", {"--line-delay=1001"}, "--line-delay=1001", "1000 ms"},
         RefusalCase{"LockDir", {"--lock-dir=/tmp"}, "--lock-dir", "/run/lock"},
         RefusalCase{"Directory", {"-C", "/home/u"}, "-C/--directory", "settings file"},
-        RefusalCase{"DirectoryLong", {"--directory=/home/u"}, "-C/--directory", "device"}),
+        RefusalCase{"DirectoryLong", {"--directory=/home/u"}, "-C/--directory", "device"},
+        RefusalCase{"SettingsFile", {"-f", "/home/u/x.dat"}, "-f/--settings", "any line"},
+        RefusalCase{"SettingsFileLong", {"--settings=x.dat", "A"}, "-f/--settings", "settings"}),
     testing::CaseName{});
 
 struct AcceptedCase {

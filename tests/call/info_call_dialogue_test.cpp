@@ -162,7 +162,7 @@ TEST(InfoCallRun, IdentifiesThenCapturesInTheTerminalAndSaves) {
   runner.Press("\x1B");
   ASSERT_TRUE(runner.RunUntilText(" Save Capture Buffer to Disk ? (Y/N) "));
   runner.Press("y");
-  ASSERT_TRUE(runner.RunUntilText(" Captured data saved in 'USNOCAP1.TXT' "));
+  ASSERT_TRUE(runner.RunUntilText(" Captured data saved in 'usnocap1.txt' "));
   const std::optional<std::string> file = world.files.Contents("usnocap1.txt");
   ASSERT_TRUE(file.has_value());
   EXPECT_TRUE(file->starts_with("Recorded - ")) << *file;

@@ -266,7 +266,9 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{
             "LongLineDelay", {"--simulate", "--line-delay=1001", "--query"}, "--line-delay=1001"},
         RefusalCase{"LockDir", {"--com1={pty}", "--lock-dir={work}", "--query"}, "--lock-dir"},
-        RefusalCase{"Directory", {"-C", "{work}", "--simulate", "--query"}, "-C/--directory"}),
+        RefusalCase{"Directory", {"-C", "{work}", "--simulate", "--query"}, "-C/--directory"},
+        RefusalCase{
+            "SettingsFile", {"-f", "{work}/HD340.DAT", "--simulate", "--query"}, "-f/--settings"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The same copy runs what sets the clock only from the service; the copy
@@ -275,6 +277,34 @@ TEST_F(PrivilegedRunTest, RunsAQueryOnTheSimulatedWorldsOwnClock) {
   const PipedResult run = RunAsNobody(Privileged(), {"--simulate", "--line-delay=1000", "--query"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_NE(run.out.find("not set"), std::string::npos) << run.out;
+}
+
+// The settings file is the caller's to write, so a device path in it is
+// checked as --com1 is, when the port is opened.
+TEST_F(PrivilegedRunTest, DevicePathInTheSettingsFileMustBeASerialPort) {
+  NobodysPty pty;
+  ASSERT_FALSE(pty.path.empty());
+  std::string settings = kSettingsFileText;
+  settings.replace(settings.find("COM1:"), 5, pty.path);
+  work_.WriteFile(kSettingsFileName, settings);
+  const PipedResult run = RunAsNobody(Privileged(), {"--query"});
+  EXPECT_NE(run.exitCode, 0) << run.out << run.err;
+  EXPECT_NE(run.err.find(pty.path + ": refused: not a serial port"), std::string::npos) << run.err;
+  EXPECT_EQ(pty.Received(), "") << "the pseudo-terminal was opened";
+  EXPECT_FALSE(std::filesystem::exists(pty.LockFile())) << pty.LockFile();
+}
+
+// The folder that stands for /etc/horodial in tests is not the caller's to
+// choose in a privileged run.
+TEST_F(PrivilegedRunTest, SystemFolderOfTheEnvironmentIsIgnored) {
+  if (std::filesystem::exists("/etc/horodial/HD340.DAT")) GTEST_SKIP() << "a real one is there";
+  std::filesystem::remove(work_.Path() + "/" + kSettingsFileName);
+  work_.WriteFile(std::string(kSystemFolder) + "/" + kSettingsFileName, kSettingsFileText);
+  const PipedResult run = RunAsNobody(Privileged(), {"--simulate", "--query"});
+  EXPECT_EQ(run.exitCode, 6) << run.out << run.err;
+  EXPECT_NE(run.err.find(", /etc/horodial/HD340.DAT;"), std::string::npos) << run.err;
+  const PipedResult plain = RunAsNobody(Unprivileged(), {"--simulate", "--query"});
+  EXPECT_EQ(plain.exitCode, 0) << plain.out << plain.err;
 }
 
 TEST_F(PrivilegedRunTest, WithoutTheFilesPrivilegeNothingIsRefused) {

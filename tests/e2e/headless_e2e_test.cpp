@@ -16,13 +16,19 @@ namespace horodial::e2e {
 
 namespace {
 
+// Nobody can make the file without a terminal: the run ends at once with a
+// status of its own, naming every place looked at, in order.
 TEST(HeadlessTest, MissingSettingsFileEndsWithAMessageInsteadOfWaiting) {
   ScratchDir dir;
   const PipedResult run = RunPiped(HorodialCommand({"--simulate", "A"}), dir.Path(), Millis{10000});
   ASSERT_TRUE(run.exitCode.has_value()) << "did not end; out:\n" << run.out;
-  EXPECT_EQ(*run.exitCode, 1);
-  EXPECT_NE(run.err.find("waiting for a key"), std::string::npos) << run.err;
-  EXPECT_NE(run.err.find("HD340.DAT"), std::string::npos) << run.err;
+  EXPECT_EQ(*run.exitCode, 6);
+  const std::string places = "looked for HD340.DAT, " + dir.Path() + "/" + kConfigHomeFolder +
+                             "/horodial/HD340.DAT, " + dir.Path() + "/" + kSystemFolder +
+                             "/HD340.DAT;";
+  EXPECT_NE(run.err.find("no settings file: " + places), std::string::npos) << run.err;
+  const RunLog log = ReadLog(run.out);
+  EXPECT_THAT(log.events, ::testing::Contains(::testing::HasSubstr(places))) << run.out;
   EXPECT_EQ(run.out.find('\x1b'), std::string::npos);  // plain lines, no escape sequences
   EXPECT_EQ(run.out.find("\u2554"), std::string::npos) << run.out;  // no block art
 }

@@ -43,12 +43,12 @@ struct HostileCase {
 void PrintTo(const HostileCase& c, std::ostream* out) { *out << c.name; }
 
 constexpr char kLost[] = "standard output could not be written: No space left on device";
-constexpr char kNoKey[] = "waiting for a key";
+constexpr char kNoSettings[] = "no settings file: looked for";
 
 class HostileOutputTest : public ::testing::TestWithParam<HostileCase> {};
 
-// Without a settings file the run shows its screen and ends on the wait
-// for a key with status 1; with one and a silent modem it logs the modem's
+// Without a settings file the run says where it looked and ends with
+// status 6; with one and a silent modem it logs the modem's
 // lines and its report. Either way status 3 if the output was lost.
 TEST_P(HostileOutputTest, SaysWhatHappenedToTheOutput) {
   const HostileCase& c = GetParam();
@@ -79,8 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
                       HostileCase{"LogReaderGone",
                                   {"--simulate", "A"},
                                   Stream::kReaderGone,
-                                  1,
-                                  kNoKey,
+                                  6,
+                                  kNoSettings,
                                   "could not be written"}),
     [](const auto& info) { return info.param.name; });
 

@@ -33,7 +33,7 @@ TEST(InfoCallE2e, TerminalShowsTheServiceThenTheCaptureIsSaved) {
   ASSERT_TRUE(pty.WaitForText(" Save Capture Buffer to Disk ? (Y/N) ", kReactTimeout))
       << pty.ScreenText();
   pty.Type("y");
-  ASSERT_TRUE(pty.WaitForText(" Captured data saved in 'USNOCAP1.TXT' ", kReactTimeout))
+  ASSERT_TRUE(pty.WaitForText(" Captured data saved in 'usnocap1.txt' ", kReactTimeout))
       << pty.ScreenText();
   const std::string file = FileText(run.dir.Path() + "/usnocap1.txt");
   EXPECT_TRUE(file.starts_with("Recorded - ")) << file;

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,10 +11,17 @@
 #include <regex>
 #include <sstream>
 
+#include "scratch_dir.h"
+
 namespace horodial::e2e {
 
-void ExecIn(const std::vector<std::string>& command, const std::string& directory) {
+void ExecIn(const std::vector<std::string>& command, const std::string& directory,
+            const std::vector<std::string>& environment) {
   if (::chdir(directory.c_str()) != 0) _exit(126);
+  for (const std::string& entry : WithSettingsFolders(directory, environment)) {
+    const std::size_t equals = entry.find('=');
+    ::setenv(entry.substr(0, equals).c_str(), entry.substr(equals + 1).c_str(), 1);
+  }
   std::vector<char*> argv;
   for (const std::string& part : command) argv.push_back(const_cast<char*>(part.c_str()));
   argv.push_back(nullptr);
@@ -24,12 +32,12 @@ void ExecIn(const std::vector<std::string>& command, const std::string& director
 namespace {
 
 [[noreturn]] void StartChild(const std::vector<std::string>& command, const std::string& directory,
-                             int out, int err) {
+                             const std::vector<std::string>& environment, int out, int err) {
   const int input = ::open("/dev/null", O_RDONLY);
   ::dup2(input, STDIN_FILENO);
   ::dup2(out, STDOUT_FILENO);
   ::dup2(err, STDERR_FILENO);
-  ExecIn(command, directory);
+  ExecIn(command, directory, environment);
 }
 
 // Reads both pipes until both are at their end or the time is up.
@@ -60,13 +68,14 @@ bool Collect(int out, int err, PipedResult& result, Millis deadline) {
 }  // namespace
 
 PipedResult RunPiped(const std::vector<std::string>& command, const std::string& directory,
-                     Millis deadline, const std::function<void(pid_t)>& started) {
+                     Millis deadline, const std::function<void(pid_t)>& started,
+                     const std::vector<std::string>& environment) {
   int out[2];
   int err[2];
   PipedResult result;
   if (::pipe(out) != 0 || ::pipe(err) != 0) return result;
   const pid_t child = ::fork();
-  if (child == 0) StartChild(command, directory, out[1], err[1]);
+  if (child == 0) StartChild(command, directory, environment, out[1], err[1]);
   ::close(out[1]);
   ::close(err[1]);
   if (started) started(child);

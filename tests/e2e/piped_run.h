@@ -20,14 +20,17 @@ struct PipedResult {
 };
 
 // In a forked child: changes to the directory and runs the command there
-// (status 126 or 127 when it cannot).
-[[noreturn]] void ExecIn(const std::vector<std::string>& command, const std::string& directory);
+// (status 126 or 127 when it cannot), with the settings folders of a run
+// there and the NAME=value entries of environment added.
+[[noreturn]] void ExecIn(const std::vector<std::string>& command, const std::string& directory,
+                         const std::vector<std::string>& environment = {});
 
 // Runs the command in the directory and collects its output until it ends
 // or the deadline passes (then it is killed). started, if given, is told
 // the child's PID as soon as it runs.
 PipedResult RunPiped(const std::vector<std::string>& command, const std::string& directory,
-                     Millis deadline, const std::function<void(pid_t)>& started = {});
+                     Millis deadline, const std::function<void(pid_t)>& started = {},
+                     const std::vector<std::string>& environment = {});
 
 // Standard output read as the log a run without a terminal writes: each
 // line the UTC time to the millisecond, "2026-01-02T03:04:05.678Z", a space

@@ -7,6 +7,8 @@
 #include <array>
 #include <cerrno>
 
+#include "scratch_dir.h"
+
 namespace horodial::e2e {
 
 namespace {
@@ -45,10 +47,11 @@ std::string ToUtf8(char32_t ch) {
 PtyScreen::PtyScreen(const std::vector<std::string>& command, int rows, int cols,
                      const std::string& directory, const std::vector<std::string>& extraEnvironment)
     : model_(rows, cols, [this](std::string_view reply) { child_.Write(reply); }),
-      child_(command, pty::PtyOptions{.rows = rows,
-                                      .columns = cols,
-                                      .environment = extraEnvironment,
-                                      .directory = directory}) {}
+      child_(command,
+             pty::PtyOptions{.rows = rows,
+                             .columns = cols,
+                             .environment = WithSettingsFolders(directory, extraEnvironment),
+                             .directory = directory}) {}
 
 // With IXON on, the terminal's line discipline takes the XOFF typed in and
 // stops output instead of passing it on.

@@ -10,6 +10,19 @@
 
 namespace horodial::e2e {
 
+std::vector<std::string> SettingsFolderEnvironment(const std::string& directory) {
+  if (directory.empty()) return {};
+  return {std::string("XDG_CONFIG_HOME=") + directory + "/" + kConfigHomeFolder,
+          std::string("HORODIAL_SYSTEM_DIR=") + directory + "/" + kSystemFolder};
+}
+
+std::vector<std::string> WithSettingsFolders(const std::string& directory,
+                                             const std::vector<std::string>& entries) {
+  std::vector<std::string> all = SettingsFolderEnvironment(directory);
+  all.insert(all.end(), entries.begin(), entries.end());
+  return all;
+}
+
 ScratchDir::ScratchDir(const Files& files) {
   std::string pattern = (std::filesystem::temp_directory_path() / "horodial-e2e-XXXXXX").string();
   std::vector<char> buffer(pattern.begin(), pattern.end());
@@ -27,7 +40,9 @@ ScratchDir::~ScratchDir() {
 }
 
 void ScratchDir::WriteFile(std::string_view name, std::string_view bytes) const {
-  std::ofstream file(std::filesystem::path(path_) / name, std::ios::binary);
+  const std::filesystem::path path = std::filesystem::path(path_) / name;
+  std::filesystem::create_directories(path.parent_path());
+  std::ofstream file(path, std::ios::binary);
   file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   if (!file) throw std::runtime_error("cannot write " + std::string(name) + " in " + path_);
 }

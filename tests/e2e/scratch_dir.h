@@ -9,6 +9,17 @@
 
 namespace horodial::e2e {
 
+// A run in a directory looks for its settings there, then in the folders
+// below it that stand for the user's config folder ("config", as
+// XDG_CONFIG_HOME) and the system's ("etc", as /etc/horodial), never in the
+// machine's own. The entries, NAME=value, for a run in the directory.
+inline constexpr char kConfigHomeFolder[] = "config";
+inline constexpr char kSystemFolder[] = "etc";
+std::vector<std::string> SettingsFolderEnvironment(const std::string& directory);
+// The entries before the given ones, which win.
+std::vector<std::string> WithSettingsFolders(const std::string& directory,
+                                             const std::vector<std::string>& entries);
+
 class ScratchDir {
  public:
   // Each file as a name and its bytes.
@@ -20,6 +31,7 @@ class ScratchDir {
   ScratchDir& operator=(const ScratchDir&) = delete;
 
   const std::string& Path() const { return path_; }
+  // name may hold folders below the directory; they are made.
   void WriteFile(std::string_view name, std::string_view bytes) const;
 
  private:

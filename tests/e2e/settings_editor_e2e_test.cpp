@@ -42,7 +42,11 @@ class EditorRun {
   }
 
   PtyScreen& Pty() { return run_.pty; }
-  std::string SavedFile() const { return ReadWholeFile(run_.dir.Path() + "/HD340.DAT"); }
+  // A new file goes to the user's config folder.
+  std::string SavedFile() const {
+    return ReadWholeFile(run_.dir.Path() + "/" + kConfigHomeFolder + "/horodial/HD340.DAT");
+  }
+  bool MadeHere() const { return std::ifstream(run_.dir.Path() + "/HD340.DAT").good(); }
 
  private:
   ProgramRun run_;
@@ -51,8 +55,7 @@ class EditorRun {
 TEST(SettingsEditorTest, FirstStartWritesTheTypedSettingsAndTheMenuShowsThem) {
   EditorRun editor;
   PtyScreen& pty = editor.Pty();
-  ASSERT_TRUE(pty.WaitForText("Return to create HD340.DAT file", kStartTimeout))
-      << pty.ScreenText();
+  ASSERT_TRUE(pty.WaitForText("Return to create /", kStartTimeout)) << pty.ScreenText();
   ASSERT_NO_FATAL_FAILURE(editor.Answer("\r", "Enter new string..(Return for no change)"));
   // The frame may arrive in more than one piece.
   EXPECT_TRUE(
@@ -98,12 +101,12 @@ TEST(SettingsEditorTest, FirstStartWritesTheTypedSettingsAndTheMenuShowsThem) {
 TEST(SettingsEditorTest, ReturnOnEveryScreenWritesTheStartUpValues) {
   EditorRun editor;
   PtyScreen& pty = editor.Pty();
-  ASSERT_TRUE(pty.WaitForText("Return to create HD340.DAT file", kStartTimeout))
-      << pty.ScreenText();
+  ASSERT_TRUE(pty.WaitForText("Return to create /", kStartTimeout)) << pty.ScreenText();
   // The missing-settings screen, five fields, zero seconds, time standard.
   pty.Type(std::string(8, '\r'));
   ASSERT_TRUE(pty.WaitUntil([&] { return MenuShows(pty); }, Millis{12000})) << pty.ScreenText();
   EXPECT_EQ(editor.SavedFile(), kSettingsFileText);
+  EXPECT_FALSE(editor.MadeHere());
 }
 
 }  // namespace

@@ -23,11 +23,17 @@ const std::string kBlanks79(79, ' ');
 std::string Bar(int length) { return std::string(static_cast<std::size_t>(length), kBar); }
 
 FieldDescriptor TextField(std::int16_t maxLength) {
-  return {maxLength, "Enter new string..(Return for no change)", EditCharSet(), kTrue, kFalse};
+  return {maxLength, "Enter new string..(Return for no change)", EditCharSet(), kTrue, kFalse, ""};
 }
 
 FieldDescriptor PortField() {
-  return {1, "Enter new number 1 or 2 ..(Return for no change)", "12", kFalse, kTrue};
+  return {1, "Enter new number 1 or 2 ..(Return for no change)", "12", kFalse, kTrue, ""};
+}
+
+// The port field as the editor has it: a digit at once, or a typed path.
+FieldDescriptor PortOrPathField() {
+  return {40,     "port", "/abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789._-",
+          kFalse, kTrue,  "12"};
 }
 
 class LineEditorTest : public ::testing::Test {
@@ -178,6 +184,31 @@ TEST_F(LineEditorTest, PortFieldTakesOneDigitAtOnceWithoutEcho) {
     EXPECT_EQ(Bells(), c.bells) << c.keys.front();
     EXPECT_EQ(program.screen.Frame().At(25, 1).ch, 0xB2) << c.keys.front();
     EXPECT_EQ(field.singleKey, kFalse) << c.keys.front();
+  }
+}
+
+// The single keys end the entry only as its first key; later they are typed
+// like any other.
+TEST_F(LineEditorTest, SingleKeysEndTheEntryOnlyWhenTypedFirst) {
+  struct Case {
+    std::string typed;
+    std::string result;
+    std::string bar;  // the bar's first cells afterwards
+  };
+  const Case cases[] = {
+      {"1", "1", "\xB2\xB2"},
+      {"2", "2", "\xB2\xB2"},
+      {"/dev/ttyS1\r", "/dev/ttyS1", "/dev/ttyS1\xB2"},
+      {"ttyUSB2\r", "ttyUSB2", "ttyUSB2\xB2"},
+      {"3\r", "3", "3\xB2"},
+  };
+  for (const Case& c : cases) {
+    world.keyboard.DiscardTypeAhead();
+    FieldDescriptor field = PortOrPathField();
+    EXPECT_EQ(Enter(field, Keys(c.typed)), c.result) << c.typed;
+    EXPECT_EQ(RowText(program.screen.Frame(), 25, 1, static_cast<int>(c.bar.size())), c.bar)
+        << c.typed;
+    EXPECT_EQ(field.singleKey, kFalse) << c.typed;
   }
 }
 

@@ -31,7 +31,7 @@ constexpr char kMissingScreenText[] = "to exit HORODIAL";
 constexpr char kMenuText[] = "Esc to exit program";
 constexpr char kIdentHeading[] = "IDENTIFICATION STRING - (All Caps)";
 constexpr char kStringPrompt[] = "Enter new string..(Return for no change)";
-constexpr char kPortPrompt[] = "Enter new number 1 or 2 ..(Return for no change)";
+constexpr char kPortPrompt[] = "Enter new number 1 or 2, or a device path ..(Return for no change)";
 constexpr char kTimeStandardText[] = "Press Number of Time-Standard you Desire";
 
 std::string Bar(int length) { return std::string(static_cast<std::size_t>(length), '\xB2'); }
@@ -91,7 +91,7 @@ TEST(SettingsEditor, FieldScreensBuildUpOnOneScreen) {
       {"MODEM WAKE-UP STRING - (Resets Modem)", 8, kStringPrompt, 40},
       {"MODEM SET-UP STRING - (Sets modem defaults)", 11, kStringPrompt, 40},
       {"MODEM DIAL STRING - (Incl Long Distance access codes)", 15, kStringPrompt, 40},
-      {"COMMUNICATIONS PORT NUMBER (COM1 to COM2)", 18, kPortPrompt, 1},
+      {"COMMUNICATIONS PORT NUMBER (COM1 to COM2)", 18, kPortPrompt, 40},
   };
   for (const auto& field : fields) {
     runner.Press("\r");
@@ -114,7 +114,7 @@ TEST(SettingsEditor, FieldScreensBuildUpOnOneScreen) {
                 {18, "COMMUNICATIONS PORT NUMBER (COM1 to COM2)"},
                 {19, "Current: COM1:"},
                 {24, kPortPrompt},
-                {25, Bar(1)}},
+                {25, Bar(40)}},
                normal);
 }
 
@@ -193,29 +193,36 @@ TEST(SettingsEditor, TypedValuesAreSavedAndShownOnTheMenu) {
   EXPECT_EQ(TrimRight(RowText(menu, 17, 48, 74)), "Countdown Delay ACTIVE");
 }
 
-TEST(SettingsEditor, PortDigitTakesEffectAtOnceAndTheFieldIsOfferedAgain) {
+// A digit takes effect at once; a path, or a name in /dev, is typed and
+// taken with Return; a number that is no port sounds the bell.
+TEST(SettingsEditor, PortDigitTakesEffectAtOnceAndAPathWithReturn) {
   ProgramRunner runner;
   StartFirstRun(runner);
   PressAll(runner, std::vector<std::string>(4, "\r"));
   const struct {
-    std::string key;
+    std::string keys;
     const char* current;  // row 19
     int bells;
   } steps[] = {{"2", "Current: COM2:", 0},
-               {"3", "Current: COM2:", 1},
+               {"3\r", "Current: COM2:", 1},
                {"1", "Current: COM1:", 0},
-               {"2", "Current: COM2:", 0}};
+               {"ttyUSB0\r", "Current: /dev/ttyUSB0", 0},
+               {"/dev/serial/by-id/usb-X\r", "Current: /dev/serial/by-id/usb-X", 0},
+               {"2", "Current: COM2:", 0},
+               {"/dev/ttyACM1\r", "Current: /dev/ttyACM1", 0}};
   for (const auto& step : steps) {
     const int bellsBefore = runner.Screen().bellCount;
-    PressAll(runner, {step.key});
-    EXPECT_EQ(TrimRight(RowText(runner.Screen(), 19)), step.current) << step.key;
-    EXPECT_EQ(runner.Screen().bellCount - bellsBefore, step.bells) << step.key;
-    EXPECT_EQ(RowText(runner.Screen(), 24), Padded(kPortPrompt)) << step.key;
-    EXPECT_EQ(RowText(runner.Screen(), 25), Padded(Bar(1))) << step.key;
+    std::vector<std::string> keys;
+    for (char c : step.keys) keys.emplace_back(1, c);
+    PressAll(runner, keys);
+    EXPECT_EQ(TrimRight(RowText(runner.Screen(), 19)), step.current) << step.keys;
+    EXPECT_EQ(runner.Screen().bellCount - bellsBefore, step.bells) << step.keys;
+    EXPECT_EQ(RowText(runner.Screen(), 24), Padded(kPortPrompt)) << step.keys;
+    EXPECT_EQ(RowText(runner.Screen(), 25), Padded(Bar(40))) << step.keys;
   }
   runner.Press("\r");
   EXPECT_TRUE(runner.RunUntilText("Does your Computer need 'Zero' seconds"));
-  EXPECT_EQ(runner.TheProgram().settings.portName, "COM2:");
+  EXPECT_EQ(runner.TheProgram().settings.portName, "/dev/ttyACM1");
 }
 
 // Esc and the extended keys that end an entry leave the value as it is and

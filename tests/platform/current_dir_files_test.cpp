@@ -5,9 +5,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "base/failure.h"
@@ -57,6 +59,63 @@ TEST_F(CurrentDirFilesTest, RenameOntoItselfTellsPresentFromAbsent) {
   std::ofstream("HD340.DAT") << "x";
   EXPECT_EQ(FailureOf([&] { files.Rename("HD340.DAT", "HD340.DAT"); }), 0);
   EXPECT_EQ(FailureOf([&] { files.Rename("HD340.DAT", "no/such/dir"); }), failure::kFileNotFound);
+}
+
+// The presence test writes nothing, so a read-only folder is fine; a link
+// to nothing is no file.
+TEST_F(CurrentDirFilesTest, ProbeTellsPresentFromAbsentWithoutWriting) {
+  EXPECT_EQ(FailureOf([&] { files.Probe("HD340.DAT"); }), failure::kFileNotFound);
+  fs::create_symlink("nowhere", "HD340.DAT");
+  EXPECT_EQ(FailureOf([&] { files.Probe("HD340.DAT"); }), failure::kFileNotFound);
+  fs::remove("HD340.DAT");
+  std::ofstream("HD340.DAT") << "x";
+  const auto before = fs::last_write_time(".");
+  ASSERT_EQ(::chmod(".", 0555), 0);
+  EXPECT_EQ(FailureOf([&] { files.Probe("HD340.DAT"); }), 0);
+  EXPECT_EQ(FailureOf([&] { files.Probe((dir_ / "HD340.DAT").string()); }), 0);
+  ASSERT_EQ(::chmod(".", 0755), 0);
+  EXPECT_EQ(fs::last_write_time("."), before);
+}
+
+TEST_F(CurrentDirFilesTest, MakeFoldersMakesTheMissingOnesAndKeepsTheRest) {
+  fs::create_directory("a");
+  files.MakeFolders("a/b/c");
+  EXPECT_TRUE(fs::is_directory("a/b/c"));
+  files.MakeFolders((dir_ / "a/b/c/").string());  // all there: nothing to do
+  std::ofstream("f") << "x";
+  EXPECT_NE(FailureOf([&] { files.MakeFolders("f/g"); }), 0);
+}
+
+// A linked settings file is saved into the link's target, in the target's
+// folder; the link stays a link.
+TEST_F(CurrentDirFilesTest, WriteThroughALinkReplacesItsTarget) {
+  fs::create_directory("real");
+  std::ofstream("real/HD340.DAT") << "old";
+  fs::create_symlink("real/HD340.DAT", "HD340.DAT");
+  files.WriteWhole("HD340.DAT", "new");
+  EXPECT_TRUE(fs::is_symlink("HD340.DAT"));
+  std::ifstream target("real/HD340.DAT");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(target), {}), "new");
+}
+
+// Temporary files of a save cut short go once a minute old; a fresh one may
+// be another save at work, and other names are not ours.
+TEST_F(CurrentDirFilesTest, WriteRemovesStaleTemporariesOfItsOwnName) {
+  for (const char* name :
+       {"HD340.DAT.a1B2c3", "HD340.DAT.fresh1", "HD340.DAT.toolong7", "usnocap1.txt.x1y2z3"}) {
+    std::ofstream(name) << "left";
+  }
+  const auto old = fs::file_time_type::clock::now() - std::chrono::minutes(5);
+  for (const char* name : {"HD340.DAT.a1B2c3", "HD340.DAT.toolong7", "usnocap1.txt.x1y2z3"}) {
+    fs::last_write_time(name, old);
+  }
+  files.WriteWhole("HD340.DAT", "x");
+  EXPECT_FALSE(fs::exists("HD340.DAT.a1B2c3"));
+  EXPECT_TRUE(fs::exists("HD340.DAT.fresh1"));
+  EXPECT_TRUE(fs::exists("HD340.DAT.toolong7"));
+  EXPECT_TRUE(fs::exists("usnocap1.txt.x1y2z3"));
+  files.WriteWhole((dir_ / "usnocap1.txt").string(), "y");
+  EXPECT_FALSE(fs::exists("usnocap1.txt.x1y2z3"));
 }
 
 TEST_F(CurrentDirFilesTest, WriteReplacesTheWholeFileAndKeepsItsMode) {

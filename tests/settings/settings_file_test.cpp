@@ -34,17 +34,40 @@ TEST(MissingSettingsScreen, ShowsItsFrameAndTextsInTheirColours) {
   EXPECT_EQ(TrimRight(RowText(frame, 5)), "\xD5" + std::string(50, '\xCD') + "\xB8");
   EXPECT_EQ(TrimRight(RowText(frame, 15)), "\xD4" + std::string(50, '\xCD') + "\xBE");
   EXPECT_EQ(RowText(frame, 6, 1, 52), "\xB3   A script (ASCII) file named 'HD340.DAT' must   \xB3");
-  EXPECT_EQ(RowText(frame, 7, 5, 48), "exist on the disk with 'HORODIAL', or in the");
-  EXPECT_EQ(RowText(frame, 8, 5, 31), "same directory as HORODIAL.");
-  EXPECT_EQ(RowText(frame, 10, 5, 35), "Return to create HD340.DAT file");
-  EXPECT_EQ(RowText(frame, 11, 5, 24), "Esc to exit HORODIAL");
-  EXPECT_EQ(frame.At(10, 5), (Cell{'R', 14, 4}));   // highlight
-  EXPECT_EQ(frame.At(10, 11), (Cell{' ', 14, 1}));  // normal
-  EXPECT_EQ(frame.At(11, 7), (Cell{'c', 14, 4}));
-  EXPECT_EQ(frame.At(11, 8), (Cell{' ', 14, 1}));
-  EXPECT_EQ(frame.cursorRow, 11);
+  EXPECT_EQ(RowText(frame, 7, 5, 15), "exist here:");
+  EXPECT_EQ(RowText(frame, 8, 7, 15), "HD340.DAT");
+  EXPECT_EQ(RowText(frame, 12, 5, 35), "Return to create HD340.DAT file");
+  EXPECT_EQ(RowText(frame, 13, 5, 24), "Esc to exit HORODIAL");
+  EXPECT_EQ(frame.At(12, 5), (Cell{'R', 14, 4}));   // highlight
+  EXPECT_EQ(frame.At(12, 11), (Cell{' ', 14, 1}));  // normal
+  EXPECT_EQ(frame.At(13, 7), (Cell{'c', 14, 4}));
+  EXPECT_EQ(frame.At(13, 8), (Cell{' ', 14, 1}));
+  EXPECT_EQ(frame.cursorRow, 13);
   EXPECT_EQ(frame.cursorColumn, 25);
   for (int row : {1, 4, 16, 25}) EXPECT_EQ(TrimRight(RowText(frame, row)), "") << row;
+}
+
+// Every place looked at is named in its order, the home folder as ~, and
+// the file to be made is the one the editor will write.
+TEST(MissingSettingsScreen, NamesThePlacesLookedAtAndTheFileToBeMade) {
+  ProgramRunner runner;
+  SettingsPlace& place = runner.TheProgram().settingsPlace;
+  place.home = "/home/ann";
+  place.lookedAt = {"HD340.DAT", "/home/ann/.config/horodial/HD340.DAT",
+                    "/srv/a/very/long/folder/name/that/does/not/fit/in/the/frame/horodial/"
+                    "HD340.DAT"};
+  place.file = "/home/ann/.config/horodial/HD340.DAT";
+  ASSERT_TRUE(runner.RunUntilText("to exit HORODIAL"));
+  const ScreenFrame& frame = runner.Screen();
+  EXPECT_EQ(TrimRight(RowText(frame, 7, 5, 51)), "exist in one of these places (in this order):");
+  EXPECT_EQ(TrimRight(RowText(frame, 8, 7, 51)), "HD340.DAT");
+  EXPECT_EQ(TrimRight(RowText(frame, 9, 7, 51)), "~/.config/horodial/HD340.DAT");
+  const std::string cut = RowText(frame, 10, 7, 51);
+  EXPECT_EQ(frame.At(10, 52).ch, 0xB3);  // the frame stays whole
+  EXPECT_TRUE(cut.starts_with("/srv/a/very/")) << cut;
+  EXPECT_NE(cut.find("..."), std::string::npos) << cut;
+  EXPECT_TRUE(cut.ends_with("/horodial/HD340.DAT")) << cut;
+  EXPECT_EQ(TrimRight(RowText(frame, 12, 5, 51)), "Return to create ~/.config/horodial/HD340.DAT");
 }
 
 TEST(MissingSettingsScreen, EscEndsWithoutCreatingTheFile) {
@@ -52,11 +75,11 @@ TEST(MissingSettingsScreen, EscEndsWithoutCreatingTheFile) {
   ASSERT_TRUE(runner.RunUntilText("to exit HORODIAL"));
   runner.Press("x");
   runner.Press(ExtendedKey(59));  // F1
-  EXPECT_FALSE(runner.RunUntil([](const ScreenFrame& f) { return f.At(11, 5).ch != 'E'; }));
+  EXPECT_FALSE(runner.RunUntil([](const ScreenFrame& f) { return f.At(13, 5).ch != 'E'; }));
   runner.Press("\x1B");
   EXPECT_EQ(runner.RunToEnd(), 0);
   EXPECT_EQ(runner.World().files.Contents(kSettingsFileName), std::nullopt);
-  EXPECT_EQ(runner.Screen().At(11, 5), (Cell{' ', 7, 0}));
+  EXPECT_EQ(runner.Screen().At(13, 5), (Cell{' ', 7, 0}));
 }
 
 TEST(LoadSettings, AGoodFileIsLoadedWithItsZoneName) {
@@ -90,6 +113,24 @@ TEST(LoadSettings, EveryStandardIsNamedOnTheMenu) {
     EXPECT_EQ(TrimRight(RowText(runner.Screen(), 11, 48, 74)),
               std::string(names[standard]) + " Time")
         << standard;
+  }
+}
+
+// An editor's byte-order mark in front of the first quote is no part of
+// the port's name; a start that only looks like one is kept.
+TEST(LoadSettings, AByteOrderMarkAtTheStartIsPassedOver) {
+  const struct {
+    std::string start;
+    std::string port;
+  } cases[] = {{"\xEF\xBB\xBF\"COM2:\"", "COM2:"}, {"\xEF\xBB\"COM2:\"", "\xEF\xBB\"COM2:\""}};
+  for (const auto& c : cases) {
+    ProgramRunner runner;
+    std::string file = kDefaultFile;
+    file.replace(0, std::string("\"COM1:\"").size(), c.start);
+    runner.World().files.Put(kSettingsFileName, file);
+    ASSERT_TRUE(runner.RunUntilText("3.41"));
+    EXPECT_EQ(runner.TheProgram().settings.portName, c.port);
+    EXPECT_EQ(runner.TheProgram().settings.countdownDelay, 0);
   }
 }
 

@@ -45,7 +45,7 @@ TEST_F(CaptureSaveTest, YesWritesTheFileByteForByte) {
   EXPECT_EQ(RowText(last, 10, 20, 56), " Save Capture Buffer to Disk ? (Y/N) ");
   EXPECT_EQ(last.At(10, 20).fg, program.colours.inverseColour.fg);
   EXPECT_EQ(last.At(10, 20).bg, program.colours.inverseColour.bg & 7);
-  EXPECT_EQ(RowText(last, 12, 20, 58), " Captured data saved in 'USNOCAP1.TXT' ");
+  EXPECT_EQ(RowText(last, 12, 20, 58), " Captured data saved in 'usnocap1.txt' ");
   EXPECT_EQ(last.At(12, 20).fg, program.colours.normalColour.fg);
   EXPECT_EQ(TrimRight(RowText(last, 1)), "");  // cleared by the close
   EXPECT_NEAR(Now(), 4 + 5, 0.6);
@@ -61,6 +61,34 @@ TEST_F(CaptureSaveTest, NoForgetsTheBufferAndTouchesNoFile) {
   const ScreenFrame& last = world.display.LastFrame();
   EXPECT_EQ(TrimRight(RowText(last, 12, 20, 80)), "Buffer data not saved");
   EXPECT_NEAR(Now(), 3 + 5, 0.6);
+}
+
+// Beside a settings file in another folder, named as written; a path too
+// long for column 20 starts further left and still ends at the row's end.
+TEST_F(CaptureSaveTest, TheFileGoesBesideTheSettingsFileAndIsNamedSo) {
+  const struct {
+    std::string settings;
+    std::string written;
+    std::string notice;
+    int column;
+  } cases[] = {
+      {"/home/ann/.config/horodial/HD340.DAT", "/home/ann/.config/horodial/usnocap1.txt",
+       " Captured data saved in '~/.config/horodial/usnocap1.txt' ", 20},
+      {"/var/lib/horodial/station/settings/HD340.DAT",
+       "/var/lib/horodial/station/settings/usnocap1.txt",
+       " Captured data saved in '/var/lib/horodial/station/settings/usnocap1.txt' ", 6},
+  };
+  for (const auto& c : cases) {
+    program.settingsPlace.file = c.settings;
+    program.settingsPlace.home = "/home/ann";
+    program.state.captureLines = 1;
+    program.captureBuffer[0] = "L\r\n";
+    Press("Y", seconds(1));
+    SaveCaptureBuffer(program);
+    EXPECT_TRUE(world.files.Contents(c.written).has_value()) << c.written;
+    const int width = static_cast<int>(c.notice.size());
+    EXPECT_EQ(RowText(world.display.LastFrame(), 12, c.column, c.column + width - 1), c.notice);
+  }
 }
 
 TEST_F(CaptureSaveTest, FullBufferIsSavedWhole) {

@@ -1,5 +1,6 @@
 #include "platform/posix/current_dir_files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,6 +8,8 @@
 #include <array>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <string>
 
 #include "base/failure.h"
@@ -61,7 +64,41 @@ mode_t ModeFor(const std::string& name) {
   return 0666 & ~mask;
 }
 
-// 0, or the errno that stopped the writing.
+// The file a save replaces: a link's target, so that the link stays.
+std::string SaveTarget(const std::string& name) {
+  struct stat info {};
+  if (::lstat(name.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return name;
+  char* resolved = ::realpath(name.c_str(), nullptr);
+  if (resolved == nullptr) return name;  // a link to nothing: replaced
+  std::string target = resolved;
+  std::free(resolved);
+  return target;
+}
+
+// A save cut short (the program killed mid-write) leaves its temporary file
+// behind; one of ours, untouched for a minute, is no save in progress.
+void RemoveStaleTemporaries(const std::string& target) {
+  constexpr std::size_t kSuffix = 7;  // "." and mkstemp's six characters
+  constexpr time_t kStaleSeconds = 60;
+  const std::size_t slash = target.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash + 1);
+  const std::string prefix = (slash == std::string::npos ? target : target.substr(slash + 1)) + ".";
+  DIR* dir = ::opendir(folder.c_str());
+  if (dir == nullptr) return;
+  const time_t now = ::time(nullptr);
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string entryName = entry->d_name;
+    if (entryName.size() != prefix.size() + kSuffix - 1 || !entryName.starts_with(prefix)) continue;
+    const std::string path = (slash == std::string::npos ? "" : folder) + entryName;
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+        now - info.st_mtime > kStaleSeconds) {
+      ::unlink(path.c_str());
+    }
+  }
+  ::closedir(dir);
+}
+
 }  // namespace
 
 int FileFailureFor(int error) {
@@ -105,6 +142,19 @@ void CurrentDirFiles::Rename(const std::string& from, const std::string& to) {
   if (::rename(from.c_str(), to.c_str()) != 0) RaiseForErrno(errno);
 }
 
+void CurrentDirFiles::Probe(const std::string& name) {
+  struct stat info {};
+  if (::stat(name.c_str(), &info) != 0) RaiseForErrno(errno);
+}
+
+void CurrentDirFiles::MakeFolders(const std::string& folder) {
+  for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
+    const std::string part = folder.substr(0, slash);
+    if (::mkdir(part.c_str(), 0777) != 0 && errno != EEXIST) RaiseForErrno(errno);
+    if (slash == std::string::npos) return;
+  }
+}
+
 std::unique_ptr<ByteSource> CurrentDirFiles::OpenForReading(const std::string& name) {
   const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) RaiseForErrno(errno);
@@ -117,7 +167,9 @@ std::unique_ptr<ByteSource> CurrentDirFiles::OpenForReading(const std::string& n
   return source;
 }
 
-void CurrentDirFiles::WriteWhole(const std::string& name, std::string_view bytes) {
+void CurrentDirFiles::WriteWhole(const std::string& given, std::string_view bytes) {
+  const std::string name = SaveTarget(given);
+  RemoveStaleTemporaries(name);
   std::string temporary = name + ".XXXXXX";
   const int fd = ::mkstemp(temporary.data());
   if (fd < 0) RaiseForErrno(errno);

@@ -109,6 +109,13 @@ std::string NoLockNotice(const std::string& lockPath, const std::string& why) {
          "): programs that go by lock files may not see the port in use";
 }
 
+SerialProblem NotASerialPortProblem(const std::string& path) {
+  return {failure::kDeviceUnavailable,
+          path +
+              ": refused: not a serial port (the program runs with privileges from its file "
+              "and opens real serial ports only; see horodial(1))"};
+}
+
 SerialProblem StuckLinesProblem(const std::string& path) {
   return {failure::kDeviceFault, path + ": DTR and RTS do not follow; check the port or adapter"};
 }

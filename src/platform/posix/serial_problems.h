@@ -26,6 +26,8 @@ SerialProblem LockedProblem(const std::string& path, const std::string& lockPath
 // No lock file could be made (why: what stood in the way); a notice, not a
 // failure.
 std::string NoLockNotice(const std::string& lockPath, const std::string& why);
+// A run with privileges from its file opens real serial ports only.
+SerialProblem NotASerialPortProblem(const std::string& path);
 // DTR and RTS did not follow.
 SerialProblem StuckLinesProblem(const std::string& path);
 

@@ -36,7 +36,18 @@ TermiosSerialPort::TermiosSerialPort(std::string port1Path, std::string port2Pat
 
 void TermiosSerialPort::Open(int port) {
   if (IsOpen()) RaiseFailure(failure::kFileAlreadyOpen);
-  const std::string& path = PathOf(port);
+  OpenPath(PathOf(port));
+}
+
+void TermiosSerialPort::OpenDevice(const std::string& path) {
+  if (IsOpen()) RaiseFailure(failure::kFileAlreadyOpen);
+  if (gate_ == nullptr) return OpenPath(path);
+  const DeviceCheck check = gate_(path);
+  if (check.kind != DeviceKind::kSerialPort) Fail(NotASerialPortProblem(path));
+  OpenPath(check.path);
+}
+
+void TermiosSerialPort::OpenPath(const std::string& path) {
   UucpLock lock = TakeLock(path);  // given up again if the rest fails
   SerialDevice device;
   if (const int error = device.Open(path); error != 0) Fail(OpenFailure(path, error));

@@ -21,6 +21,7 @@
 #include "platform/posix/serial_receive_latency.h"
 #include "platform/posix/serial_receiver.h"
 #include "platform/posix/uucp_lock.h"
+#include "platform/serial_device_check.h"
 #include "platform/serial_port.h"
 
 namespace horodial::posix {
@@ -61,6 +62,12 @@ class TermiosSerialPort final : public SerialPort {
   // unsuitable or busy device (a lock file of a running process counts),
   // 70 when the user may not use it.
   void Open(int port) override;
+  // As Open, for a device named by its path.
+  void OpenDevice(const std::string& path) override;
+  // From now on a device named by its path is opened only where the check
+  // finds a real serial port (a run with privileges from its file), and
+  // then at its resolved path; anything else raises 68.
+  void RequireSerialPorts(DeviceCheck (*check)(const std::string& path)) { gate_ = check; }
   bool IsOpen() const override { return device_.IsOpen(); }
   // Raises 52 when closed, 25 when the line has gone, 24 when output stands
   // still for the stall time.
@@ -98,6 +105,7 @@ class TermiosSerialPort final : public SerialPort {
 
  private:
   const std::string& PathOf(int port);
+  void OpenPath(const std::string& path);
   SerialProblem OpenFailure(const std::string& path, int error) const;
   UucpLock TakeLock(const std::string& path);
   void SetUpLine(const SerialDevice& device, const std::string& path);
@@ -114,6 +122,7 @@ class TermiosSerialPort final : public SerialPort {
                          int line = __builtin_LINE());
 
   std::string paths_[2];
+  DeviceCheck (*gate_)(const std::string& path) = nullptr;
   SerialTimings timings_;
   std::string lockDir_;
   std::string lockNotice_;  // why no lock file is used, once

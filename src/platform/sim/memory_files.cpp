@@ -11,6 +11,10 @@ void MemoryFiles::Rename(const std::string& from, const std::string& to) {
   files_[to] = std::move(bytes);
 }
 
+void MemoryFiles::Probe(const std::string& name) {
+  if (!files_.contains(name)) RaiseFailure(failure::kFileNotFound);
+}
+
 std::unique_ptr<ByteSource> MemoryFiles::OpenForReading(const std::string& name) {
   auto found = files_.find(name);
   if (found == files_.end()) RaiseFailure(failure::kFileNotFound);

@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "base/failure.h"
 #include "platform/files.h"
@@ -13,6 +14,8 @@ namespace horodial::sim {
 class MemoryFiles final : public Files {
  public:
   void Rename(const std::string& from, const std::string& to) override;
+  void Probe(const std::string& name) override;
+  void MakeFolders(const std::string& folder) override { folders_.push_back(folder); }
   std::unique_ptr<ByteSource> OpenForReading(const std::string& name) override;
   void WriteWhole(const std::string& name, std::string_view bytes) override;
   void Remove(const std::string& name) override;
@@ -21,10 +24,13 @@ class MemoryFiles final : public Files {
   void Put(const std::string& name, std::string bytes) { files_[name] = std::move(bytes); }
   // The next write fails with this number and leaves the files as they were.
   void FailNextWriteWith(FailureNumber number) { writeFailure_ = number; }
+  // The folders asked for, in order.
+  const std::vector<std::string>& FoldersMade() const { return folders_; }
 
  private:
   std::map<std::string, std::string> files_;
   std::optional<FailureNumber> writeFailure_;
+  std::vector<std::string> folders_;
 };
 
 }  // namespace horodial::sim

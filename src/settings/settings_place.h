@@ -1,0 +1,47 @@
+#pragma once
+// Where the settings file is read and written, and the files kept beside
+// it. The file named on the command line wins; else HD340.DAT in the
+// current directory when it is there; else the user's config folder, then
+// the system's. A file found nowhere is created in the first of those two
+// folders that can be written.
+
+#include <string>
+#include <vector>
+
+namespace horodial {
+
+// What the lookup starts from; main fills it from the command line and
+// the environment.
+struct SettingsLookup {
+  std::string chosenFile;  // -f, "" when not given
+  std::string configHome;  // $XDG_CONFIG_HOME, or $HOME/.config; "" when neither
+  std::string systemDir;   // /etc/horodial unless pointed elsewhere
+  std::string home;        // $HOME, for showing paths as ~/...
+};
+
+// The file system as the lookup asks it.
+struct SettingsProbe {
+  bool (*fileExists)(const std::string& path);
+  // Whether a file could be created in the folder, making it if need be.
+  bool (*folderWritable)(const std::string& folder);
+};
+
+struct SettingsPlace {
+  std::string file = "HD340.DAT";                  // read, and written by the editor
+  std::vector<std::string> lookedAt{"HD340.DAT"};  // in the order looked at
+  std::string home;
+};
+
+SettingsPlace FindSettingsPlace(const SettingsLookup& lookup, const SettingsProbe& probe);
+
+// The folder part of a path, "" for a bare name.
+std::string FolderOf(const std::string& path);
+
+// A file of the given name in the settings file's folder.
+std::string BesideSettings(const SettingsPlace& place, const std::string& name);
+
+// The path as the user reads it: the home folder as ~, and cut in the
+// middle with "..." when longer than width.
+std::string ShownPath(const SettingsPlace& place, const std::string& path, std::size_t width);
+
+}  // namespace horodial
