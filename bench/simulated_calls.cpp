@@ -50,7 +50,7 @@ CallResult OneCall(int index) {
       chr::sys_days{chr::year{1989} / 7 / 5} + chr::hours{2} + chr::milliseconds{137 * index};
   sim::TimeService service(
       sim::WorldUtc(time, utcStart),
-      sim::TimeServiceNumbers{std::string(kTimeLineNumber), std::string(kInfoLineNumber)}, {});
+      sim::TimeServiceNumbers{std::string(kTimeLineNumber), std::string(kInfoLineNumber), ""}, {});
   sim::EmulatedSerialPorts line(time, sim::EmulatedPortSetup::Modem({}, &service));
   sim::SimClock clock(time, utcStart - chr::minutes{33});
   sim::CapturedDisplay display;

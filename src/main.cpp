@@ -178,7 +178,7 @@ void Equip(const CommandLine& line, const sim::FaultSet& faults, const SimStart&
   if (line.simulate) {
     machine.service = std::make_unique<sim::TimeService>(
         sim::WorldUtc(machine.worldTime, start.utc),
-        sim::TimeServiceNumbers{machine.numbers.timeLine, machine.numbers.infoLine}, faults);
+        sim::TimeServiceNumbers{machine.numbers.timeLine, machine.numbers.infoLine, ""}, faults);
     machine.serial = std::make_unique<sim::EmulatedSerialPorts>(
         machine.worldTime, sim::EmulatedPortSetup::Modem(faults, machine.service.get()),
         sim::EmulatedPortSetup::Modem(faults, machine.service.get()));

@@ -29,6 +29,7 @@ inline const std::string kNoDialtone = "\r\nNO DIALTONE\r\n";
 // The service's lines, dialled after the area code 1555 (or without it).
 inline constexpr std::string_view kTimeNumber = "5550140";
 inline constexpr std::string_view kInfoNumber = "5550159";
+inline constexpr std::string_view kActsNumber = "4944774";
 // A tone dial of the time line's local number.
 inline const std::string kDialTimeLine = "ATDT" + std::string(kTimeNumber) + "\r";
 

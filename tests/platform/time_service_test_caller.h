@@ -45,9 +45,11 @@ class TestCaller {
  public:
   explicit TestCaller(FaultSet faults = {}, UtcTime utcStart = Utc(1989, 7, 4, 2, 30, 0),
                       const TimeServiceNumbers& numbers = {std::string(hayes_test::kTimeNumber),
-                                                           std::string(hayes_test::kInfoNumber)})
+                                                           std::string(hayes_test::kInfoNumber),
+                                                           std::string(hayes_test::kActsNumber)},
+                      CircuitDelay circuit = {})
       : utc(time, utcStart),
-        service(utc, numbers, faults),
+        service(utc, numbers, faults, circuit),
         ports(time, EmulatedPortSetup::Modem(faults, &service)) {
     ports.Open(1);
   }
@@ -64,6 +66,8 @@ class TestCaller {
       time.Advance(std::min({next, kCarrierLook, until - time.Now()}));
       while (ports.CharsWaiting() > 0) {
         received.push_back(Char{time.Now(), static_cast<char>(ports.ReadChar())});
+        const char c = received.back().c;
+        if (echoMarks && (c == '*' || c == '#')) Write(std::string(1, c));
       }
       LookAtCarrier();
     }
@@ -98,6 +102,9 @@ class TestCaller {
   // Forgets what has been received so far.
   void Forget() { received.clear(); }
 
+  // Sends each on-time mark back as it arrives, as a caller of the ACTS
+  // line does to have the line measured.
+  bool echoMarks = false;
   VirtualTime time;
   WorldUtc utc;
   TimeService service;

@@ -169,8 +169,8 @@ TEST(TimeServiceTimeLine, TheServiceAnswersTheNumbersItIsGivenAndNoOthers) {
     std::string_view dial;
     std::string_view signOn;  // empty: nobody answers
   };
-  const TimeServiceNumbers other{"4441234", "1-444-5678"};
-  const TimeServiceNumbers nested{"0140", "5550140"};
+  const TimeServiceNumbers other{"4441234", "1-444-5678", "303-494-4774"};
+  const TimeServiceNumbers nested{"0140", "5550140", ""};
   const Case cases[] = {
       {other, "ATDT4441234\r", "TIME LINE"},
       {other, "ATDT14441234\r", "TIME LINE"},
@@ -181,7 +181,8 @@ TEST(TimeServiceTimeLine, TheServiceAnswersTheNumbersItIsGivenAndNoOthers) {
       {other, "ATDT1444\r", ""},
       {nested, "ATDT5550140\r", "INFORMATION LINE"},
       {nested, "ATDT1230140\r", "TIME LINE"},
-      {{"", "5550159"}, "ATDT5550140\r", ""},
+      {{"", "5550159", ""}, "ATDT5550140\r", ""},
+      {other, "ATDT13034944774\r", "COMPUTER TIME SERVICE"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.dial) + " to " + c.numbers.timeLine + "/" + c.numbers.infoLine);

@@ -6,7 +6,8 @@
 namespace horodial::pty_peer {
 
 ShapingNetwork::ShapingNetwork(const sim::WorldUtc& utc, const PeerProfile& profile)
-    : service_(utc, {sim::SimWorld::kTimeLine, sim::SimWorld::kInfoLine}, profile.faults),
+    : service_(utc, {sim::SimWorld::kTimeLine, sim::SimWorld::kInfoLine, sim::SimWorld::kActsLine},
+               profile.faults),
       dial_(profile.dial),
       habits_(profile.line) {}
 

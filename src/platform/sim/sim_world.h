@@ -36,7 +36,7 @@ struct SimWorld {
   // Puts emulated modems on COM1 and COM2, with the time service on the
   // telephone network behind them, in place of the scripted line.
   void UseEmulatedModems(FaultSet faults = {},
-                         const TimeServiceNumbers& numbers = {kTimeLine, kInfoLine}) {
+                         const TimeServiceNumbers& numbers = {kTimeLine, kInfoLine, kActsLine}) {
     auto newService = std::make_unique<TimeService>(WorldUtc(time, utcStart), numbers, faults);
     auto modems = std::make_unique<EmulatedSerialPorts>(
         time, EmulatedPortSetup::Modem(faults, newService.get()),
@@ -49,6 +49,7 @@ struct SimWorld {
   // The time service's numbers, as the program dials them.
   static constexpr const char* kTimeLine = "7621594";
   static constexpr const char* kInfoLine = "5550159";
+  static constexpr const char* kActsLine = "4944774";
   static UtcTime AsEasternDaylight(const LocalDateTime& local) {
     return UtcOf(local, std::chrono::hours{-4});
   }

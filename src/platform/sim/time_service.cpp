@@ -1,5 +1,8 @@
 #include "platform/sim/time_service.h"
 
+#include <utility>
+
+#include "platform/sim/acts_line.h"
 #include "platform/sim/info_line.h"
 #include "platform/sim/time_line.h"
 
@@ -22,16 +25,28 @@ std::size_t Match(std::string_view digits, std::string_view number) {
 
 }  // namespace
 
-TimeService::TimeService(const WorldUtc& utc, const TimeServiceNumbers& numbers, FaultSet faults)
+TimeService::TimeService(const WorldUtc& utc, const TimeServiceNumbers& numbers, FaultSet faults,
+                         CircuitDelay circuit)
     : utc_(utc),
-      numbers_{DialDigits(numbers.timeLine), DialDigits(numbers.infoLine)},
-      faults_(faults) {}
+      numbers_{DialDigits(numbers.timeLine), DialDigits(numbers.infoLine),
+               DialDigits(numbers.actsLine)},
+      faults_(faults),
+      circuit_(circuit) {}
 
+// The line whose number the dialled digits end with, the longest such.
 TimeService::Line TimeService::LineFor(std::string_view digits) const {
-  const std::size_t time = Match(digits, numbers_.timeLine);
-  const std::size_t info = Match(digits, numbers_.infoLine);
-  if (time == 0 && info == 0) return Line::kNone;
-  return time >= info ? Line::kTime : Line::kInfo;
+  const std::pair<std::size_t, Line> matches[] = {{Match(digits, numbers_.timeLine), Line::kTime},
+                                                  {Match(digits, numbers_.infoLine), Line::kInfo},
+                                                  {Match(digits, numbers_.actsLine), Line::kActs}};
+  Line best = Line::kNone;
+  std::size_t longest = 0;
+  for (const auto& [length, line] : matches) {
+    if (length > longest) {
+      longest = length;
+      best = line;
+    }
+  }
+  return best;
 }
 
 TelephoneNetwork::Answer TimeService::Reach(std::string_view digits) const {
@@ -41,17 +56,26 @@ TelephoneNetwork::Answer TimeService::Reach(std::string_view digits) const {
   return Answer::kConnect;
 }
 
-std::unique_ptr<FarEnd> TimeService::Connect(std::string_view digits, Delay at) const {
-  if (LineFor(digits) != Line::kNone) ++answered_;
-  switch (LineFor(digits)) {
+std::unique_ptr<FarEnd> TimeService::LineEnd(Line line, Delay at) const {
+  switch (line) {
     case Line::kTime:
       return std::make_unique<TimeLine>(utc_, faults_, at);
     case Line::kInfo:
       return std::make_unique<InfoLine>(faults_, at);
+    case Line::kActs:
+      return std::make_unique<ActsLine>(utc_, faults_, at);
     case Line::kNone:
       break;
   }
   return nullptr;
+}
+
+std::unique_ptr<FarEnd> TimeService::Connect(std::string_view digits, Delay at) const {
+  std::unique_ptr<FarEnd> end = LineEnd(LineFor(digits), at);
+  if (!end) return nullptr;
+  ++answered_;
+  if (circuit_ == CircuitDelay{}) return end;
+  return std::make_unique<DelayedFarEnd>(std::move(end), circuit_);
 }
 
 }  // namespace horodial::sim

@@ -1,7 +1,7 @@
 #pragma once
 // The emulated time service as the telephone network shows it to the
-// modems: two numbers, its time line and its information line, whichever
-// it is given. A dial reaches a line when the digits dialled end with its
+// modems: its time line, its information line and its ACTS line, each on
+// the number it is given. A dial reaches a line when the digits dialled end with its
 // number (whatever prefix comes before; the longer number where both
 // match); no other number answers. The faults no-carrier and
 // busy keep both lines from answering; the others act on the calls.
@@ -13,6 +13,7 @@
 #include "platform/sim/emulated_faults.h"
 #include "platform/sim/hayes_modem.h"
 #include "platform/sim/sim_utc.h"
+#include "platform/sim/telephone_circuit.h"
 
 namespace horodial::sim {
 
@@ -21,11 +22,14 @@ namespace horodial::sim {
 struct TimeServiceNumbers {
   std::string timeLine;  // for example "5550140"
   std::string infoLine;
+  std::string actsLine;  // the computer time service in ACTS's format
 };
 
 class TimeService final : public TelephoneNetwork {
  public:
-  TimeService(const WorldUtc& utc, const TimeServiceNumbers& numbers, FaultSet faults);
+  // Every call goes over a circuit of the given delay.
+  TimeService(const WorldUtc& utc, const TimeServiceNumbers& numbers, FaultSet faults,
+              CircuitDelay circuit = {});
 
   Answer Reach(std::string_view digits) const override;
   std::unique_ptr<FarEnd> Connect(std::string_view digits, Delay at) const override;
@@ -33,12 +37,14 @@ class TimeService final : public TelephoneNetwork {
   int CallsAnswered() const { return answered_; }
 
  private:
-  enum class Line { kNone, kTime, kInfo };
+  enum class Line { kNone, kTime, kInfo, kActs };
   Line LineFor(std::string_view digits) const;
+  std::unique_ptr<FarEnd> LineEnd(Line line, Delay at) const;
 
   WorldUtc utc_;
   TimeServiceNumbers numbers_;
   FaultSet faults_;
+  CircuitDelay circuit_;
   mutable int answered_ = 0;  // answering a call is no change to the network
 };
 
