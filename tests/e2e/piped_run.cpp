@@ -60,11 +60,13 @@ bool Collect(int out, int err, PipedResult& result, Millis deadline) {
 }  // namespace
 
 PipedResult RunPiped(const std::vector<std::string>& command, const std::string& directory,
-                     Millis deadline, const std::function<void(pid_t)>& started) {
+                     Millis deadline, const std::function<void(pid_t)>& started,
+                     const std::function<void(int)>& prepareOut) {
   int out[2];
   int err[2];
   PipedResult result;
   if (::pipe(out) != 0 || ::pipe(err) != 0) return result;
+  if (prepareOut) prepareOut(out[1]);
   const pid_t child = ::fork();
   if (child == 0) StartChild(command, directory, out[1], err[1]);
   ::close(out[1]);

@@ -25,9 +25,12 @@ struct PipedResult {
 
 // Runs the command in the directory and collects its output until it ends
 // or the deadline passes (then it is killed). started, if given, is told
-// the child's PID as soon as it runs.
+// the child's PID as soon as it runs, before any output is read.
+// prepareOut, if given, sees the write end of standard output's pipe
+// before the child starts (to change its flags or fill it).
 PipedResult RunPiped(const std::vector<std::string>& command, const std::string& directory,
-                     Millis deadline, const std::function<void(pid_t)>& started = {});
+                     Millis deadline, const std::function<void(pid_t)>& started = {},
+                     const std::function<void(int)>& prepareOut = {});
 
 // Standard output read as the log a run without a terminal writes: each
 // line the UTC time to the millisecond, "2026-01-02T03:04:05.678Z", a space
