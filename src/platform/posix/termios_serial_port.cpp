@@ -14,6 +14,7 @@
 #include "platform/posix/result_lines.h"
 #include "platform/posix/serial_line_modes.h"
 #include "platform/posix/serial_output_drain.h"
+#include "platform/posix/serial_overruns.h"
 
 namespace horodial::posix {
 
@@ -93,8 +94,10 @@ void TermiosSerialPort::SetUpLine(const SerialDevice& device, const std::string&
 }
 
 void TermiosSerialPort::StartReceiver(const SerialDevice& device, const std::string& path) {
-  const int error = receiver_.Start(device.Fd(), path, kReceiveCapacity,
-                                    [this](std::string_view bytes) { carrier_.Received(bytes); });
+  const int fd = device.Fd();
+  const int error = receiver_.Start(
+      fd, path, kReceiveCapacity, [this](std::string_view bytes) { carrier_.Received(bytes); },
+      [fd] { return DeviceOverruns(fd); });
   if (error == 0) return;
   if (modemLines_) lines_->SetDtr(device.Fd(), false);
   modemLines_ = false;
