@@ -77,6 +77,7 @@ PipedResult RunPiped(const std::vector<std::string>& command, const std::string&
   int status = 0;
   ::waitpid(child, &status, 0);
   if (ended && WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
+  if (ended && WIFSIGNALED(status)) result.killedBy = WTERMSIG(status);
   ::close(out[0]);
   ::close(err[0]);
   return result;

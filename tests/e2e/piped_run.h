@@ -17,6 +17,7 @@ struct PipedResult {
   std::string out;
   std::string err;
   std::optional<int> exitCode;  // empty: killed by a signal, or still running at the deadline
+  std::optional<int> killedBy;  // the signal that ended it, if one did before the deadline
 };
 
 // In a forked child: changes to the directory and runs the command there

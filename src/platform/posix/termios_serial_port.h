@@ -104,6 +104,7 @@ class TermiosSerialPort final : public SerialPort {
   void SetUpLine(const SerialDevice& device, const std::string& path);
   void StartReceiver(const SerialDevice& device, const std::string& path);
   void RequireOpen() const;
+  void NoteCallState();
   void RaiseNewProblem();
   void RaiseStandingProblem();
   void WaitUntilWritable(std::chrono::steady_clock::time_point deadline);
