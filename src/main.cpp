@@ -21,6 +21,7 @@
 #include "app/privilege_refusal.h"
 #include "app/program.h"
 #include "app/usage_text.h"
+#include "base/visible_text.h"
 #include "clock/timing.h"
 #include "modem/serial_line.h"
 #include "platform/posix/current_dir_files.h"
@@ -35,6 +36,7 @@
 #include "platform/posix/system_clock.h"
 #include "platform/posix/termios_serial_port.h"
 #include "platform/posix/tone_speaker.h"
+#include "platform/posix/write_all.h"
 #include "platform/sim/emulated_faults.h"
 #include "platform/sim/emulated_serial_ports.h"
 #include "platform/sim/recording_speaker.h"
@@ -51,6 +53,19 @@ using namespace horodial;
 
 constexpr int kUsageError = 2;
 constexpr int kOutputError = 3;
+
+// Text for standard output, which may be a non-blocking pipe; the errno
+// that lost it, or 0.
+int Print(const std::string& text) {
+  const int error = posix::WriteAll(STDOUT_FILENO, text.data(), text.size());
+  return error < 0 ? EIO : error;
+}
+
+// A line on standard error. Its text may hold paths, settings or bytes from
+// the line: their control characters are made visible.
+void Say(const std::string& text) {
+  std::fprintf(stderr, "horodial: %s\n", VisibleText(text).c_str());
+}
 
 // The devices outside the terminal, chosen by the options.
 struct Machine {
@@ -263,12 +278,8 @@ int RunWithoutTerminal(const CommandLine& line, Machine& machine) {
 void ReportLineProblem(const Machine& machine) {
   const auto* port = dynamic_cast<const posix::TermiosSerialPort*>(machine.serial.get());
   if (port == nullptr) return;
-  for (const std::string& notice : port->Notices()) {
-    std::fprintf(stderr, "horodial: %s\n", notice.c_str());
-  }
-  if (!port->LastProblem().empty()) {
-    std::fprintf(stderr, "horodial: %s\n", port->LastProblem().c_str());
-  }
+  for (const std::string& notice : port->Notices()) Say(notice);
+  if (!port->LastProblem().empty()) Say(port->LastProblem());
 }
 
 int Run(const CommandLine& line, Machine& machine) {
@@ -279,7 +290,7 @@ int Run(const CommandLine& line, Machine& machine) {
   } catch (const Failure& failure) {
     std::fprintf(stderr, "horodial: unhandled failure %d\n", failure.number);
   } catch (const std::exception& error) {
-    std::fprintf(stderr, "horodial: %s\n", error.what());
+    Say(error.what());
   } catch (...) {
     std::fputs("horodial: unexpected error\n", stderr);
   }
@@ -306,18 +317,16 @@ int main(int argc, char** argv) {
   const CommandLine line =
       ReadCommandLine(arguments, PrivilegeSeam{posix::HasFilePrivilege, posix::CheckSerialDevice});
   if (!line.error.empty()) {
-    std::fprintf(stderr, "horodial: %s\n", line.error.c_str());
+    Say(line.error);
     return kUsageError;
   }
   if (line.help) {
     std::vector<std::string_view> faults;
     for (const sim::SimFault fault : sim::AllSimFaults()) faults.push_back(sim::NameOf(fault));
-    std::fputs(UsageText(faults).c_str(), stdout);
-    return WithOutputChecked(0, 0);
+    return WithOutputChecked(0, Print(UsageText(faults)));
   }
   if (line.version) {
-    std::printf("%s\n", VersionText().c_str());
-    return WithOutputChecked(0, 0);
+    return WithOutputChecked(0, Print(VersionText() + "\n"));
   }
   // A settings file named on the command line is where the caller stood.
   CommandLine settled = line;
@@ -343,10 +352,9 @@ int main(int argc, char** argv) {
   machine.serial->Close();     // hang up before saying anything more
   ReportLineProblem(machine);
   if (machine.serial->LineMayBeUp()) {
-    std::fprintf(stderr, "horodial: %s\n", std::string(kLineMayBeUpEvent).c_str());
+    Say(std::string(kLineMayBeUpEvent));
     if (status == 0 || status == 1) status = kExitLineMayBeUp;
   }
-  if (!machine.endMessage.empty())
-    std::fprintf(stderr, "horodial: %s\n", machine.endMessage.c_str());
+  if (!machine.endMessage.empty()) Say(machine.endMessage);
   return WithOutputChecked(status, machine.outputError);
 }

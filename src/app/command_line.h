@@ -56,9 +56,4 @@ void ApplyCommandTail(ProgramState& state, std::string_view tail);
 // is virtual exactly when the world is simulated.
 bool UsesSystemClock(const CommandLine& line);
 
-// The text with its control characters made visible for a message: ^[ for
-// Esc, ^? for Delete, \x9B for a byte that is no part of UTF-8 text or a
-// C1 control.
-std::string VisibleText(std::string_view text);
-
 }  // namespace horodial

@@ -1,10 +1,10 @@
 #include "app/missing_settings_screen.h"
 
-#include "app/command_line.h"
 #include "app/main_sequence.h"
 #include "app/program.h"
 #include "base/cp437_codes.h"
 #include "base/step_numbers.h"
+#include "base/visible_text.h"
 #include "clock/timing.h"
 #include "screen/drawing.h"
 #include "settings/settings_place.h"

@@ -1,5 +1,7 @@
 #include "app/privilege_refusal.h"
 
+#include "base/visible_text.h"
+
 namespace horodial {
 
 namespace {

@@ -69,11 +69,13 @@ bool Collect(int out, int err, PipedResult& result, Millis deadline) {
 
 PipedResult RunPiped(const std::vector<std::string>& command, const std::string& directory,
                      Millis deadline, const std::function<void(pid_t)>& started,
+                     const std::function<void(int)>& prepareOut,
                      const std::vector<std::string>& environment) {
   int out[2];
   int err[2];
   PipedResult result;
   if (::pipe(out) != 0 || ::pipe(err) != 0) return result;
+  if (prepareOut) prepareOut(out[1]);
   const pid_t child = ::fork();
   if (child == 0) StartChild(command, directory, environment, out[1], err[1]);
   ::close(out[1]);
@@ -84,6 +86,7 @@ PipedResult RunPiped(const std::vector<std::string>& command, const std::string&
   int status = 0;
   ::waitpid(child, &status, 0);
   if (ended && WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
+  if (ended && WIFSIGNALED(status)) result.killedBy = WTERMSIG(status);
   ::close(out[0]);
   ::close(err[0]);
   return result;

@@ -17,6 +17,7 @@ struct PipedResult {
   std::string out;
   std::string err;
   std::optional<int> exitCode;  // empty: killed by a signal, or still running at the deadline
+  std::optional<int> killedBy;  // the signal that ended it, if one did before the deadline
 };
 
 // In a forked child: changes to the directory and runs the command there
@@ -27,9 +28,13 @@ struct PipedResult {
 
 // Runs the command in the directory and collects its output until it ends
 // or the deadline passes (then it is killed). started, if given, is told
-// the child's PID as soon as it runs.
+// the child's PID as soon as it runs, before any output is read.
+// prepareOut, if given, sees the write end of standard output's pipe
+// before the child starts (to change its flags or fill it). environment:
+// NAME=value entries added to the child's, after its settings folders.
 PipedResult RunPiped(const std::vector<std::string>& command, const std::string& directory,
                      Millis deadline, const std::function<void(pid_t)>& started = {},
+                     const std::function<void(int)>& prepareOut = {},
                      const std::vector<std::string>& environment = {});
 
 // Standard output read as the log a run without a terminal writes: each

@@ -50,7 +50,7 @@ TEST_P(SettingsLookupTest, TheFirstPlaceThatHasTheFileIsRead) {
   arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
   arguments.push_back("A");
   const PipedResult run =
-      RunPiped(HorodialCommand(arguments), dir.Path(), Millis{15000}, {}, c.environment);
+      RunPiped(HorodialCommand(arguments), dir.Path(), Millis{15000}, {}, {}, c.environment);
   ASSERT_TRUE(run.exitCode.has_value()) << "did not end; out:\n" << run.out;
   EXPECT_NE(run.err.find(std::string("names the port \"") + c.portRead + "\""), std::string::npos)
       << run.err;
@@ -100,7 +100,7 @@ TEST(SettingsLookupTest, HomeConfigFolderWhenXdgConfigHomeIsUnset) {
   ScratchDir dir({{"home/.config/horodial/HD340.DAT", SettingsNamingPort("HOME")},
                   {kSystemFile, SettingsNamingPort("SYSTEM")}});
   const PipedResult run = RunPiped(HorodialCommand({"--simulate", "A"}), dir.Path(), Millis{15000},
-                                   {}, {"XDG_CONFIG_HOME=", "HOME=" + dir.Path() + "/home"});
+                                   {}, {}, {"XDG_CONFIG_HOME=", "HOME=" + dir.Path() + "/home"});
   ASSERT_TRUE(run.exitCode.has_value()) << "did not end; out:\n" << run.out;
   EXPECT_NE(run.err.find("names the port \"HOME\""), std::string::npos) << run.err;
 }

@@ -341,6 +341,9 @@ TEST(EmulatedSerialPortsFaults, NamesOfTheFaults) {
       {"no-mark", SimFault::kNoMark},
       {"never-hangs-up", SimFault::kNeverHangsUp},
       {"dcd-forced", SimFault::kDcdForced},
+      {"no-line-measure", SimFault::kNoLineMeasure},
+      {"leap-warning", SimFault::kLeapWarning},
+      {"unhealthy-service", SimFault::kUnhealthyService},
   };
   ASSERT_EQ(AllSimFaults().size(), std::size(named));
   for (const auto& [name, fault] : named) {

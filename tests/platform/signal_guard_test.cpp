@@ -7,11 +7,13 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <utility>
 
@@ -86,17 +88,20 @@ TEST(KeepEndingHandlers, TakesTheSignalsBackFromWhoeverTookThem) {
   EXPECT_EQ(guard.PendingSignal(), SIGTERM);
 }
 
+// A new pseudo-terminal pair; the slave opened with the extra flags.
+bool OpenPty(int& master, int& slave, int slaveFlags) {
+  master = posix_openpt(O_RDWR | O_NOCTTY);
+  if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return false;
+  slave = open(ptsname(master), O_RDWR | O_NOCTTY | slaveFlags);
+  return slave >= 0;
+}
+
 // A pseudo-terminal in its usual cooked modes, standing in for the user's
 // terminal: the emergency restore must write to it and reset its modes.
 class EmergencyRestoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    master_ = posix_openpt(O_RDWR | O_NOCTTY);
-    ASSERT_GE(master_, 0);
-    ASSERT_EQ(grantpt(master_), 0);
-    ASSERT_EQ(unlockpt(master_), 0);
-    slave_ = open(ptsname(master_), O_RDWR | O_NOCTTY);
-    ASSERT_GE(slave_, 0);
+    ASSERT_TRUE(OpenPty(master_, slave_, 0));
     ASSERT_EQ(tcgetattr(slave_, &cooked_), 0);
     ASSERT_TRUE(cooked_.c_lflag & ECHO);
     fcntl(master_, F_SETFL, O_NONBLOCK);
@@ -116,14 +121,16 @@ class EmergencyRestoreTest : public ::testing::Test {
     tcsetattr(slave_, TCSANOW, &raw);
   }
 
-  std::string Written() const {
+  // What the far side of a non-blocking master has to read.
+  static std::string WrittenTo(int master) {
     std::string text;
     char buffer[512];
-    for (ssize_t got; (got = read(master_, buffer, sizeof buffer)) > 0;) {
+    for (ssize_t got; (got = read(master, buffer, sizeof buffer)) > 0;) {
       text.append(buffer, static_cast<std::size_t>(got));
     }
     return text;
   }
+  std::string Written() const { return WrittenTo(master_); }
 
   bool BackToCooked() const {
     termios now{};
@@ -269,6 +276,90 @@ TEST(EmergencyUnlinkTest, EveryEmergencyEndRemovesTheLockFile) {
   }
   std::filesystem::remove(other);
 }
+
+// The serial line of a program that must end from inside a handler: the
+// modem is hung up before the process ends.
+struct HangUpCase {
+  const char* name;
+  void (*end)();
+  bool hasDtr;
+  bool callUp;
+  bool cleared;
+  const char* written;  // what reaches the modem
+};
+
+void PrintTo(const HangUpCase& c, std::ostream* out) { *out << c.name; }
+
+class EmergencyHangUpTest : public EmergencyRestoreTest,
+                            public ::testing::WithParamInterface<HangUpCase> {
+ protected:
+  void SetUp() override {
+    EmergencyRestoreTest::SetUp();
+    ASSERT_TRUE(OpenPty(lineMaster_, line_, O_NONBLOCK));
+    termios raw{};
+    tcgetattr(line_, &raw);
+    cfmakeraw(&raw);
+    cfsetospeed(&raw, B1200);
+    tcsetattr(line_, TCSANOW, &raw);
+    fcntl(lineMaster_, F_SETFL, O_NONBLOCK);
+  }
+  void TearDown() override {
+    close(line_);
+    close(lineMaster_);
+    EmergencyRestoreTest::TearDown();
+  }
+
+  std::string LineWritten() const { return WrittenTo(lineMaster_); }
+  speed_t LineSpeed() const {
+    termios now{};
+    tcgetattr(line_, &now);
+    return cfgetospeed(&now);
+  }
+
+  static constexpr auto kGuard = std::chrono::milliseconds(150);
+  int lineMaster_ = -1;
+  int line_ = -1;
+};
+
+TEST_P(EmergencyHangUpTest, HangsUpTheLineBeforeTheProcessEnds) {
+  const HangUpCase& c = GetParam();
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EXIT(
+      {
+        NoCoreFile();
+        SignalGuard guard;
+        SignalGuard::SetEmergencyHangUp(line_, c.hasDtr, kGuard);
+        SignalGuard::SetEmergencyCallUp(c.callUp);
+        if (c.cleared) SignalGuard::ClearEmergencyHangUp(line_);
+        c.end();
+      },
+      [](int) { return true; }, "");
+  const auto took = std::chrono::steady_clock::now() - start;
+  const std::string written = LineWritten();
+  EXPECT_EQ(written, c.written);
+  // DTR is dropped by setting the line's speed to 0.
+  EXPECT_EQ(LineSpeed() == B0, c.hasDtr && !c.cleared);
+  if (!written.empty()) {
+    EXPECT_GE(took, 2 * kGuard);  // silence each side of the escape
+  }
+}
+
+void RaiseSegv() { raise(SIGSEGV); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Endings, EmergencyHangUpTest,
+    ::testing::Values(
+        HangUpCase{"SegvWithoutDtr", RaiseSegv, false, true, false, "+++ATH\r"},
+        HangUpCase{"AbrtWithoutDtr", [] { raise(SIGABRT); }, false, true, false, "+++ATH\r"},
+        HangUpCase{"BusWithoutDtr", [] { raise(SIGBUS); }, false, true, false, "+++ATH\r"},
+        HangUpCase{"FpeWithoutDtr", [] { raise(SIGFPE); }, false, true, false, "+++ATH\r"},
+        HangUpCase{"TerminateWithoutDtr", [] { std::terminate(); }, false, true, false, "+++ATH\r"},
+        HangUpCase{"SecondEndingSignalWithoutDtr", [] { raise(SIGTERM), raise(SIGTERM); }, false,
+                   true, false, "+++ATH\r"},
+        HangUpCase{"SegvWithDtr", RaiseSegv, true, true, false, ""},
+        HangUpCase{"SegvWithoutDtrOrCall", RaiseSegv, false, false, false, ""},
+        HangUpCase{"SegvOnceCleared", RaiseSegv, false, true, true, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EmergencyRestoreTest, RestoreBytesAreCutToTheBufferNotOverrun) {
   const std::string huge(10000, 'x');

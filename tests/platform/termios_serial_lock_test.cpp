@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,9 +17,13 @@
 #include "platform/posix/termios_serial_port.h"
 #include "platform/posix/uucp_lock.h"
 #include "serial_pty_pair.h"
+#include "test_processes.h"
 
 namespace horodial::posix {
 namespace {
+
+using testing::DeadPid;
+using testing::LiveChild;
 
 namespace fs = std::filesystem;
 using namespace serial_test;
@@ -32,14 +37,6 @@ std::string Contents(const fs::path& file) {
 
 void Write(const fs::path& file, const std::string& text) {
   std::ofstream(file, std::ios::binary) << text;
-}
-
-// The PID of a child that has ended and been reaped: no process has it.
-pid_t DeadPid() {
-  const pid_t child = ::fork();
-  if (child == 0) _exit(0);
-  ::waitpid(child, nullptr, 0);
-  return child;
 }
 
 // Ten characters, right-aligned, and a line end, spelled out.
@@ -66,27 +63,31 @@ TEST(UucpLockNameTest, FollowsLinksAndKeepsSlashesOut) {
 
 struct ExistingLock {
   const char* name;
-  std::function<std::string()> text;
+  std::function<std::string(pid_t live)> text;
   bool keepsThePort;
 };
 
 const ExistingLock kExistingLocks[] = {
-    {"this running process", [] { return TenWide(::getpid()); }, true},
-    {"a running process, unpadded", [] { return std::to_string(::getpid()) + "\n"; }, true},
-    {"a process that has ended", [] { return TenWide(DeadPid()); }, false},
-    {"process 0, which kill takes as the group", [] { return TenWide(0); }, false},
-    {"garbage", [] { return std::string("no pid here\n"); }, false},
-    {"nothing", [] { return std::string(); }, false},
-    {"a PID with garbage after it", [] { return TenWide(::getpid()) + "x"; }, false},
+    {"another running process", [](pid_t live) { return TenWide(live); }, true},
+    {"another running process, unpadded", [](pid_t live) { return std::to_string(live) + "\n"; },
+     true},
+    {"this process, left by an earlier opening", [](pid_t) { return TenWide(::getpid()); }, false},
+    {"a process that has ended", [](pid_t) { return TenWide(DeadPid()); }, false},
+    {"process 0, which kill takes as the group", [](pid_t) { return TenWide(0); }, false},
+    {"garbage", [](pid_t) { return std::string("no pid here\n"); }, false},
+    {"nothing", [](pid_t) { return std::string(); }, false},
+    {"a running PID with garbage after it", [](pid_t live) { return std::to_string(live) + "x"; },
+     false},
 };
 
 TEST(TermiosSerialLockTest, ALiveLockKeepsThePortAndAStaleOneIsTakenOver) {
+  const LiveChild other;
   for (const ExistingLock& c : kExistingLocks) {
     SCOPED_TRACE(c.name);
     PtyPair pty;
     ASSERT_TRUE(pty.Ready());
     const std::string lockPath = LockPathFor(pty.Device());
-    const std::string before = c.text();
+    const std::string before = c.text(other.Pid());
     Write(lockPath, before);
     TermiosSerialPort port(pty.Device(), "", kQuickTimings, CarrierSource::kAuto, kNoSysfs,
                            TestLockDir());
@@ -97,7 +98,7 @@ TEST(TermiosSerialLockTest, ALiveLockKeepsThePortAndAStaleOneIsTakenOver) {
       const std::string& problem = port.LastProblem();
       EXPECT_NE(problem.find("in use by another program"), std::string::npos) << problem;
       EXPECT_NE(problem.find(lockPath), std::string::npos) << problem;
-      EXPECT_NE(problem.find("process " + std::to_string(::getpid())), std::string::npos)
+      EXPECT_NE(problem.find("process " + std::to_string(other.Pid())), std::string::npos)
           << problem;
       EXPECT_EQ(Contents(lockPath), before);
       fs::remove(lockPath);

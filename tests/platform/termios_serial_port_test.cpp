@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <stdlib.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -16,6 +17,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -152,17 +154,40 @@ TEST_F(TermiosSerialPortTest, KeepsMoreThanTheKernelHoldsWhileUnread) {
   EXPECT_TRUE(ReadAllWaiting(port_) == SevenBits(bytes));
 }
 
-TEST_F(TermiosSerialPortTest, OverflowRaises69AndKeepsTheOldest) {
+// Offers the bytes from the modem's side until the master takes no more
+// for a while; the number taken.
+std::size_t OfferUntilHeldBack(const PtyPair& pty, std::string_view bytes) {
+  std::size_t sent = 0;
+  for (int idle = 0; idle < 20 && sent < bytes.size();) {
+    const std::size_t put = pty.Offer(bytes.substr(sent));
+    sent += put;
+    idle = put > 0 ? 0 : idle + 1;
+    ::poll(nullptr, 0, 10);
+  }
+  return sent;
+}
+
+TEST_F(TermiosSerialPortTest, AFullStoreHoldsTheRestBackInTheDeviceWithoutLoss) {
   const std::size_t capacity = TermiosSerialPort::kReceiveCapacity;
-  const std::string bytes = Pattern(capacity + 8192);
+  const std::string bytes = Pattern(capacity * 3);
   OpenPort();
-  EXPECT_EQ(FailureOf([&] { SendWhileUnread(pty_, port_, bytes); }), failure::kBufferOverflow);
-  std::string kept;
-  EXPECT_EQ(FailureOf([&] {
-              while (kept.size() < capacity) kept += static_cast<char>(port_.ReadChar());
-            }),
-            0);
-  EXPECT_TRUE(kept == SevenBits(bytes.substr(0, capacity)));
+  const std::size_t taken = OfferUntilHeldBack(pty_, bytes);
+  // The store is full and the device holds the rest; nothing is lost.
+  EXPECT_LT(taken, bytes.size());
+  EXPECT_EQ(WaitForChars(port_, capacity), capacity);
+  std::string got;
+  std::size_t sent = taken;
+  const FailureNumber failure = FailureOf([&] {
+    const SteadyClock::time_point deadline = SteadyClock::now() + 10s;
+    while (got.size() < bytes.size() && SteadyClock::now() < deadline) {
+      sent += pty_.Offer(std::string_view(bytes).substr(sent));
+      ASSERT_LE(port_.CharsWaiting(), capacity);
+      got += ReadAllWaiting(port_);
+      if (port_.CharsWaiting() == 0) ::poll(nullptr, 0, 1);
+    }
+  });
+  EXPECT_EQ(failure, 0);
+  EXPECT_TRUE(got == SevenBits(bytes)) << got.size() << " of " << bytes.size();
 }
 
 // --- Opening ----------------------------------------------------------------

@@ -26,7 +26,7 @@ void SleepThrough(Delay period) {
 }
 
 void SendAndDrain(int fd, std::string_view text, Delay limit) {
-  WriteAll(fd, text.data(), text.size());
+  WriteAll(fd, text.data(), text.size(), PollTimeoutMs(limit));
   DrainOutput([fd] { return QueuedOutput(fd); }, limit);
 }
 

@@ -8,6 +8,7 @@
 
 #include "base/ascii_text.h"
 #include "base/cp437_glyphs.h"
+#include "base/visible_text.h"
 #include "platform/posix/frame_replay.h"
 #include "platform/posix/input_wait.h"
 #include "platform/posix/write_all.h"
@@ -61,8 +62,10 @@ std::string IsoUtcText(std::chrono::system_clock::time_point when) {
          "Z";
 }
 
+// An event may carry text from outside (the settings' dial string, a
+// path): its control characters are shown, never sent to the log's reader.
 void HeadlessTerminal::LogEvent(std::string_view event) {
-  Emit(IsoUtcText(std::chrono::system_clock::now()) + " " + std::string(event) + "\n");
+  Emit(IsoUtcText(std::chrono::system_clock::now()) + " " + VisibleText(event) + "\n");
 }
 
 std::string HeadlessTerminal::ScreenSummary() const {

@@ -142,7 +142,8 @@ SerialProblem StalledProblem(const std::string& path) {
 }
 
 SerialProblem OverflowProblem(const std::string& path) {
-  return {failure::kBufferOverflow, path + ": more characters arrived than could be kept"};
+  return {failure::kBufferOverflow,
+          path + ": the device lost received characters (they came faster than it was read)"};
 }
 
 }  // namespace horodial::posix

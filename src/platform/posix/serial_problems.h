@@ -37,7 +37,7 @@ SerialProblem LineProblem(const std::string& path, int error);
 SerialProblem GoneProblem(const std::string& path);
 // Output stood still for longer than a write waits.
 SerialProblem StalledProblem(const std::string& path);
-// More arrived than the program keeps unread.
+// The device lost received characters (its overrun count grew).
 SerialProblem OverflowProblem(const std::string& path);
 
 }  // namespace horodial::posix

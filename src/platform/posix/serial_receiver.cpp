@@ -42,11 +42,13 @@ void StripParity(std::uint8_t* bytes, std::size_t count) {
 
 }  // namespace
 
-int SerialReceiver::Start(int fd, std::string path, std::size_t capacity, ArrivalSink onArrival) {
+int SerialReceiver::Start(int fd, std::string path, std::size_t capacity, ArrivalSink onArrival,
+                          LossCount losses) {
   Stop();
   readyFd_ = NewEventFd();
   stopFd_ = NewEventFd();
-  if (readyFd_ < 0 || stopFd_ < 0) {
+  roomFd_ = NewEventFd();
+  if (readyFd_ < 0 || stopFd_ < 0 || roomFd_ < 0) {
     const int error = errno;
     Stop();
     return error;
@@ -55,6 +57,8 @@ int SerialReceiver::Start(int fd, std::string path, std::size_t capacity, Arriva
   path_ = std::move(path);
   capacity_ = capacity;
   onArrival_ = std::move(onArrival);
+  losses_ = std::move(losses);
+  lost_ = losses_();
   // Signals are the program thread's business: the reader starts with all
   // of them blocked.
   sigset_t all;
@@ -79,25 +83,32 @@ void SerialReceiver::Stop() {
   }
   CloseFd(readyFd_);
   CloseFd(stopFd_);
+  CloseFd(roomFd_);
   fd_ = -1;
   onArrival_ = nullptr;
+  losses_ = nullptr;
+  lost_.reset();
   std::lock_guard lock(mutex_);
   chars_.clear();
   newProblem_.reset();
   standingProblem_.reset();
   readySignalled_ = false;
-  losing_ = false;
 }
 
 void SerialReceiver::Run() {
-  std::array<pollfd, 2> fds{{{fd_, POLLIN, 0}, {stopFd_, POLLIN, 0}}};
+  std::array<pollfd, 3> fds{{{fd_, POLLIN, 0}, {stopFd_, POLLIN, 0}, {roomFd_, POLLIN, 0}}};
   for (;;) {
+    // A full store leaves the device alone, hang-ups included, until the
+    // program has taken some characters.
+    fds[0].fd = Room() > 0 ? fd_ : -1;
     if (::poll(fds.data(), fds.size(), -1) < 0) {
       if (errno == EINTR) continue;
       Report(LineProblem(path_, errno), true);
       return;
     }
     if (fds[1].revents != 0) return;
+    if (fds[2].revents != 0) Clear(roomFd_);
+    if (fds[0].fd < 0) continue;
     if ((fds[0].revents & POLLIN) != 0) {
       if (!ReadAvailable()) return;
       continue;
@@ -113,15 +124,18 @@ void SerialReceiver::Run() {
 
 bool SerialReceiver::ReadAvailable() {
   // One read a wake-up, so a stop request is seen even while the far end
-  // keeps sending.
+  // keeps sending; never more than the store has room for, so nothing
+  // read is ever dropped (only this thread fills the store).
   std::array<std::uint8_t, 4096> chunk{};
-  const ssize_t got = ::read(fd_, chunk.data(), chunk.size());
+  const std::size_t room = Room();
+  const ssize_t got = ::read(fd_, chunk.data(), room < chunk.size() ? room : chunk.size());
   if (got > 0) {
     const std::chrono::steady_clock::time_point arrived = std::chrono::steady_clock::now();
     const auto count = static_cast<std::size_t>(got);
     StripParity(chunk.data(), count);
     onArrival_(std::string_view(reinterpret_cast<const char*>(chunk.data()), count));
     Keep(chunk.data(), count, arrived);
+    NoteLosses();
     return true;
   }
   // With VMIN 1 an empty line reads as EAGAIN; 0 bytes is a hang-up.
@@ -134,17 +148,27 @@ bool SerialReceiver::ReadAvailable() {
   return false;
 }
 
+std::size_t SerialReceiver::Room() const {
+  std::lock_guard lock(mutex_);
+  return capacity_ - chars_.size();
+}
+
 void SerialReceiver::Keep(const std::uint8_t* bytes, std::size_t count,
                           std::chrono::steady_clock::time_point arrived) {
   std::lock_guard lock(mutex_);
-  const std::size_t room = capacity_ - chars_.size();
-  const std::size_t kept = count < room ? count : room;
-  for (std::size_t i = 0; i < kept; ++i) chars_.push_back({bytes[i], arrived});
-  // One overflow is reported for a run of losses, which lasts until a read
-  // is kept whole again.
-  const bool losing = kept < count;
-  if (losing && !losing_ && !newProblem_) newProblem_ = OverflowProblem(path_);
-  losing_ = losing;
+  for (std::size_t i = 0; i < count; ++i) chars_.push_back({bytes[i], arrived});
+  UpdateReady();
+}
+
+// Characters the device lost before this program could read them are the
+// overflow the program is told of.
+void SerialReceiver::NoteLosses() {
+  const std::optional<std::uint64_t> lost = losses_();
+  const bool grown = lost && lost_ && *lost > *lost_;
+  lost_ = lost;
+  if (!grown) return;
+  std::lock_guard lock(mutex_);
+  if (!newProblem_) newProblem_ = OverflowProblem(path_);
   UpdateReady();
 }
 
@@ -175,6 +199,7 @@ std::size_t SerialReceiver::Waiting() const {
 std::optional<StampedChar> SerialReceiver::Take() {
   std::lock_guard lock(mutex_);
   if (chars_.empty()) return std::nullopt;
+  if (chars_.size() == capacity_) Signal(roomFd_);
   const StampedChar oldest = chars_.front();
   chars_.pop_front();
   UpdateReady();

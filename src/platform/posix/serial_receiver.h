@@ -3,7 +3,9 @@
 // and stamps each character with its arrival on the steady clock, so the
 // time of a character does not depend on when the program gets round to it.
 // The program's thread takes the characters and the problems the reader
-// met; a descriptor it can poll is readable while either waits.
+// met; a descriptor it can poll is readable while either waits. While the
+// store is full the reader takes nothing more from the device: the kernel's
+// buffer and the line's flow control hold the rest until there is room.
 
 #include <chrono>
 #include <cstddef>
@@ -30,16 +32,22 @@ class SerialReceiver {
   // Sees the characters of each read as they arrive, 7-bit, on the reader
   // thread, before the program can take them.
   using ArrivalSink = std::function<void(std::string_view)>;
+  // The number of characters the device has lost so far, or nothing where
+  // it keeps no count; asked after every read.
+  using LossCount = std::function<std::optional<std::uint64_t>()>;
 
   SerialReceiver() = default;
   ~SerialReceiver() { Stop(); }
   SerialReceiver(const SerialReceiver&) = delete;
   SerialReceiver& operator=(const SerialReceiver&) = delete;
 
-  // Starts reading the device (path for the problem texts). Characters kept
-  // unread past capacity are dropped, the oldest kept, and an overflow is
-  // reported. 0, or the errno that kept the reader from starting.
-  int Start(int fd, std::string path, std::size_t capacity, ArrivalSink onArrival);
+  // Starts reading the device (path for the problem texts), keeping up to
+  // capacity characters unread. A loss the device counts is reported as an
+  // overflow, once for each read after which the count has grown. 0, or the
+  // errno that kept the reader from starting.
+  int Start(
+      int fd, std::string path, std::size_t capacity, ArrivalSink onArrival,
+      LossCount losses = [] { return std::nullopt; });
   // Ends the reader and forgets what it kept.
   void Stop();
 
@@ -60,17 +68,22 @@ class SerialReceiver {
   void Run();
   // False when the reading has ended.
   bool ReadAvailable();
+  std::size_t Room() const;
   void Keep(const std::uint8_t* bytes, std::size_t count,
             std::chrono::steady_clock::time_point arrived);
+  void NoteLosses();
   void Report(SerialProblem problem, bool ends);
   void UpdateReady();
 
   int fd_ = -1;
   int readyFd_ = -1;
   int stopFd_ = -1;
+  int roomFd_ = -1;  // readable once a full store has room again
   std::string path_;
   std::size_t capacity_ = 0;
   ArrivalSink onArrival_;
+  LossCount losses_;
+  std::optional<std::uint64_t> lost_;  // the device's count at the last look
   std::thread reader_;
 
   mutable std::mutex mutex_;  // guards what follows
@@ -78,7 +91,6 @@ class SerialReceiver {
   std::optional<SerialProblem> newProblem_;
   std::optional<SerialProblem> standingProblem_;
   bool readySignalled_ = false;
-  bool losing_ = false;  // the last read did not fit
 };
 
 }  // namespace horodial::posix

@@ -7,6 +7,9 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <climits>
 #include <csignal>
 #include <cstring>
@@ -41,6 +44,14 @@ char gRestoreBytes[kRestoreCapacity];
 termios gSavedTermios{};
 volatile std::sig_atomic_t gHaveUnlinkPath = 0;
 char gUnlinkPath[PATH_MAX];
+// The line is set by the program's thread and its call state also by the
+// serial reader's: lock-free atomics, which a handler may read.
+std::atomic<int> gLineFd{-1};
+std::atomic<bool> gLineHasDtr{false};
+std::atomic<bool> gLineCallUp{false};
+std::atomic<long> gLineGuardMs{0};
+static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free &&
+              std::atomic<long>::is_always_lock_free);
 
 bool gGuardAlive = false;
 int gWakeReadFd = -1;
@@ -71,8 +82,48 @@ void RemoveLockNow() {
   unlink(gUnlinkPath);
 }
 
+void SleepMs(long ms) {
+  timespec left{ms / 1000, (ms % 1000) * 1000000L};
+  while (nanosleep(&left, &left) != 0 && errno == EINTR) {
+  }
+}
+
+// A speed of 0 is the terminal interface's hang-up: the driver drops DTR.
+void DropDtrNow(int fd) {
+  termios modes{};
+  if (tcgetattr(fd, &modes) != 0 || cfsetospeed(&modes, B0) != 0) return;
+  tcsetattr(fd, TCSANOW, &modes);
+}
+
+// The modem's own escape: silence, "+++", silence, then the hang-up
+// command. A line held by flow control waits no longer than a guard time
+// for each part.
+void EscapeAndHangUpNow(int fd) {
+  const long guard = gLineGuardMs;
+  const int wait = static_cast<int>(guard);
+  SleepMs(guard);
+  WriteAll(fd, "+++", 3, wait);
+  SleepMs(guard);
+  WriteAll(fd, "ATH\r", 4, wait);
+}
+
+// Async-signal-safe: tcgetattr(), cfsetospeed(), tcsetattr(), write(),
+// poll() and nanosleep() only, and at most once. What is written leaves
+// the line as the process's descriptors close.
+void HangUpNow() {
+  const int fd = gLineFd.exchange(-1);
+  if (fd < 0) return;
+  if (gLineHasDtr) {
+    DropDtrNow(fd);
+  } else if (gLineCallUp) {
+    EscapeAndHangUpNow(fd);
+  }
+}
+
+// The lock goes last: the line is this program's until it has hung up.
 void EmergencyCleanUp() {
   RestoreTerminalNow();
+  HangUpNow();
   RemoveLockNow();
 }
 
@@ -218,6 +269,22 @@ void SignalGuard::SetEmergencyUnlink(const std::string& path) {
 
 void SignalGuard::ClearEmergencyUnlink(const std::string& path) {
   if (gHaveUnlinkPath != 0 && path == gUnlinkPath) gHaveUnlinkPath = 0;
+}
+
+void SignalGuard::SetEmergencyHangUp(int lineFd, bool hasDtr, Delay escapeGuard) {
+  gLineFd = -1;
+  gLineHasDtr = hasDtr;
+  gLineCallUp = false;
+  gLineGuardMs =
+      static_cast<long>(std::chrono::ceil<std::chrono::milliseconds>(escapeGuard).count());
+  gLineFd = lineFd;
+}
+
+void SignalGuard::SetEmergencyCallUp(bool up) { gLineCallUp = up; }
+
+void SignalGuard::ClearEmergencyHangUp(int lineFd) {
+  int expected = lineFd;
+  gLineFd.compare_exchange_strong(expected, -1);
 }
 
 void KeepEndingHandlers() {

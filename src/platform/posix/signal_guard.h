@@ -4,9 +4,9 @@
 // real-time ones...) are noted and wake the waiter, which ends the run
 // through the normal unwind (terminal restored, line hung up). A second
 // such signal, a fatal signal (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT,
-// SIGSYS, SIGTRAP) or std::terminate restores the terminal and removes the
-// port's lock file at once, from async-signal-safe state, and ends the
-// process.
+// SIGSYS, SIGTRAP) or std::terminate restores the terminal, hangs up the
+// serial line and removes the port's lock file at once, from
+// async-signal-safe state, and ends the process.
 
 #include <string>
 
@@ -54,6 +54,13 @@ class SignalGuard {
   // by the path that was set.
   static void SetEmergencyUnlink(const std::string& path);
   static void ClearEmergencyUnlink(const std::string& path);
+  // The serial line to hang up in the same case (one at a time): DTR
+  // dropped, or, on a line without DTR while a call is up, the escape
+  // "+++" with a guard time of silence each side and then "ATH". Cleared
+  // only by the descriptor that was set.
+  static void SetEmergencyHangUp(int lineFd, bool hasDtr, Delay escapeGuard);
+  static void SetEmergencyCallUp(bool up);
+  static void ClearEmergencyHangUp(int lineFd);
 };
 
 }  // namespace horodial::posix

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <ctime>
 
+#include "base/visible_text.h"
+
 namespace horodial::posix {
 
 namespace {
@@ -23,7 +25,7 @@ std::string SyslogDatagram(int severity, std::string_view ident, int pid, std::s
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%b %e %H:%M:%S", &local);
   return "<" + std::to_string(kDaemonFacility * 8 + severity) + ">" + stamp + " " +
-         std::string(ident) + "[" + std::to_string(pid) + "]: " + std::string(text);
+         std::string(ident) + "[" + std::to_string(pid) + "]: " + VisibleText(text);
 }
 
 void SystemLog::Send(int severity, std::string_view text) const {

@@ -12,7 +12,8 @@ inline constexpr int kLogWarning = 4;
 inline constexpr int kLogNotice = 5;
 
 // "<29>Dec 21 05:07:01 horodial[1234]: text": the daemon facility and the
-// severity, the local time, the ident and the process.
+// severity, the local time, the ident and the process; the text's control
+// characters made visible.
 std::string SyslogDatagram(int severity, std::string_view ident, int pid, std::string_view text,
                            std::chrono::system_clock::time_point when);
 

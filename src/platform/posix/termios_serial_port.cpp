@@ -14,6 +14,8 @@
 #include "platform/posix/result_lines.h"
 #include "platform/posix/serial_line_modes.h"
 #include "platform/posix/serial_output_drain.h"
+#include "platform/posix/serial_overruns.h"
+#include "platform/posix/signal_guard.h"
 
 namespace horodial::posix {
 
@@ -58,6 +60,7 @@ void TermiosSerialPort::OpenPath(const std::string& path) {
   lock_ = std::move(lock);
   device_ = std::move(device);
   path_ = path;
+  SignalGuard::SetEmergencyHangUp(device_.Fd(), modemLines_, timings_.escapeGuard);
   latency_.Lower(path);
   lastProblem_.clear();
   wentAway_.clear();
@@ -104,8 +107,14 @@ void TermiosSerialPort::SetUpLine(const SerialDevice& device, const std::string&
 }
 
 void TermiosSerialPort::StartReceiver(const SerialDevice& device, const std::string& path) {
-  const int error = receiver_.Start(device.Fd(), path, kReceiveCapacity,
-                                    [this](std::string_view bytes) { carrier_.Received(bytes); });
+  const int fd = device.Fd();
+  const int error = receiver_.Start(
+      fd, path, kReceiveCapacity,
+      [this](std::string_view bytes) {
+        carrier_.Received(bytes);
+        NoteCallState();
+      },
+      [fd] { return DeviceOverruns(fd); });
   if (error == 0) return;
   if (modemLines_) lines_->SetDtr(device.Fd(), false);
   modemLines_ = false;
@@ -144,6 +153,13 @@ void TermiosSerialPort::Write(std::string_view bytes) {
     WaitUntilWritable(lastProgress + timings_.writeStall);
   }
   carrier_.Written(all, [this] { return Dcd(); });
+  NoteCallState();
+}
+
+// Whether a program that dies now must send the escape before ATH: on a
+// line without DTR, what the result codes say of the call.
+void TermiosSerialPort::NoteCallState() {
+  if (!modemLines_) SignalGuard::SetEmergencyCallUp(carrier_.Detected([] { return false; }));
 }
 
 void TermiosSerialPort::WaitUntilWritable(SteadyClock::time_point deadline) {
@@ -193,6 +209,7 @@ void TermiosSerialPort::SetDtr(bool on) {
   if (!IsOpen()) return;
   if (!on) carrier_.HungUp();
   if (modemLines_) lines_->SetDtr(device_.Fd(), on);
+  NoteCallState();
 }
 
 void TermiosSerialPort::DropReceived() {
@@ -238,6 +255,7 @@ void TermiosSerialPort::Close() {
   if (modemLines_) lines_->SetDtr(fd, false);
   carrier_.HungUp();
   latency_.Restore();
+  SignalGuard::ClearEmergencyHangUp(fd);
   device_.Release();
   lock_.Release();
   modemLines_ = false;

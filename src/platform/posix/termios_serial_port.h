@@ -42,7 +42,8 @@ struct SerialTimings {
 
 class TermiosSerialPort final : public SerialPort {
  public:
-  // Received characters kept unread; more raises 69.
+  // Received characters kept unread; more wait in the device until there
+  // is room.
   static constexpr std::size_t kReceiveCapacity = 64 * 1024;
 
   // sysfsRoot: where the driver's receive-latency settings are found.
@@ -72,8 +73,8 @@ class TermiosSerialPort final : public SerialPort {
   // Raises 52 when closed, 25 when the line has gone, 24 when output stands
   // still for the stall time.
   void Write(std::string_view bytes) override;
-  // Raises 52 when closed, 25 when the line has gone, 69 once past
-  // kReceiveCapacity (the oldest characters are kept).
+  // Raises 52 when closed, 25 when the line has gone, 69 when the device
+  // lost received characters (its overrun count grew).
   std::size_t CharsWaiting() override;
   // Raises 52 when closed, 62 when nothing has arrived, and what the reader
   // met since the last call.
@@ -111,6 +112,7 @@ class TermiosSerialPort final : public SerialPort {
   void SetUpLine(const SerialDevice& device, const std::string& path);
   void StartReceiver(const SerialDevice& device, const std::string& path);
   void RequireOpen() const;
+  void NoteCallState();
   void RaiseNewProblem();
   void RaiseStandingProblem();
   void WaitUntilWritable(std::chrono::steady_clock::time_point deadline);

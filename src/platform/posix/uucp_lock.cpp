@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -68,6 +69,39 @@ bool Running(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
 
 std::string ErrnoText(int error) { return std::strerror(error); }
 
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsSpace(char c) { return IsBlank(c) || c == '\n' || c == '\r'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The old binary form: the PID as the machine's int, the file's only
+// bytes. Four bytes of text ("123\n") read as a number far above any PID,
+// so they are left to the text form.
+std::optional<pid_t> BinaryOwner(std::string_view text) {
+  constexpr std::int32_t kLargestPid = 4 * 1024 * 1024;  // Linux's pid_max at most
+  std::int32_t pid = 0;
+  if (text.size() != sizeof pid) return std::nullopt;
+  std::memcpy(&pid, text.data(), sizeof pid);
+  if (pid <= 0 || pid > kLargestPid) return std::nullopt;
+  return static_cast<pid_t>(pid);
+}
+
+// The leading decimal PID after blanks, ended by the text's end or white
+// space: "%10d\n", and "%10d minicom root\n" as some programs write it.
+std::optional<pid_t> TextOwner(std::string_view text) {
+  std::size_t at = 0;
+  while (at < text.size() && IsBlank(text[at])) ++at;
+  constexpr std::size_t kLongestPid = 10;
+  long long pid = 0;
+  std::size_t digits = 0;
+  for (; at < text.size() && IsDigit(text[at]); ++at, ++digits) {
+    if (digits == kLongestPid) return std::nullopt;
+    pid = pid * 10 + (text[at] - '0');
+  }
+  if (digits == 0 || (at < text.size() && !IsSpace(text[at]))) return std::nullopt;
+  if (pid <= 0 || pid > INT_MAX) return std::nullopt;
+  return static_cast<pid_t>(pid);
+}
+
 }  // namespace
 
 std::string LockFileName(const std::string& devicePath) {
@@ -83,18 +117,8 @@ std::string LockFileName(const std::string& devicePath) {
 }
 
 std::optional<pid_t> LockFileOwner(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return std::nullopt;
-  text.remove_prefix(first);
-  if (text.ends_with('\n')) text.remove_suffix(1);
-  if (text.empty() || text.size() > 10) return std::nullopt;
-  long long pid = 0;
-  for (const char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    pid = pid * 10 + (c - '0');
-  }
-  if (pid <= 0 || pid > INT_MAX) return std::nullopt;
-  return static_cast<pid_t>(pid);
+  if (const std::optional<pid_t> binary = BinaryOwner(text)) return binary;
+  return TextOwner(text);
 }
 
 UucpLock::UucpLock(UucpLock&& other) noexcept : path_(std::exchange(other.path_, {})) {}
@@ -118,8 +142,12 @@ LockAttempt UucpLock::Take(const std::string& lockDir, const std::string& device
       return {LockOutcome::kTaken, lockPath, 0, ""};
     }
     if (error != EEXIST) return {LockOutcome::kNotUsed, lockPath, 0, ErrnoText(error)};
+    // A lock naming this process is its own, left by an opening that did
+    // not give it up; it is taken over like a stale one.
     const std::optional<pid_t> owner = ReadOwner(lockPath);
-    if (owner && Running(*owner)) return {LockOutcome::kBusy, lockPath, *owner, ""};
+    if (owner && *owner != ::getpid() && Running(*owner)) {
+      return {LockOutcome::kBusy, lockPath, *owner, ""};
+    }
     if (::unlink(lockPath.c_str()) != 0 && errno != ENOENT) {
       return {LockOutcome::kNotUsed, lockPath, 0, "a stale lock stays: " + ErrnoText(errno)};
     }

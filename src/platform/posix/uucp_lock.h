@@ -1,9 +1,10 @@
 #pragma once
 // The lock file that other serial programs look for: LCK..NAME in a lock
 // directory, holding the owner's PID as ten characters and a line end.
-// A lock whose process no longer runs, or whose text names no process, is
-// stale and taken over. The lock is removed on Release and destruction,
-// and by the signal guard when the process must end from a signal handler.
+// Locks of other programs are read as they write them. A lock whose process
+// no longer runs, whose text names no process, or that names this process,
+// is stale and taken over; one of another user's running process is not. The lock is removed on
+// Release and destruction, and by the signal guard when the process must end from a signal handler.
 
 #include <sys/types.h>
 
@@ -18,7 +19,10 @@ namespace horodial::posix {
 // device outside /dev, its last name.
 std::string LockFileName(const std::string& devicePath);
 
-// The PID a lock file's text names, or nothing when it names none.
+// The PID a lock file's bytes name, or nothing when they name none: the
+// leading decimal number after blanks, followed by white space or the end
+// ("      1234\n", "      1234 minicom root\n"), or the machine's 4-byte
+// int when the file holds just that.
 std::optional<pid_t> LockFileOwner(std::string_view text);
 
 enum class LockOutcome {
