@@ -113,6 +113,8 @@ void Prepare(Program& program, const CommandLine& line, const Machine& machine, 
   program.simulated = line.simulate && !UsesSystemClock(line);
   program.options.lineDelay = std::chrono::milliseconds(line.lineDelayMs);
   program.options.marksNeeded = line.marks;
+  program.options.ifUnsynced = line.ifUnsynced;
+  program.options.force = line.force;
   program.logReplies = line.verbose;
 }
 
@@ -188,12 +190,33 @@ bool FaultsFrom(const CommandLine& line, sim::FaultSet& faults) {
   return true;
 }
 
+// The simulated service's ACTS line answers this number.
+constexpr char kSimActsLine[] = "4944774";
+
+sim::CircuitDelay CircuitOf(const CommandLine& line) {
+  if (line.simLineDelayMs < 0) return {};
+  return sim::CircuitDelay{std::chrono::milliseconds(line.simLineDelayMs),
+                           std::chrono::milliseconds(line.simLineJitterMs), 1};
+}
+
+// The simulated machine's kernel and daemons as --sim-kernel names them.
+ClockDiscipline SimDisciplineOf(const std::string& kernel) {
+  ClockDiscipline discipline;
+  discipline.synchronised = kernel == "synced" || kernel == "daemon";
+  discipline.maxError =
+      discipline.synchronised ? std::chrono::milliseconds(12) : std::chrono::milliseconds(16000);
+  discipline.pll = kernel == "pll";
+  if (kernel == "daemon") discipline.daemon = "chronyd";
+  return discipline;
+}
+
 void Equip(const CommandLine& line, const sim::FaultSet& faults, const SimStart& start,
            Machine& machine) {
   if (line.simulate) {
     machine.service = std::make_unique<sim::TimeService>(
         sim::WorldUtc(machine.worldTime, start.utc),
-        sim::TimeServiceNumbers{machine.numbers.timeLine, machine.numbers.infoLine, ""}, faults);
+        sim::TimeServiceNumbers{machine.numbers.timeLine, machine.numbers.infoLine, kSimActsLine},
+        faults, CircuitOf(line));
     machine.serial = std::make_unique<sim::EmulatedSerialPorts>(
         machine.worldTime, sim::EmulatedPortSetup::Modem(faults, machine.service.get()),
         sim::EmulatedPortSetup::Modem(faults, machine.service.get()));
@@ -211,8 +234,10 @@ void Equip(const CommandLine& line, const sim::FaultSet& faults, const SimStart&
   } else {
     // A clock of the program's own starts at the truth unless simulated.
     const sim::UtcTime clockStart = line.simulate ? start.clock : sim::HostUtcNow();
-    machine.clock =
+    auto clock =
         std::make_unique<sim::SimClock>(machine.worldTime, clockStart - machine.worldTime.Now());
+    if (!line.simKernel.empty()) clock->SetDiscipline(SimDisciplineOf(line.simKernel));
+    machine.clock = std::move(clock);
   }
 }
 

@@ -156,8 +156,11 @@ bool Unattended(const CommandLine& line) {
 }
 
 std::string CheckCombinations(const CommandLine& line) {
-  const bool simOptions = !line.simFaults.empty() || !line.simUtc.empty() || !line.simClock.empty();
-  if (simOptions && !line.simulate) return "--sim-fault, --sim-utc and --sim-clock need --simulate";
+  const bool simOptions = !line.simFaults.empty() || !line.simUtc.empty() ||
+                          !line.simClock.empty() || line.simLineDelayMs >= 0 ||
+                          !line.simKernel.empty();
+  if (simOptions && !line.simulate)
+    return "--sim-fault, --sim-utc, --sim-clock, --sim-line-delay and --sim-kernel need --simulate";
   return "";
 }
 

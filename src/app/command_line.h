@@ -38,8 +38,13 @@ struct CommandLine {
   std::vector<std::string> simFaults;  // names, checked by the simulated world
   std::string simUtc;                  // YYYY-MM-DDTHH:MM:SS, checked by the simulated world
   std::string simClock;
-  std::string tail;   // the tail's words joined by blanks
-  std::string error;  // non-empty: a one-line message for an unusable argument
+  int simLineDelayMs = -1;  // -1: not given
+  int simLineJitterMs = 0;
+  std::string simKernel;    // synced, unsynced, pll or daemon; "" for none
+  bool ifUnsynced = false;  // call only when the kernel's clock is unsynchronised
+  bool force = false;       // step even a clock that another program keeps
+  std::string tail;         // the tail's words joined by blanks
+  std::string error;        // non-empty: a one-line message for an unusable argument
 };
 
 // Reads the arguments; the first unusable one is said in error. --query

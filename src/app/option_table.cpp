@@ -50,6 +50,30 @@ bool KeepFault(CommandLine& line, const std::string& value) {
   return true;
 }
 
+bool KeepSimKernel(CommandLine& line, const std::string& value) {
+  for (const char* known : {"synced", "unsynced", "pll", "daemon"}) {
+    if (value == known) {
+      line.simKernel = value;
+      return true;
+    }
+  }
+  return false;
+}
+
+// MS or MS,JITTER, each 0 to 999999.
+bool KeepSimLineDelay(CommandLine& line, const std::string& value) {
+  const std::size_t comma = value.find(',');
+  int delay = 0;
+  int jitter = 0;
+  if (!KeepNumber(delay, value.substr(0, comma), 0, 999999)) return false;
+  if (comma != std::string::npos && !KeepNumber(jitter, value.substr(comma + 1), 0, 999999)) {
+    return false;
+  }
+  line.simLineDelayMs = delay;
+  line.simLineJitterMs = jitter;
+  return true;
+}
+
 template <bool CommandLine::*field>
 bool SetFlag(CommandLine& line, const std::string&) {
   return line.*field = true;
@@ -91,12 +115,16 @@ constexpr LongOption kLongOptions[] = {
      [](CommandLine& l, const std::string& v) {
        return KeepNumber(l.maxCalls, v, 0, kMostDigits);
      }},
+    {"if-unsynced", false, nullptr, SetFlag<&CommandLine::ifUnsynced>},
+    {"force", false, nullptr, SetFlag<&CommandLine::force>},
     {"verbose", false, nullptr, SetFlag<&CommandLine::verbose>},
     {"show-keys", false, nullptr, SetFlag<&CommandLine::showKeys>},
     {"simulate", false, nullptr, SetFlag<&CommandLine::simulate>},
     {"sim-utc", true, "YYYY-MM-DDTHH:MM:SS", KeepTextIn<&CommandLine::simUtc>},
     {"sim-clock", true, "YYYY-MM-DDTHH:MM:SS", KeepTextIn<&CommandLine::simClock>},
     {"sim-fault", true, "a fault name (see --help)", KeepFault},
+    {"sim-line-delay", true, "milliseconds, or milliseconds,jitter", KeepSimLineDelay},
+    {"sim-kernel", true, "synced, unsynced, pll or daemon", KeepSimKernel},
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The re-entry points of the main sequence and the menu dispatch.
 
+#include "app/clock_need.h"
 #include "app/main_menu.h"
 #include "app/main_sequence.h"
 #include "app/program.h"
@@ -57,6 +58,7 @@ EntryPoint AfterCall(Program& program) {
   if (program.state.autoMode != kFalse) {
     const bool setsTheClock = !program.options.query;
     if (setsTheClock && !program.platform.clock.MaySet()) return EndWithoutPrivilege(program);
+    if (const std::optional<EntryPoint> end = EndInsteadOfCalling(program)) return *end;
     StartCall(program, kTrue, kFalse, program.settings.timeLineNumber);
     return EntryPoint::DialService;
   }

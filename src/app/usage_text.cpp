@@ -48,12 +48,18 @@ std::string UsageText(const std::vector<std::string_view>& simFaults) {
          "  --line-delay=MS          added to the announced time at the on-time mark\n"
          "  --marks=N                on-time marks that must agree, 1 to 9 (3)\n"
          "  --max-calls=N            unattended calls that may fail (no terminal: 10)\n"
+         "  --if-unsynced            an unattended run calls only when the kernel says\n"
+         "                           the clock is unsynchronised (or 100 ms out)\n"
+         "  --force                  step a clock that a time daemon or the kernel's\n"
+         "                           phase-locked loop keeps (else: status 7)\n"
          "  --verbose                without a terminal: log the screen's rows too\n"
          "  --show-keys              show the codes of each key as it is received\n"
          "  --simulate               the built-in simulated modems and time service\n"
          "  --sim-utc=YYYY-MM-DDTHH:MM:SS    the simulated world's true UTC at the start\n"
          "  --sim-clock=YYYY-MM-DDTHH:MM:SS  the computer's clock (UTC) at the start\n"
-         "                                   (default: 197 s behind)\n" +
+         "                                   (default: 197 s behind)\n"
+         "  --sim-line-delay=MS[,JITTER]     a telephone circuit's one-way delay\n"
+         "  --sim-kernel=synced|unsynced|pll|daemon  the simulated machine's kernel\n" +
          FaultLines(simFaults) +
          "Run with privileges from its file (setcap, set-user-ID), it refuses --simulate\n"
          "with --clock=system, serial devices that are no serial port, --line-delay above\n"

@@ -23,6 +23,10 @@ struct CallOptions {
   // The on-time marks whose median sets the clock; 1 takes the first
   // plausible mark as it comes.
   int marksNeeded = kDefaultMarks;
+  // An unattended run calls only when the kernel's clock is unsynchronised.
+  bool ifUnsynced = false;
+  // A clock that another program keeps is stepped all the same.
+  bool force = false;
 };
 
 struct CallContext : TrapContext {

@@ -67,6 +67,14 @@ using UtcInstant = std::chrono::sys_time<std::chrono::nanoseconds>;
 // The computer's clock, kept in UTC as Linux keeps it. The program shows
 // and sets it in the time standard the user chose, whatever the machine's
 // own time zone is.
+// What the kernel says of the machine's clock, and who else keeps it.
+struct ClockDiscipline {
+  bool synchronised = false;              // the kernel's status is not TIME_ERROR
+  std::chrono::microseconds maxError{0};  // the kernel's maximum error
+  bool pll = false;                       // a phase-locked loop steers the clock
+  std::string daemon;                     // a time daemon that runs, "" for none
+};
+
 class DosClock {
  public:
   virtual ~DosClock() = default;
@@ -79,6 +87,9 @@ class DosClock {
   virtual std::optional<std::chrono::seconds> MachineZoneOffset(UtcInstant /*at*/) {
     return std::nullopt;
   }
+  // How the clock is kept besides this program; nothing for a clock that
+  // is the program's own.
+  virtual std::optional<ClockDiscipline> Discipline() { return std::nullopt; }
 };
 
 // What a wait is woken by besides its deadline. A wait must not be woken by

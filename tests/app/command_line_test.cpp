@@ -141,10 +141,10 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"Ambiguous",
                   {"--ma=3"},
                   "option '--ma' is ambiguous; possibilities: '--marks' '--max-calls'"},
-        ErrorCase{"AmbiguousOfFour",
+        ErrorCase{"AmbiguousOfSix",
                   {"--sim"},
                   "option '--sim' is ambiguous; possibilities: '--simulate' '--sim-utc' "
-                  "'--sim-clock' '--sim-fault'"},
+                  "'--sim-clock' '--sim-fault' '--sim-line-delay' '--sim-kernel'"},
         ErrorCase{"Unknown", {"--bogus"}, "unrecognized option '--bogus'"},
         ErrorCase{"UnknownWithValue", {"--bogus=1"}, "unrecognized option '--bogus=1'"},
         ErrorCase{"FlagWithValue", {"--help=yes"}, "option '--help' doesn't allow an argument"},
@@ -152,7 +152,8 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"ShortMissingValue", {"-C"}, "option requires an argument -- 'C' (a directory)"},
         ErrorCase{"SimWithoutSimulate",
                   {"--sim-fault=busy"},
-                  "--sim-fault, --sim-utc and --sim-clock need --simulate"},
+                  "--sim-fault, --sim-utc, --sim-clock, --sim-line-delay and --sim-kernel need "
+                  "--simulate"},
         ErrorCase{"FirstMistakeIsSaid", {"--bogus", "dial"}, "unrecognized option '--bogus'"},
         ErrorCase{
             "ControlsMadeVisible", {"--x\x1b[2J\x9b"}, "unrecognized option '--x^[[2J\\x9B'"}),

@@ -69,7 +69,8 @@ struct StandInClock {
           return 0;
         },
         [] { return true; },
-        [this](int severity, const std::string& line) { logged.emplace_back(severity, line); }};
+        [this](int severity, const std::string& line) { logged.emplace_back(severity, line); },
+        {}};
   }
   std::vector<std::pair<int, std::string>> logged;
 };
@@ -163,7 +164,8 @@ TEST(SystemClock, ARefusalIsLoggedAsAWarning) {
         return -1;
       },
       [] { return false; },
-      [&](int severity, const std::string& line) { logged.emplace_back(severity, line); }});
+      [&](int severity, const std::string& line) { logged.emplace_back(severity, line); },
+      {}});
   EXPECT_EQ(clock.Set(clock.Now()), ClockSetResult::NotPermitted);
   EXPECT_EQ(logged, (std::vector<std::pair<int, std::string>>{
                         {kLogWarning, "could not set the clock: that needs CAP_SYS_TIME"}}));

@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "base/ascii_text.h"
+#include "platform/posix/kernel_discipline.h"
 #include "platform/posix/system_log.h"
 
 namespace horodial::posix {
@@ -34,7 +35,8 @@ SystemClockCalls SystemClockCalls::Real() {
   return SystemClockCalls{
       [](timespec* t) { return clock_gettime(CLOCK_REALTIME, t); },
       [](const timespec* t) { return clock_settime(CLOCK_REALTIME, t); }, HoldsSetTimePrivilege,
-      [](int severity, const std::string& line) { SystemLog().Send(severity, line); }};
+      [](int severity, const std::string& line) { SystemLog().Send(severity, line); },
+      [] { return ReadClockDiscipline(); }};
 }
 
 UtcInstant SystemClock::Now() {

@@ -16,6 +16,7 @@ struct SystemClockCalls {
   std::function<int(const timespec*)> write;         // clock_settime(CLOCK_REALTIME); errno on -1
   std::function<bool()> privileged;                  // CAP_SYS_TIME in the effective set
   std::function<void(int, const std::string&)> log;  // a severity and a line for syslog
+  std::function<ClockDiscipline()> discipline;       // the kernel's status, the daemons
   static SystemClockCalls Real();
 };
 
@@ -29,6 +30,10 @@ class SystemClock final : public DosClock {
   bool MaySet() override { return calls_.privileged(); }
   // The offset of the process's time zone (TZ) at the instant.
   std::optional<std::chrono::seconds> MachineZoneOffset(UtcInstant at) override;
+  std::optional<ClockDiscipline> Discipline() override {
+    if (!calls_.discipline) return std::nullopt;
+    return calls_.discipline();
+  }
 
  private:
   SystemClockCalls calls_;

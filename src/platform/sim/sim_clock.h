@@ -2,6 +2,7 @@
 // A computer clock of its own: a UTC instant that runs with its time source
 // from a chosen start, and can be set (it keeps an offset).
 
+#include <optional>
 #include <vector>
 
 #include "platform/platform.h"
@@ -26,6 +27,10 @@ class SimClock final : public DosClock {
   UtcInstant Now() override { return start_ + time_.Now(); }
   ClockSetResult Set(UtcInstant instant) override;
   bool MaySet() override { return !denied_; }
+  // A simulated machine's kernel and daemons, once given; without them the
+  // clock is the program's own.
+  std::optional<ClockDiscipline> Discipline() override { return discipline_; }
+  void SetDiscipline(const ClockDiscipline& discipline) { discipline_ = discipline; }
   // From now on setting is refused as a system refuses a process without
   // the privilege.
   void DenySetting() { denied_ = true; }
@@ -41,6 +46,7 @@ class SimClock final : public DosClock {
   const TimeSource& time_;
   UtcInstant start_;
   bool denied_ = false;
+  std::optional<ClockDiscipline> discipline_;
   std::vector<ClockSet> sets_;
 };
 
