@@ -1,5 +1,7 @@
-// How right the clock is once set, in two runs of time calls on real time.
-// First to the emulated time service, each call in a world of its own.
+// How right the clock is once set, in runs of time calls on real time.
+// First to the emulated time service, each call in a world of its own:
+// straight, then over a telephone circuit of 90 ms each way (2 ms jitter)
+// without and with --line-delay=90.
 // Then through the real serial backend (termios, its reader thread, poll(2)
 // waits) to the emulated modem on pseudo-terminal pairs, announcing the
 // host's UTC plus a shift. For each call, the difference between the true
@@ -10,6 +12,7 @@
 //   bench_clock_accuracy [calls]   (default 20, for each run)
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -26,6 +29,12 @@ using namespace horodial::bench;
 // without crowding the machine.
 constexpr int kPtyCallsSideBySide = 4;
 
+// A long-distance circuit: its one-way delay, which a caller of the time
+// line must know and give as --line-delay.
+const SimulatedSetup kCircuit{{std::chrono::milliseconds(90), std::chrono::milliseconds(2), 11},
+                              {}};
+const SimulatedSetup kCircuitWithDelayGiven{kCircuit.circuit, std::chrono::milliseconds(90)};
+
 void PrintMarkLateness(std::vector<double> late) {
   if (late.empty()) return;
   std::sort(late.begin(), late.end());
@@ -39,8 +48,13 @@ void PrintMarkLateness(std::vector<double> late) {
 
 int main(int argc, char** argv) {
   const int calls = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
-  const bool simulatedSet =
+  bool simulatedSet =
       PrintSummary("Simulated line", "the program's thread", RunSimulatedCalls(calls));
+  simulatedSet &= PrintSummary("Simulated 90 ms circuit, USNO without --line-delay",
+                               "the program's thread", RunSimulatedCalls(calls, kCircuit));
+  simulatedSet &=
+      PrintSummary("Simulated 90 ms circuit, USNO with --line-delay=90", "the program's thread",
+                   RunSimulatedCalls(calls, kCircuitWithDelayGiven));
   const PtyRun pty = RunPtyCalls(calls, kPtyCallsSideBySide);
   const bool ptySet = PrintSummary("Real serial backend on pseudo-terminals",
                                    "the process: program and reader threads", pty.results);

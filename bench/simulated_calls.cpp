@@ -43,14 +43,16 @@ class RealTimeWaiter final : public Waiter {
 };
 
 // One unattended time call, from the dial command to the clock set.
-CallResult OneCall(int index) {
+CallResult OneCall(int index, const SimulatedSetup& setup) {
   sim::RealTimeSource time;
   // Each world's UTC starts at a different moment of the second.
   const sim::UtcTime utcStart =
       chr::sys_days{chr::year{1989} / 7 / 5} + chr::hours{2} + chr::milliseconds{137 * index};
   sim::TimeService service(
       sim::WorldUtc(time, utcStart),
-      sim::TimeServiceNumbers{std::string(kTimeLineNumber), std::string(kInfoLineNumber), ""}, {});
+      sim::TimeServiceNumbers{std::string(kTimeLineNumber), std::string(kInfoLineNumber), ""}, {},
+      sim::CircuitDelay{setup.circuit.oneWay, setup.circuit.jitter,
+                        setup.circuit.seed + static_cast<std::uint64_t>(index)});
   sim::EmulatedSerialPorts line(time, sim::EmulatedPortSetup::Modem({}, &service));
   sim::SimClock clock(time, utcStart - chr::minutes{33});
   sim::CapturedDisplay display;
@@ -61,6 +63,7 @@ CallResult OneCall(int index) {
   Platform platform{display, keyboard, clock, waiter, files, line, speaker};
   Program program(platform);
   PrepareTimeCall(program);
+  program.options.lineDelay = setup.lineDelay;
   line.Open(1);
 
   CallResult result;
@@ -80,11 +83,12 @@ CallResult OneCall(int index) {
 
 }  // namespace
 
-std::vector<CallResult> RunSimulatedCalls(int calls) {
+std::vector<CallResult> RunSimulatedCalls(int calls, const SimulatedSetup& setup) {
   std::vector<CallResult> results(static_cast<std::size_t>(calls));
   std::vector<std::thread> threads;
   for (int i = 0; i < calls; ++i) {
-    threads.emplace_back([&results, i] { results[static_cast<std::size_t>(i)] = OneCall(i); });
+    threads.emplace_back(
+        [&results, &setup, i] { results[static_cast<std::size_t>(i)] = OneCall(i, setup); });
   }
   for (std::thread& thread : threads) thread.join();
   return results;
