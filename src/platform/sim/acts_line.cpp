@@ -12,7 +12,6 @@ namespace {
 
 namespace chr = std::chrono;
 
-constexpr std::uint8_t kEndOfTransmission = 4;
 constexpr std::size_t kMarksKept = 4;
 constexpr std::size_t kEstimatesKept = 3;
 // Two estimates this close make a measurement; one beyond the bound is no
@@ -32,21 +31,12 @@ ActsLine::ActsLine(const WorldUtc& utc, FaultSet faults, Delay connectedAt)
     : utc_(utc),
       faults_(faults),
       sender_(faults.Has(SimFault::kSilentService)),
+      call_(sender_, faults, connectedAt, {kActsSignOn, kActsGoodbye, kActsGoodbye}),
       codesFrom_(connectedAt + kFirstSignalAfter),
       nextSecond_(chr::ceil<chr::seconds>(utc_.At(codesFrom_))),
       queuedThrough_(connectedAt) {
   if (faults.Has(SimFault::kLeapWarning)) state_.leapWarning = 1;
   if (faults.Has(SimFault::kUnhealthyService)) state_.health = 2;
-  sender_.Queue(connectedAt + kSignOnDelay, kActsSignOn);
-  if (faults.Has(SimFault::kDroppedLine)) {
-    sender_.HangUpAt(connectedAt + kDropAfter);
-    codesOver_ = true;
-    return;
-  }
-  if (!faults.Has(SimFault::kNeverHangsUp)) {
-    codesEnd_ = connectedAt + kTimeCallLimit;
-    sender_.SayGoodbye(*codesEnd_, kActsGoodbye);
-  }
   QueueCodesThrough(connectedAt);
 }
 
@@ -56,7 +46,7 @@ std::vector<TimedByte> ActsLine::SendUntil(Delay until) {
 }
 
 void ActsLine::QueueCodesThrough(Delay until) {
-  while (!codesOver_ && queuedThrough_ <= until) QueueNextCode();
+  while (!call_.Over() && queuedThrough_ <= until) QueueNextCode();
 }
 
 // The code's characters go back to back from an idle start, so the mark,
@@ -69,11 +59,7 @@ void ActsLine::QueueNextCode() {
   const auto throughMark = static_cast<std::int64_t>(text.size()) - 2;
   const Delay markEnd = utc_.WorldTimeAt(second) - Tenths(state_.advanceTenthsMs);
   const Delay at = markEnd - LineTiming::DurationOf(throughMark);
-  if (at < codesFrom_) return;
-  if (codesEnd_ && at >= *codesEnd_) {
-    codesOver_ = true;
-    return;
-  }
+  if (at < codesFrom_ || !call_.Sends(at)) return;
   sender_.Queue(at, text);
   queuedThrough_ = at;
   markEnds_.push_back(markEnd);
@@ -88,10 +74,7 @@ void ActsLine::Receive(std::uint8_t byte, Delay at) {
     if (mark != markEnds_.rend() && !faults_.Has(SimFault::kNoLineMeasure)) Measured(at - *mark);
     return;
   }
-  if (byte != kEndOfTransmission || closing_ || faults_.Has(SimFault::kNeverHangsUp)) return;
-  closing_ = true;
-  codesEnd_ = at + kReplyDelay;
-  sender_.SayGoodbye(*codesEnd_, kActsGoodbye);
+  call_.Received(byte, at);
 }
 
 void ActsLine::Measured(Delay roundTrip) {

@@ -18,6 +18,7 @@
 #include "platform/sim/hayes_modem.h"
 #include "platform/sim/sim_utc.h"
 #include "platform/sim/time_service_sender.h"
+#include "platform/sim/timed_call.h"
 
 namespace horodial::sim {
 
@@ -38,13 +39,11 @@ class ActsLine final : public FarEnd {
   WorldUtc utc_;
   FaultSet faults_;
   TimeServiceSender sender_;
+  TimedCall call_;
   ActsLineState state_;
   Delay codesFrom_;
-  std::optional<Delay> codesEnd_;
   std::chrono::sys_seconds nextSecond_;
   Delay queuedThrough_;
-  bool codesOver_ = false;
-  bool closing_ = false;
   std::deque<Delay> markEnds_;         // when each mark queued has left the service
   std::deque<Delay> oneWayEstimates_;  // the latest few
 };

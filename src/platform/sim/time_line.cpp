@@ -13,8 +13,6 @@ namespace {
 
 namespace chr = std::chrono;
 
-constexpr std::uint8_t kEndOfTransmission = 4;
-
 // The text of one second, and how many of its characters have arrived when
 // the mark's carriage return has (counted as if the mark were there when
 // the no-mark fault leaves it out).
@@ -36,19 +34,10 @@ TimeLine::TimeLine(const WorldUtc& utc, FaultSet faults, Delay connectedAt)
     : utc_(utc),
       faults_(faults),
       sender_(faults.Has(SimFault::kSilentService)),
+      call_(sender_, faults, connectedAt, {kTimeLineSignOn, kTimeUp, kGoodbye}),
       signalsFrom_(connectedAt + kFirstSignalAfter),
       nextSecond_(chr::ceil<chr::seconds>(utc_.At(signalsFrom_))),
       queuedThrough_(connectedAt) {
-  sender_.Queue(connectedAt + kSignOnDelay, kTimeLineSignOn);
-  if (faults.Has(SimFault::kDroppedLine)) {
-    sender_.HangUpAt(connectedAt + kDropAfter);
-    signalsOver_ = true;
-    return;
-  }
-  if (!faults.Has(SimFault::kNeverHangsUp)) {
-    signalsEnd_ = connectedAt + kTimeCallLimit;
-    sender_.SayGoodbye(*signalsEnd_, kTimeUp);
-  }
   QueueSignalsThrough(connectedAt);
 }
 
@@ -58,7 +47,7 @@ std::vector<TimedByte> TimeLine::SendUntil(Delay until) {
 }
 
 void TimeLine::QueueSignalsThrough(Delay until) {
-  while (!signalsOver_ && queuedThrough_ <= until) QueueNextSignal();
+  while (!call_.Over() && queuedThrough_ <= until) QueueNextSignal();
 }
 
 // Each second's text is handed to the line as one run of characters, which
@@ -69,21 +58,12 @@ void TimeLine::QueueNextSignal() {
   nextSecond_ += chr::seconds{1};
   const Burst burst = BurstFor(second, index_, faults_);
   const Delay at = utc_.WorldTimeAt(second) - LineTiming::DurationOf(burst.onTimeChars);
-  if (at < signalsFrom_) return;
-  if (signalsEnd_ && at >= *signalsEnd_) {
-    signalsOver_ = true;
-    return;
-  }
+  if (at < signalsFrom_ || !call_.Sends(at)) return;
   sender_.Queue(at, burst.text);
   queuedThrough_ = at;
   ++index_;
 }
 
-void TimeLine::Receive(std::uint8_t byte, Delay at) {
-  if (byte != kEndOfTransmission || closing_ || faults_.Has(SimFault::kNeverHangsUp)) return;
-  closing_ = true;
-  signalsEnd_ = at + kReplyDelay;
-  sender_.SayGoodbye(*signalsEnd_, kGoodbye);
-}
+void TimeLine::Receive(std::uint8_t byte, Delay at) { call_.Received(byte, at); }
 
 }  // namespace horodial::sim

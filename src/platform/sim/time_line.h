@@ -16,6 +16,7 @@
 #include "platform/sim/hayes_modem.h"
 #include "platform/sim/sim_utc.h"
 #include "platform/sim/time_service_sender.h"
+#include "platform/sim/timed_call.h"
 
 namespace horodial::sim {
 
@@ -37,13 +38,11 @@ class TimeLine final : public FarEnd {
   WorldUtc utc_;
   FaultSet faults_;
   TimeServiceSender sender_;
+  TimedCall call_;
   Delay signalsFrom_;
-  std::optional<Delay> signalsEnd_;  // none at or after; without it they go on
   std::chrono::sys_seconds nextSecond_;
   int index_ = 0;        // of the next one, counting the lines of the call
   Delay queuedThrough_;  // when the last one queued goes out
-  bool signalsOver_ = false;
-  bool closing_ = false;
 };
 
 }  // namespace horodial::sim

@@ -1,0 +1,40 @@
+#include "platform/sim/timed_call.h"
+
+#include "platform/sim/time_service_timing.h"
+
+namespace horodial::sim {
+
+namespace {
+
+constexpr std::uint8_t kEndOfTransmission = 4;
+
+}  // namespace
+
+TimedCall::TimedCall(TimeServiceSender& sender, FaultSet faults, Delay connectedAt,
+                     TimedCallTexts texts)
+    : sender_(sender), faults_(faults), texts_(texts) {
+  sender_.Queue(connectedAt + kSignOnDelay, texts_.signOn);
+  if (faults.Has(SimFault::kDroppedLine)) {
+    sender_.HangUpAt(connectedAt + kDropAfter);
+    over_ = true;
+    return;
+  }
+  if (!faults.Has(SimFault::kNeverHangsUp)) {
+    end_ = connectedAt + kTimeCallLimit;
+    sender_.SayGoodbye(*end_, texts_.timeUp);
+  }
+}
+
+bool TimedCall::Sends(Delay at) {
+  if (end_ && at >= *end_) over_ = true;
+  return !over_;
+}
+
+void TimedCall::Received(std::uint8_t byte, Delay at) {
+  if (byte != kEndOfTransmission || closing_ || faults_.Has(SimFault::kNeverHangsUp)) return;
+  closing_ = true;
+  end_ = at + kReplyDelay;
+  sender_.SayGoodbye(*end_, texts_.goodbye);
+}
+
+}  // namespace horodial::sim
