@@ -13,7 +13,8 @@ namespace horodial::e2e {
 std::vector<std::string> SettingsFolderEnvironment(const std::string& directory) {
   if (directory.empty()) return {};
   return {std::string("XDG_CONFIG_HOME=") + directory + "/" + kConfigHomeFolder,
-          std::string("HORODIAL_SYSTEM_DIR=") + directory + "/" + kSystemFolder};
+          std::string("HORODIAL_SYSTEM_DIR=") + directory + "/" + kSystemFolder,
+          std::string("XDG_STATE_HOME=") + directory + "/" + kStateHomeFolder};
 }
 
 std::vector<std::string> WithSettingsFolders(const std::string& directory,
