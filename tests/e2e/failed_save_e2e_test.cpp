@@ -8,8 +8,6 @@
 
 #include <csignal>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <set>
 #include <string>
@@ -22,11 +20,6 @@ namespace horodial::e2e {
 namespace {
 
 constexpr Millis kCallTimeout{30000};
-
-std::string FileText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 std::set<std::string> Names(const std::string& folder) {
   std::set<std::string> names;
@@ -60,6 +53,14 @@ class FullDiskRun {
   std::string unavailable_;
   std::optional<PtyScreen> pty_;
 };
+
+// The information call from the menu, its text captured in the terminal.
+void CaptureTheInformationCall(PtyScreen& pty) {
+  ASSERT_TRUE(pty.WaitUntil([&] { return MenuShows(pty); }, kCallTimeout)) << pty.ScreenText();
+  pty.Type("G");
+  ASSERT_TRUE(pty.WaitForText("SEND CONTROL-D TO HANG UP.", kCallTimeout)) << pty.ScreenText();
+  ASSERT_TRUE(pty.WaitForQuiet(Millis{500}, kReactTimeout));  // its line end too
+}
 
 void ExpectTheQuestion(const PtyScreen& pty, const std::string& what, const std::string& file,
                        const std::string& copy) {
@@ -114,10 +115,7 @@ TEST(FailedSaveE2e, CaptureOnAFullDiskIsKeptUntilTheSecondTry) {
   FullDiskRun run;
   if (!run.Unavailable().empty()) GTEST_SKIP() << run.Unavailable();
   PtyScreen& pty = run.Pty();
-  ASSERT_TRUE(pty.WaitUntil([&] { return MenuShows(pty); }, kCallTimeout)) << pty.ScreenText();
-  pty.Type("G");
-  ASSERT_TRUE(pty.WaitForText("SEND CONTROL-D TO HANG UP.", kCallTimeout)) << pty.ScreenText();
-  ASSERT_TRUE(pty.WaitForQuiet(Millis{500}, kReactTimeout));
+  ASSERT_NO_FATAL_FAILURE(CaptureTheInformationCall(pty));
   pty.Type("\x1B");
   ASSERT_TRUE(pty.WaitForText(" Save Capture Buffer to Disk ? (Y/N) ", kReactTimeout));
   pty.Type("y");
@@ -137,10 +135,7 @@ TEST(FailedSaveE2e, CaptureOnAFullDiskIsKeptUntilTheSecondTry) {
 TEST(FailedSaveE2e, HangUpInTheTerminalSavesTheCaptureInTheStateFolder) {
   ProgramRun run;
   PtyScreen& pty = run.pty;
-  ASSERT_TRUE(pty.WaitUntil([&] { return MenuShows(pty); }, kCallTimeout)) << pty.ScreenText();
-  pty.Type("G");
-  ASSERT_TRUE(pty.WaitForText("SEND CONTROL-D TO HANG UP.", kCallTimeout)) << pty.ScreenText();
-  ASSERT_TRUE(pty.WaitForQuiet(Millis{500}, kReactTimeout));
+  ASSERT_NO_FATAL_FAILURE(CaptureTheInformationCall(pty));
   pty.Signal(SIGHUP);
   const auto status = pty.WaitForExit(kCallTimeout);
   ASSERT_TRUE(status.has_value()) << pty.ScreenText();

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <vector>
 
@@ -22,6 +23,11 @@ std::vector<std::string> WithSettingsFolders(const std::string& directory,
   std::vector<std::string> all = SettingsFolderEnvironment(directory);
   all.insert(all.end(), entries.begin(), entries.end());
   return all;
+}
+
+std::string FileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 ScratchDir::ScratchDir(const Files& files) {

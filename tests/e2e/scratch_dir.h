@@ -22,6 +22,9 @@ std::vector<std::string> SettingsFolderEnvironment(const std::string& directory)
 std::vector<std::string> WithSettingsFolders(const std::string& directory,
                                              const std::vector<std::string>& entries);
 
+// The whole file's bytes; "" when it cannot be read.
+std::string FileText(const std::string& path);
+
 class ScratchDir {
  public:
   // Each file as a name and its bytes.
