@@ -135,6 +135,13 @@ SettingsPlace FindSettings(const CommandLine& line) {
   if (!lookup.configHome.starts_with('/')) {
     lookup.configHome = lookup.home.starts_with('/') ? lookup.home + "/.config" : "";
   }
+  lookup.stateHome = Environment("XDG_STATE_HOME");
+  if (!lookup.stateHome.starts_with('/')) {
+    lookup.stateHome = lookup.home.starts_with('/') ? lookup.home + "/.local/state" : "";
+  }
+  // A run as another user (set-user-ID) writes no copies where its caller
+  // points.
+  if (::getuid() != ::geteuid()) lookup.stateHome.clear();
   const char* systemDir = ::secure_getenv("HORODIAL_SYSTEM_DIR");
   lookup.systemDir = systemDir != nullptr && *systemDir != '\0' ? systemDir : "/etc/horodial";
   return FindSettingsPlace(lookup, SettingsProbe{posix::PathExists, posix::FolderWritable});
@@ -254,9 +261,14 @@ int RunOnTerminal(const CommandLine& line, Machine& machine) {
     RunKeyViewer(program);
     return 0;
   }
-  const int status = RunProgram(program);
-  machine.endMessage = program.endMessage;
-  return status;
+  try {
+    const int status = RunProgram(program);
+    machine.endMessage = program.endMessage;
+    return status;
+  } catch (const EndRequested&) {
+    machine.endMessage = program.endMessage;  // said once the terminal is restored
+    throw;
+  }
 }
 
 // Without a terminal: rows go to standard output as lines, and a wait for
@@ -285,6 +297,7 @@ int RunWithoutTerminal(const CommandLine& line, Machine& machine) {
     machine.endMessage = program.endMessage;
     return status;
   } catch (const EndRequested& end) {
+    machine.endMessage = program.endMessage;
     // Closing the line after this hangs up; say so in the log first.
     terminal.LogEvent("ended by signal " + std::to_string(end.signalNumber) +
                       (machine.serial->IsOpen() ? "; hanging up" : ""));

@@ -20,8 +20,6 @@ constexpr int kReturnRow = 12;
 constexpr int kEscRow = 13;
 constexpr std::size_t kRowEnd = 51;  // the frame's last inner column
 
-std::string FileName(const std::string& path) { return path.substr(path.rfind('/') + 1); }
-
 void DrawPlaces(Program& program) {
   const SettingsPlace& place = program.settingsPlace;
   const bool several = place.lookedAt.size() > 1;
@@ -46,7 +44,7 @@ std::string CreateText(const SettingsPlace& place) {
 void DrawMissingSettingsScreen(Program& program) {
   TextScreen& screen = program.screen;
   const SettingsPlace& place = program.settingsPlace;
-  const std::string name = VisibleText(FileName(place.file));
+  const std::string name = VisibleText(FileNameOf(place.file));
   DrawFrameBox(screen, 9);
   PrintAt(screen, 6, kTextColumn, "A script (ASCII) file named '" + name + "' must");
   DrawPlaces(program);

@@ -1,11 +1,14 @@
 #include "settings/settings_file.h"
 
+#include <chrono>
+
 #include "base/step_numbers.h"
 #include "screen/drawing.h"
 #include "screen/showing.h"
 #include "settings/settings_context.h"
 #include "settings/settings_file_format.h"
 #include "settings/settings_place.h"
+#include "settings/soft_save.h"
 #include "settings/zone_table.h"
 
 namespace horodial {
@@ -65,6 +68,19 @@ class WithoutByteOrderMark final : public ByteSource {
   std::size_t given_ = 0;
 };
 
+constexpr int kSavingRow = 12;
+constexpr auto kCopyNoticeTime = std::chrono::seconds(5);
+
+// A copy in the state folder stands for the file for the rest of the run,
+// so the restart loads what was typed; the screen names it.
+void UseTheCopy(SettingsContext& program, const std::string& copy) {
+  program.settingsPlace.file = copy;
+  program.screen.Clear();
+  CentreText(program.screen, kSavingRow,
+             "Settings saved in '" + ShownPath(program.settingsPlace, copy, 58) + "'");
+  SleepFor(program, kCopyNoticeTime);
+}
+
 }  // namespace
 
 void TestSettingsFile(SettingsContext& program) {
@@ -89,17 +105,14 @@ void LoadSettings(SettingsContext& program) {
 EntryPoint SaveSettings(SettingsContext& program, std::string_view keyText) {
   program.step = kHousekeepingStep;
   program.screen.Clear();
-  CentreText(program.screen, 12, "Saving Data - One moment Please");
+  CentreText(program.screen, kSavingRow, "Saving Data - One moment Please");
   ShowScreen(program);
   program.settings.timeStandard = KeyValue(keyText);
   const std::string bytes = EncodeSettingsFile(program.settings);
-  const std::string& file = program.settingsPlace.file;
-  RunFailable(program, [&] {
-    if (const std::string folder = FolderOf(file); !folder.empty()) {
-      program.platform.files.MakeFolders(folder);
-    }
-    program.platform.files.WriteWhole(file, bytes);
-  });
+  const SettingsPlace& place = program.settingsPlace;
+  const SoftSave save{"Settings", place.file, InStateFolder(place, FileNameOf(place.file)), 10};
+  const std::string written = SaveSoftly(program, place, save, bytes);
+  if (!written.empty() && written != save.file) UseTheCopy(program, written);
   return EntryPoint::RestartFromSettings;
 }
 

@@ -18,6 +18,7 @@ std::string InFolder(const std::string& folder, const std::string& name) {
 SettingsPlace FindSettingsPlace(const SettingsLookup& lookup, const SettingsProbe& probe) {
   SettingsPlace place;
   place.home = lookup.home;
+  if (!lookup.stateHome.empty()) place.stateFolder = lookup.stateHome + kFolderName;
   if (!lookup.chosenFile.empty()) {
     place.file = lookup.chosenFile;
     place.lookedAt = {lookup.chosenFile};
@@ -53,8 +54,14 @@ std::string FolderOf(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+std::string FileNameOf(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+
 std::string BesideSettings(const SettingsPlace& place, const std::string& name) {
   return InFolder(FolderOf(place.file), name);
+}
+
+std::string InStateFolder(const SettingsPlace& place, const std::string& name) {
+  return place.stateFolder.empty() ? "" : InFolder(place.stateFolder, name);
 }
 
 std::string ShownPath(const SettingsPlace& place, const std::string& path, std::size_t width) {

@@ -17,6 +17,7 @@ struct SettingsLookup {
   std::string configHome;  // $XDG_CONFIG_HOME, or $HOME/.config; "" when neither
   std::string systemDir;   // /etc/horodial unless pointed elsewhere
   std::string home;        // $HOME, for showing paths as ~/...
+  std::string stateHome;   // $XDG_STATE_HOME, or $HOME/.local/state; "" when neither
 };
 
 // The file system as the lookup asks it.
@@ -30,6 +31,9 @@ struct SettingsPlace {
   std::string file = "HD340.DAT";                  // read, and written by the editor
   std::vector<std::string> lookedAt{"HD340.DAT"};  // in the order looked at
   std::string home;
+  // Where a save that cannot be made in its place may go instead; "" for
+  // nowhere.
+  std::string stateFolder;
 };
 
 SettingsPlace FindSettingsPlace(const SettingsLookup& lookup, const SettingsProbe& probe);
@@ -37,8 +41,14 @@ SettingsPlace FindSettingsPlace(const SettingsLookup& lookup, const SettingsProb
 // The folder part of a path, "" for a bare name.
 std::string FolderOf(const std::string& path);
 
+// The name after the last slash.
+std::string FileNameOf(const std::string& path);
+
 // A file of the given name in the settings file's folder.
 std::string BesideSettings(const SettingsPlace& place, const std::string& name);
+
+// A file of the given name in the state folder; "" when there is none.
+std::string InStateFolder(const SettingsPlace& place, const std::string& name);
 
 // The path as the user reads it: the home folder as ~, and cut in the
 // middle with "..." when longer than width.

@@ -1,6 +1,7 @@
 #include "terminal/capture.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "base/step_numbers.h"
 #include "base/step_scope.h"
@@ -8,6 +9,7 @@
 #include "clock/timing.h"
 #include "screen/drawing.h"
 #include "settings/settings_place.h"
+#include "settings/soft_save.h"
 #include "terminal/terminal_context.h"
 
 namespace horodial {
@@ -36,18 +38,28 @@ std::string CaptureFilePath(const TerminalContext& program) {
   return BesideSettings(program.settingsPlace, std::string(kCaptureFileName));
 }
 
-void WriteCaptureFile(TerminalContext& program) {
-  const std::string bytes = CaptureFileBytes(program, TimeOfDayText(program), DateText(program));
-  RunFailable(program, [&] { program.platform.files.WriteWhole(CaptureFilePath(program), bytes); });
+std::string CaptureCopyPath(const TerminalContext& program) {
+  return InStateFolder(program.settingsPlace, std::string(kCaptureFileName));
+}
+
+std::string CurrentCaptureBytes(TerminalContext& program) {
+  return CaptureFileBytes(program, TimeOfDayText(program), DateText(program));
+}
+
+// The path written, or "" when the user went on without saving.
+std::string WriteCaptureFile(TerminalContext& program) {
+  const SoftSave save{"Captured data", CaptureFilePath(program), CaptureCopyPath(program),
+                      kAnswerRow};
+  return SaveSoftly(program, program.settingsPlace, save, CurrentCaptureBytes(program));
 }
 
 // The notice names the file as written; a long path starts further left.
-void ShowSavedNotice(TerminalContext& program) {
+void ShowSavedNotice(TerminalContext& program, const std::string& written) {
   constexpr std::size_t kNoticeWidth = 79;
   const std::string before = " Captured data saved in '";
   const std::string after = "' ";
-  const std::string path = ShownPath(program.settingsPlace, CaptureFilePath(program),
-                                     kNoticeWidth - before.size() - after.size());
+  const std::string path =
+      ShownPath(program.settingsPlace, written, kNoticeWidth - before.size() - after.size());
   const std::string notice = before + path + after;
   const int column = std::min<int>(kSaveColumn, static_cast<int>(kNoticeWidth + 1 - notice.size()));
   program.screen.MoveTo(kAnswerRow, column);
@@ -87,21 +99,41 @@ std::string CaptureFileBytes(const TerminalContext& program, std::string_view ti
   return bytes;
 }
 
+void AnswerTheQuestion(TerminalContext& program) {
+  const std::string answer = AwaitYesOrNo(program);
+  const std::string written =
+      answer == "N" || answer == "n" ? std::string() : WriteCaptureFile(program);
+  if (written.empty()) {
+    program.state.captureLines = 0;
+    PrintAt(program.screen, kAnswerRow, kSaveColumn, "Buffer data not saved");
+  } else {
+    ShowSavedNotice(program, written);
+  }
+}
+
 void SaveCaptureBuffer(TerminalContext& program) {
   StepScope scope(program.step, kProceduresStep);
-  TextScreen& screen = program.screen;
   program.SetColour(program.colours.inverseColour);
-  PrintAt(screen, kQuestionRow, kSaveColumn, " Save Capture Buffer to Disk ? (Y/N) ");
+  PrintAt(program.screen, kQuestionRow, kSaveColumn, " Save Capture Buffer to Disk ? (Y/N) ");
   program.SetColour(program.colours.normalColour);
-  const std::string answer = AwaitYesOrNo(program);
-  if (answer == "N" || answer == "n") {
-    program.state.captureLines = 0;
-    PrintAt(screen, kAnswerRow, kSaveColumn, "Buffer data not saved");
-  } else {
-    WriteCaptureFile(program);
-    ShowSavedNotice(program);
-  }
+  KeepingCaptureOnEnd(program, [&] { AnswerTheQuestion(program); });
   WaitSeconds(program, kSavedNoticeSeconds);
+}
+
+void SaveCaptureOnEnd(TerminalContext& program, int signalNumber) {
+  if (program.state.captureLines <= 0) return;
+  const std::string copy = CaptureCopyPath(program);
+  const std::string ending = "ended by signal " + std::to_string(signalNumber) + "; ";
+  if (copy.empty()) {
+    program.endMessage = ending + "captured data lost: no state folder to save it in";
+    return;
+  }
+  const std::optional<FailureNumber> failed =
+      TryWriting(program.platform.files, copy, CurrentCaptureBytes(program));
+  program.endMessage = ending + (failed ? "captured data not saved in '" + copy +
+                                              "': " + std::string(FailureText(*failed))
+                                        : "captured data saved in '" + copy + "'");
+  program.state.captureLines = 0;
 }
 
 }  // namespace horodial

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/platform.h"
+
 namespace horodial {
 
 struct TerminalContext;
@@ -22,7 +24,23 @@ std::string CaptureFileBytes(const TerminalContext& program, std::string_view ti
                              std::string_view date);
 
 // Asks whether to save, then saves or forgets the buffer; five seconds for
-// the answer to be read.
+// the answer to be read. A failed save asks again: try again, a copy in the
+// state folder, or none.
 void SaveCaptureBuffer(TerminalContext& program);
+
+// For an ending signal: the captured lines, if any, are saved in the state
+// folder, and endMessage says where (or why not) for standard error.
+void SaveCaptureOnEnd(TerminalContext& program, int signalNumber);
+
+// Runs the work; an ending signal during it saves the capture first.
+template <typename Work>
+void KeepingCaptureOnEnd(TerminalContext& program, Work&& work) {
+  try {
+    work();
+  } catch (const EndRequested& end) {
+    SaveCaptureOnEnd(program, end.signalNumber);
+    throw;
+  }
+}
 
 }  // namespace horodial

@@ -84,15 +84,8 @@ bool ReceivedWaiting(TerminalContext& program) {
   return program.serialLine.receiveHandling && CharsWaiting(program) >= 1;
 }
 
-}  // namespace
-
-std::string CaptureText(bool captureOn) {
-  return captureOn ? " <Alt-C>apture On " : " <Alt-C>apture Off ";
-}
-
-EntryPoint ManualTerminal(TerminalContext& program) {
-  program.step = kLineOpenStep;
-  SetUp(program);
+// Until Esc.
+void RunTerminal(TerminalContext& program) {
   std::string& key = program.state.lastKey;
   for (;;) {
     if (ReceivedWaiting(program)) {
@@ -104,7 +97,7 @@ EntryPoint ManualTerminal(TerminalContext& program) {
     PlaceCursor(program);
     key = program.platform.keyboard.PollKey();
     if (key.size() == kExtendedKeyLength) ExtendedKey(program);
-    if (key == kEscKey) return CloseTerminal(program);
+    if (key == kEscKey) return;
     if (key == kBackspaceKey) {
       BackspaceKey(program);
     } else if (!key.empty()) {
@@ -114,6 +107,21 @@ EntryPoint ManualTerminal(TerminalContext& program) {
       Idle(program, kNoDeadline, WakeOn::KeysAndLine);
     }
   }
+}
+
+}  // namespace
+
+std::string CaptureText(bool captureOn) {
+  return captureOn ? " <Alt-C>apture On " : " <Alt-C>apture Off ";
+}
+
+EntryPoint ManualTerminal(TerminalContext& program) {
+  program.step = kLineOpenStep;
+  KeepingCaptureOnEnd(program, [&] {
+    SetUp(program);
+    RunTerminal(program);
+  });
+  return CloseTerminal(program);
 }
 
 }  // namespace horodial

@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "main_menu_reading.h"
@@ -14,11 +12,6 @@ namespace horodial::e2e {
 namespace {
 
 constexpr Millis kCallTimeout{30000};
-
-std::string FileText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 TEST(InfoCallE2e, TerminalShowsTheServiceThenTheCaptureIsSaved) {
   ProgramRun run;

@@ -12,14 +12,10 @@
 #include "main_menu_reading.h"
 #include "piped_run.h"
 #include "program_run.h"
+#include "query_log.h"
 
 namespace horodial::e2e {
 namespace {
-
-using ::testing::Contains;
-using ::testing::HasSubstr;
-using ::testing::IsEmpty;
-using ::testing::Not;
 
 constexpr Millis kCallTimeout{30000};
 constexpr char kOffsetRow[] = "Offset from USNO time:   +197.000 s, not set";
@@ -28,16 +24,7 @@ TEST(QueryTest, WithoutATerminalLogsTheOffsetAndStepsNothing) {
   ScratchDir dir(FilesFor(SettingsFile::kPresent));
   const PipedResult run =
       RunPiped(HorodialCommand({"--simulate", "--query"}), dir.Path(), kCallTimeout);
-  ASSERT_TRUE(run.exitCode.has_value()) << "did not end; out:\n" << run.out;
-  EXPECT_EQ(*run.exitCode, 0) << run.err;
-  EXPECT_EQ(run.err, "");
-  const RunLog log = ReadLog(run.out);
-  EXPECT_THAT(log.malformed, IsEmpty());
-  ASSERT_FALSE(log.events.empty()) << run.out;
-  EXPECT_EQ(log.events.front(), "time call: dialling ATDT12027621594");
-  EXPECT_EQ(log.events.back(), "offset +197.000 s, not set") << run.out;
-  EXPECT_THAT(log.events, Not(Contains(HasSubstr("clock stepped")))) << run.out;
-  EXPECT_EQ(run.out.find('\x1b'), std::string::npos);
+  ExpectQueryLogged(run);
 }
 
 // On a terminal too the query makes the call by itself, with no menu first,

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <vector>
 
@@ -13,7 +14,8 @@ namespace horodial::e2e {
 std::vector<std::string> SettingsFolderEnvironment(const std::string& directory) {
   if (directory.empty()) return {};
   return {std::string("XDG_CONFIG_HOME=") + directory + "/" + kConfigHomeFolder,
-          std::string("HORODIAL_SYSTEM_DIR=") + directory + "/" + kSystemFolder};
+          std::string("HORODIAL_SYSTEM_DIR=") + directory + "/" + kSystemFolder,
+          std::string("XDG_STATE_HOME=") + directory + "/" + kStateHomeFolder};
 }
 
 std::vector<std::string> WithSettingsFolders(const std::string& directory,
@@ -21,6 +23,11 @@ std::vector<std::string> WithSettingsFolders(const std::string& directory,
   std::vector<std::string> all = SettingsFolderEnvironment(directory);
   all.insert(all.end(), entries.begin(), entries.end());
   return all;
+}
+
+std::string FileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 ScratchDir::ScratchDir(const Files& files) {

@@ -12,13 +12,18 @@ namespace horodial::e2e {
 // A run in a directory looks for its settings there, then in the folders
 // below it that stand for the user's config folder ("config", as
 // XDG_CONFIG_HOME) and the system's ("etc", as /etc/horodial), never in the
-// machine's own. The entries, NAME=value, for a run in the directory.
+// machine's own; copies of saves that fail go below "state" (as
+// XDG_STATE_HOME). The entries, NAME=value, for a run in the directory.
 inline constexpr char kConfigHomeFolder[] = "config";
 inline constexpr char kSystemFolder[] = "etc";
+inline constexpr char kStateHomeFolder[] = "state";
 std::vector<std::string> SettingsFolderEnvironment(const std::string& directory);
 // The entries before the given ones, which win.
 std::vector<std::string> WithSettingsFolders(const std::string& directory,
                                              const std::vector<std::string>& entries);
+
+// The whole file's bytes; "" when it cannot be read.
+std::string FileText(const std::string& path);
 
 class ScratchDir {
  public:

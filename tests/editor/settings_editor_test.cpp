@@ -329,11 +329,14 @@ TEST(SettingsEditor, FileCutShortIsDeletedAndItsValuesAreOffered) {
             "2\r\n0\r\n");
 }
 
-TEST(SettingsEditor, FailedSaveEndsTheRunAndLeavesTheOldFile) {
+// A save that fails keeps the old file and the edits: the copy chosen is
+// what the program goes on with.
+TEST(SettingsEditor, FailedSaveKeepsTheOldFileAndGoesOnWithTheCopy) {
   ProgramRunner runner;
   SettingsRecord settings = DefaultSettings();
   settings.identString = "OLD/X/Y";
   runner.PutSettingsFile(settings);
+  runner.TheProgram().settingsPlace.stateFolder = "state/horodial";
   const std::string oldFile = SavedFile(runner).value_or("");
   ASSERT_TRUE(runner.RunUntilText(kMenuText));
   runner.Press("r");
@@ -341,20 +344,21 @@ TEST(SettingsEditor, FailedSaveEndsTheRunAndLeavesTheOldFile) {
   TypeText(runner, "NEW\r");
   PressAll(runner, kKeepEveryField);
   ASSERT_TRUE(runner.RunUntilText(kTimeStandardText));
-  runner.World().files.FailNextWriteWith(failure::kPermissionDenied);
+  runner.World().files.FailWritesTo(kSettingsFileName, failure::kPermissionDenied);
   runner.Press("4");
-  ASSERT_TRUE(runner.RunUntilText("Hit any key"));
-  const std::string text = testing::ScreenText(runner.Screen());
-  EXPECT_NE(text.find("Error  70  occured, line  700 "), std::string::npos) << text;
-  EXPECT_NE(text.find("Permission denied in line 700 "), std::string::npos) << text;
-  runner.Press("x", std::chrono::seconds(2));
-  EXPECT_EQ(runner.RunToEnd(), 1);
+  ASSERT_TRUE(runner.RunUntilText("Settings not saved: Permission denied"));
+  runner.Press("s");
+  ASSERT_TRUE(runner.RunUntilText(kMenuText));
   EXPECT_EQ(SavedFile(runner), oldFile);
-  StringByteSource source(oldFile);
+  const std::optional<std::string> copy = runner.World().files.Contents("state/horodial/HD340.DAT");
+  ASSERT_TRUE(copy.has_value());
+  StringByteSource source(*copy);
   SettingsItemReader reader(source);
   SettingsRecord read;
   ReadSettingsItems(reader, read);
-  EXPECT_EQ(read.identString, "OLD/X/Y");
+  EXPECT_EQ(read.identString, "NEW");
+  EXPECT_EQ(read.timeStandard, 4);
+  EXPECT_EQ(runner.TheProgram().settings.identString, "NEW");
 }
 
 // An open serial line stays on its port: a new port number is saved and

@@ -264,21 +264,24 @@ TEST_F(SaveSettingsTest, WritesTheTenLinesWithTheChosenStandard) {
   EXPECT_EQ(program.settings.zoneName, "Pacific Daylight");
 }
 
-TEST_F(SaveSettingsTest, FailedWriteEndsWithStep700AndKeepsTheOldFile) {
+// A write that fails keeps the old file and asks; the copy chosen stands
+// for the file for the rest of the run, so the restart loads what was typed.
+TEST_F(SaveSettingsTest, FailedWriteKeepsTheOldFileAndTheCopyIsUsed) {
+  const std::string copy = "/state/horodial/HD340.DAT";
+  program.settingsPlace.stateFolder = "/state/horodial";
   world.files.Put(kSettingsFileName, kDefaultFile);
-  world.files.FailNextWriteWith(failure::kDiskFull);
-  world.keyboard.Press("x", std::chrono::seconds(5));
+  world.files.FailWritesTo(kSettingsFileName, failure::kDiskFull);
+  world.keyboard.Press("s", std::chrono::seconds(5));
   program.settings.identString = "NEW";
-  try {
-    SaveSettings(program, "3");
-    ADD_FAILURE() << "the failed write did not end the run";
-  } catch (const ProgramEnd& end) {
-    EXPECT_EQ(end.exitStatus, 1);
-  }
-  const ScreenFrame& frame = program.screen.Frame();
-  EXPECT_TRUE(RowStartsWith(frame, "Error  61  occured, line  700 "));
-  EXPECT_NE(testing::ScreenText(frame).find("Disk full in line 700 "), std::string::npos);
+  EXPECT_EQ(SaveSettings(program, "3"), EntryPoint::RestartFromSettings);
   EXPECT_EQ(world.files.Contents(kSettingsFileName), kDefaultFile);
+  EXPECT_EQ(world.files.Contents(copy), EncodeSettingsFile(program.settings));
+  EXPECT_EQ(program.settingsPlace.file, copy);
+  EXPECT_EQ(TrimRight(RowText(program.screen.Frame(), 12)),
+            std::string(17, ' ') + "Settings saved in '/state/horodial/HD340.DAT'");
+  program.settings = DefaultSettings();
+  LoadSettings(program);
+  EXPECT_EQ(program.settings.identString, "NEW");
 }
 
 }  // namespace

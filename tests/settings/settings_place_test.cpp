@@ -21,7 +21,8 @@ std::set<std::string> writable;
 const SettingsProbe kProbe{[](const std::string& path) { return existing.contains(path); },
                            [](const std::string& folder) { return writable.contains(folder); }};
 
-const SettingsLookup kLookup{"", "/home/ann/.config", "/etc/horodial", "/home/ann"};
+const SettingsLookup kLookup{"", "/home/ann/.config", "/etc/horodial", "/home/ann",
+                             "/home/ann/.local/state"};
 const std::string kHere = "HD340.DAT";
 const std::string kUsers = "/home/ann/.config/horodial/HD340.DAT";
 const std::string kSystems = "/etc/horodial/HD340.DAT";
@@ -111,6 +112,20 @@ TEST(SettingsPlace, FilesBesideTheSettingsFile) {
   EXPECT_EQ(BesideSettings(place, "usnocap1.txt"), "/usnocap1.txt");
   place.file = "sub/mine.dat";
   EXPECT_EQ(BesideSettings(place, "usnocap1.txt"), "sub/usnocap1.txt");
+}
+
+// Copies of saves that fail go to the program's folder in the state home,
+// whichever settings file is used; without a state home there is none.
+TEST(SettingsPlace, CopiesGoToTheStateFolder) {
+  existing = {};
+  writable = {};
+  SettingsLookup lookup = kLookup;
+  lookup.chosenFile = "/srv/x.dat";
+  SettingsPlace place = FindSettingsPlace(lookup, kProbe);
+  EXPECT_EQ(InStateFolder(place, FileNameOf(place.file)), "/home/ann/.local/state/horodial/x.dat");
+  lookup.stateHome = "";
+  place = FindSettingsPlace(lookup, kProbe);
+  EXPECT_EQ(InStateFolder(place, "usnocap1.txt"), "");
 }
 
 TEST(SettingsPlace, ShownPathsUseTildeAndLoseTheirMiddleWhenLong) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "base/failure.h"
+#include "support/run_ends.h"
 #include "terminal/capture.h"
 #include "terminal/terminal_fixture.h"
 
@@ -102,20 +103,95 @@ TEST_F(CaptureSaveTest, FullBufferIsSavedWhole) {
   EXPECT_TRUE(file->ends_with("\r\nL\r\n"));
 }
 
-// A write that fails replaces nothing, and the failure ends the run through
-// the trap's generic message at step 4000.
-TEST_F(CaptureSaveTest, FailedSaveLeavesTheEarlierFile) {
-  world.files.Put(kFileName, "EARLIER COPY\r\n");
-  world.files.FailNextWriteWith(failure::kDiskFull);
-  program.state.captureLines = 1;
-  program.captureBuffer[0] = "NEW\r\n";
-  Press("y", seconds(1));
-  Press("k", seconds(10));  // for the fatal report
-  EXPECT_THROW(SaveCaptureBuffer(program), ProgramEnd);
-  EXPECT_EQ(world.files.Contents(kFileName), "EARLIER COPY\r\n");
-  // At the cursor, after the question.
-  EXPECT_NE(testing::ScreenText(program.screen.Frame()).find("Error  61  occured, line  4000 "),
-            std::string::npos);
+// A write that fails replaces nothing and asks below the question; each
+// answer says where the buffer went, or that it was not saved.
+TEST_F(CaptureSaveTest, FailedSaveAsksAndKeepsTheBuffer) {
+  const std::string copy = "/state/horodial/usnocap1.txt";
+  program.settingsPlace.stateFolder = "/state/horodial";
+  const struct {
+    std::string answer;
+    std::string notice;
+    std::optional<std::string> file;
+    std::optional<std::string> copy;
+    std::int16_t linesAfter;
+  } cases[] = {
+      {"r", " Captured data saved in 'usnocap1.txt' ", "NEW", std::nullopt, 1},
+      {"s", " Captured data saved in '/state/horodial/usnocap1.txt' ", "EARLIER", "NEW", 1},
+      {"\x1B", "Buffer data not saved", "EARLIER", std::nullopt, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.answer);
+    world.files = sim::MemoryFiles{};
+    world.files.Put(kFileName, "EARLIER");
+    world.files.FailNextWriteWith(failure::kDiskFull);
+    program.state.captureLines = 1;
+    program.captureBuffer[0] = "NEW\r\n";
+    Press("y", seconds(1));
+    Press(c.answer, seconds(2));
+    SaveCaptureBuffer(program);
+    const auto body = [](const std::optional<std::string>& file) -> std::optional<std::string> {
+      if (!file || !file->starts_with("Recorded - ")) return file;
+      return file->substr(file->find("\r\n") + 2, 3);
+    };
+    EXPECT_EQ(body(world.files.Contents(kFileName)), c.file);
+    EXPECT_EQ(body(world.files.Contents(copy)), c.copy);
+    EXPECT_EQ(program.state.captureLines, c.linesAfter);
+    EXPECT_TRUE(AnyFrameShows("Captured data not saved: Disk full"));
+    const ScreenFrame& last = world.display.LastFrame();
+    EXPECT_EQ(TrimRight(RowText(last, 12, 20, 80)), TrimRight(c.notice));
+    for (int row = 13; row <= 17; ++row) EXPECT_EQ(TrimRight(RowText(last, row)), "") << row;
+  }
+}
+
+// A hang-up in the terminal or at its questions saves the lines captured
+// in the state folder and says so for standard error; nothing captured, or
+// a buffer saved already, saves nothing more.
+TEST(CaptureOnEnd, AHangUpSavesTheCaptureInTheStateFolder) {
+  const std::string copy = "/state/horodial/usnocap1.txt";
+  const std::string saidSaved = "ended by signal 1; captured data saved in '" + copy + "'";
+  enum class Where { Terminal, Question };
+  const struct {
+    const char* name;
+    Where where;
+    std::string arriving;
+    std::vector<std::string> keys;
+    bool fileFails;
+    bool copied;
+  } cases[] = {
+      {"in the terminal", Where::Terminal, "LINE\r", {}, false, true},
+      {"nothing captured", Where::Terminal, "HALF", {}, false, false},
+      {"at the question", Where::Question, "", {}, false, true},
+      {"at the failure's question", Where::Question, "", {"y"}, true, true},
+      {"after the save", Where::Question, "", {"y"}, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    sim::SimWorld world;
+    testing::HangUpAt hangUp(world.waiter, world.time, seconds(3));
+    Platform platform{world.display, world.keyboard, world.clock,  hangUp,
+                      world.files,   world.serial,   world.speaker};
+    Program program(platform);
+    testing::SetUpForCall(program, world.scriptedSerial);
+    program.settingsPlace.stateFolder = "/state/horodial";
+    program.state.captureOn = kTrue;
+    if (c.fileFails) world.files.FailWritesTo(kFileName, failure::kDiskFull);
+    world.scriptedSerial.Arrive(c.arriving, seconds(1));
+    for (const std::string& key : c.keys) world.keyboard.Press(key, seconds(2));
+    if (c.where == Where::Question) {
+      program.state.captureLines = 1;
+      program.captureBuffer[0] = "LINE\r\n";
+      EXPECT_THROW(SaveCaptureBuffer(program), EndRequested);
+    } else {
+      EXPECT_THROW(ManualTerminal(program), EndRequested);
+    }
+    const std::optional<std::string> saved = world.files.Contents(copy);
+    EXPECT_EQ(saved.has_value(), c.copied);
+    EXPECT_EQ(program.endMessage, c.copied ? saidSaved : "");
+    if (saved) {
+      EXPECT_TRUE(saved->starts_with("Recorded - ")) << *saved;
+      EXPECT_TRUE(saved->ends_with("\r\nLINE\r\n")) << *saved;
+    }
+  }
 }
 
 }  // namespace

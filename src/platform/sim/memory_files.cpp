@@ -24,8 +24,11 @@ std::unique_ptr<ByteSource> MemoryFiles::OpenForReading(const std::string& name)
 void MemoryFiles::WriteWhole(const std::string& name, std::string_view bytes) {
   if (writeFailure_) {
     const FailureNumber number = *writeFailure_;
-    writeFailure_.reset();
+    if (--failuresLeft_ <= 0) writeFailure_.reset();
     RaiseFailure(number);
+  }
+  if (const auto failing = failing_.find(name); failing != failing_.end()) {
+    RaiseFailure(failing->second);
   }
   files_[name] = std::string(bytes);
 }

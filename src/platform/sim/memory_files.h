@@ -22,14 +22,21 @@ class MemoryFiles final : public Files {
 
   std::optional<std::string> Contents(const std::string& name) const;
   void Put(const std::string& name, std::string bytes) { files_[name] = std::move(bytes); }
-  // The next write fails with this number and leaves the files as they were.
-  void FailNextWriteWith(FailureNumber number) { writeFailure_ = number; }
+  // The next writes fail with this number and leave the files as they were.
+  void FailNextWriteWith(FailureNumber number, int times = 1) {
+    writeFailure_ = number;
+    failuresLeft_ = times;
+  }
+  // Every write of this file fails so (a full disk, a folder not ours).
+  void FailWritesTo(const std::string& name, FailureNumber number) { failing_[name] = number; }
   // The folders asked for, in order.
   const std::vector<std::string>& FoldersMade() const { return folders_; }
 
  private:
   std::map<std::string, std::string> files_;
   std::optional<FailureNumber> writeFailure_;
+  int failuresLeft_ = 0;
+  std::map<std::string, FailureNumber> failing_;
   std::vector<std::string> folders_;
 };
 
