@@ -19,6 +19,7 @@
 #include "app/privilege_refusal.h"
 #include "app/program.h"
 #include "app/usage_text.h"
+#include "base/build_date.h"
 #include "clock/timing.h"
 #include "modem/serial_line.h"
 #include "platform/posix/current_dir_files.h"
@@ -92,6 +93,7 @@ void Prepare(Program& program, const CommandLine& line, const Machine& machine, 
   program.simulated = line.simulate && !UsesSystemClock(line);
   program.options.lineDelay = std::chrono::milliseconds(line.lineDelayMs);
   program.options.marksNeeded = line.marks;
+  program.options.bounds = StepBounds{BuildDate(), std::chrono::seconds(line.maxStepSeconds)};
   program.logReplies = line.verbose;
 }
 

@@ -90,6 +90,10 @@ constexpr LongOption kLongOptions[] = {
      [](CommandLine& l, const std::string& v) {
        return KeepNumber(l.maxCalls, v, 0, kMostDigits);
      }},
+    {"max-step", true, "seconds, 0 (no limit) to 999999",
+     [](CommandLine& l, const std::string& v) {
+       return KeepNumber(l.maxStepSeconds, v, 0, kMostDigits);
+     }},
     {"verbose", false, nullptr, SetFlag<&CommandLine::verbose>},
     {"show-keys", false, nullptr, SetFlag<&CommandLine::showKeys>},
     {"simulate", false, nullptr, SetFlag<&CommandLine::simulate>},

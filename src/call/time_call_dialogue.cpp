@@ -147,6 +147,7 @@ bool OnlyTimeSignalChars(std::string_view line) {
 EntryPoint TimeCallDialogue(CallContext& program) {
   program.step = kLineOpenStep;
   program.sample.reset();
+  program.timeRefused = false;
   const std::int32_t start = TimeoutStart(program, kDialogueSeconds);
   const ReadLimit limit = ReadLimitFromNow(program, kDialogueSeconds + kLineSilence);
   MarkSampler sampler(program.options.marksNeeded);

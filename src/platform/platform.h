@@ -79,6 +79,9 @@ class DosClock {
   virtual std::optional<std::chrono::seconds> MachineZoneOffset(UtcInstant /*at*/) {
     return std::nullopt;
   }
+  // A time the program would not set the clock to, and why: the machine's
+  // clock tells its system log, as it tells every step and refusal.
+  virtual void NoteNotSet(std::string_view /*why*/) {}
 };
 
 // What a wait is woken by besides its deadline. A wait must not be woken by

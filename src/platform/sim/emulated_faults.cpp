@@ -7,7 +7,7 @@ namespace horodial::sim {
 
 namespace {
 
-constexpr std::array<std::pair<SimFault, std::string_view>, 13> kNames{{
+constexpr std::array<std::pair<SimFault, std::string_view>, 14> kNames{{
     {SimFault::kSilentModem, "silent-modem"},
     {SimFault::kNoEcho, "no-echo"},
     {SimFault::kAbsentPort, "absent-port"},
@@ -21,6 +21,7 @@ constexpr std::array<std::pair<SimFault, std::string_view>, 13> kNames{{
     {SimFault::kNoMark, "no-mark"},
     {SimFault::kNeverHangsUp, "never-hangs-up"},
     {SimFault::kDcdForced, "dcd-forced"},
+    {SimFault::kEndlessLine, "endless-line"},
 }};
 
 constexpr std::array<SimFault, kNames.size()> FaultsOfTable() {

@@ -25,6 +25,8 @@ enum class SimFault : std::uint8_t {
   kNoMark,         // the on-time mark never follows a time-signal line
   kNeverHangsUp,   // the time line ignores control-D and has no call limit
   kDcdForced,      // the modem's stored profile has &C0: DCD always on
+  kEndlessLine,    // after its sign-on the time line sends characters without
+                   // a line end, 120 a second, and never hangs up
 };
 
 class FaultSet {
@@ -41,7 +43,8 @@ class FaultSet {
 
 // The option names, in kebab case: "silent-modem", "no-echo", "absent-port",
 // "no-carrier", "busy", "silent-service", "dropped-line", "line-noise",
-// "short-line", "bad-chars", "no-mark", "never-hangs-up", "dcd-forced".
+// "short-line", "bad-chars", "no-mark", "never-hangs-up", "dcd-forced",
+// "endless-line".
 std::optional<SimFault> SimFaultNamed(std::string_view name);
 std::string_view NameOf(SimFault fault);
 // Every fault, in the order above (for a help text).

@@ -14,6 +14,11 @@ namespace {
 namespace chr = std::chrono;
 
 constexpr std::uint8_t kEndOfTransmission = 4;
+// One second of the endless line: 120 characters, none of them a line end.
+constexpr std::string_view kEndlessSecond =
+    "noise on the line, no line end. noise on the line, no line end. "
+    "noise on the line, no line end. noise on the line, no li";
+static_assert(kEndlessSecond.size() == 120);
 
 // The text of one second, and how many of its characters have arrived when
 // the mark's carriage return has (counted as if the mark were there when
@@ -45,7 +50,7 @@ TimeLine::TimeLine(const WorldUtc& utc, FaultSet faults, Delay connectedAt)
     signalsOver_ = true;
     return;
   }
-  if (!faults.Has(SimFault::kNeverHangsUp)) {
+  if (!faults.Has(SimFault::kNeverHangsUp) && !faults.Has(SimFault::kEndlessLine)) {
     signalsEnd_ = connectedAt + kTimeCallLimit;
     sender_.SayGoodbye(*signalsEnd_, kTimeUp);
   }
@@ -67,6 +72,11 @@ void TimeLine::QueueSignalsThrough(Delay until) {
 void TimeLine::QueueNextSignal() {
   const chr::sys_seconds second = nextSecond_;
   nextSecond_ += chr::seconds{1};
+  if (faults_.Has(SimFault::kEndlessLine)) {
+    queuedThrough_ = utc_.WorldTimeAt(second);
+    sender_.Queue(queuedThrough_, kEndlessSecond);
+    return;
+  }
   const Burst burst = BurstFor(second, index_, faults_);
   const Delay at = utc_.WorldTimeAt(second) - LineTiming::DurationOf(burst.onTimeChars);
   if (at < signalsFrom_) return;
@@ -80,7 +90,10 @@ void TimeLine::QueueNextSignal() {
 }
 
 void TimeLine::Receive(std::uint8_t byte, Delay at) {
-  if (byte != kEndOfTransmission || closing_ || faults_.Has(SimFault::kNeverHangsUp)) return;
+  if (byte != kEndOfTransmission || closing_ || faults_.Has(SimFault::kNeverHangsUp) ||
+      faults_.Has(SimFault::kEndlessLine)) {
+    return;
+  }
   closing_ = true;
   signalsEnd_ = at + kReplyDelay;
   sender_.SayGoodbye(*signalsEnd_, kGoodbye);
