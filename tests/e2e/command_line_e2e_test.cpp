@@ -72,12 +72,11 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{"VersionWithLetters", {"/a", "--version", "r"}, 0, {"3.41"}, 1},
         OptionCase{"UnknownOption", {"--bogus"}, 2, {"unrecognized option '--bogus'"}, 1},
         OptionCase{"UnknownAfterKnown", {"--show-keys", "--nonsense"}, 2, {"--nonsense"}, 1},
-        OptionCase{
-            "Ambiguous",
-            {"--ma=3"},
-            2,
-            {"option '--ma' is ambiguous; possibilities: '--marks' '--max-calls' '--max-step'"},
-            1},
+        OptionCase{"Ambiguous",
+                   {"--max=3"},
+                   2,
+                   {"option '--max' is ambiguous; possibilities: '--max-calls' '--max-step'"},
+                   1},
         OptionCase{"WordForTheTail", {"bar"}, 2, {"unexpected argument 'bar'"}, 0},
         OptionCase{"DeviceForTheTail", {"/dev/ttyACM0"}, 2, {"'/dev/ttyACM0' is a device"}, 0},
         // Echoed raw, these would clear the screen, ring and start a CSI.
