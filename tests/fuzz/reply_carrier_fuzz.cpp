@@ -4,6 +4,7 @@
 // numeric code) was received; what the watcher says never depends on how the received bytes
 // were cut into pieces.
 
+#include <cctype>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -49,7 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         pieces.Received(piece.bytes);
         for (const char c : piece.bytes) {
           bytes.Received(std::string_view(&c, 1));
-          receivedSinceHangUp += static_cast<char>(c & 0x7F);  // the line is 7-bit
+          // The line is 7-bit, and result words are read in any case.
+          receivedSinceHangUp += static_cast<char>(std::toupper(c & 0x7F));
         }
         break;
       case Piece::Kind::kWritten:
