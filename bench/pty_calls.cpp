@@ -20,7 +20,8 @@ namespace {
 namespace chr = std::chrono;
 
 // The service's UTC less the host's.
-constexpr chr::seconds kShift = chr::hours{2} + chr::minutes{3} + chr::seconds{17};
+// Within the step a call makes without a second call's agreement.
+constexpr chr::seconds kShift = chr::minutes{13} + chr::seconds{17};
 // A call that has not ended by then is stopped (SIGALRM).
 constexpr unsigned kCallLimitSeconds = 120;
 

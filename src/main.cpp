@@ -22,6 +22,7 @@
 #include "app/program.h"
 #include "app/usage_text.h"
 #include "base/visible_text.h"
+#include "base/build_date.h"
 #include "clock/timing.h"
 #include "modem/serial_line.h"
 #include "platform/posix/current_dir_files.h"
@@ -115,6 +116,7 @@ void Prepare(Program& program, const CommandLine& line, const Machine& machine, 
   program.options.marksNeeded = line.marks;
   program.options.ifUnsynced = line.ifUnsynced;
   program.options.force = line.force;
+  program.options.bounds = StepBounds{BuildDate(), std::chrono::seconds(line.maxStepSeconds)};
   program.logReplies = line.verbose;
 }
 

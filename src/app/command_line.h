@@ -32,8 +32,9 @@ struct CommandLine {
   bool query = false;
   bool verbose = false;  // without a terminal: the screen's rows too
   int lineDelayMs = 0;
-  int marks = 3;         // on-time marks whose median sets the clock
-  std::string timeLine;  // digits; empty: the start-up number
+  int marks = 3;              // on-time marks whose median sets the clock
+  int maxStepSeconds = 1000;  // the largest step made unasked; 0 for no limit
+  std::string timeLine;       // digits; empty: the start-up number
   std::string infoLine;
   std::vector<std::string> simFaults;  // names, checked by the simulated world
   std::string simUtc;                  // YYYY-MM-DDTHH:MM:SS, checked by the simulated world

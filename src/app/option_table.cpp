@@ -117,6 +117,10 @@ constexpr LongOption kLongOptions[] = {
      }},
     {"if-unsynced", false, nullptr, SetFlag<&CommandLine::ifUnsynced>},
     {"force", false, nullptr, SetFlag<&CommandLine::force>},
+    {"max-step", true, "seconds, 0 (no limit) to 999999",
+     [](CommandLine& l, const std::string& v) {
+       return KeepNumber(l.maxStepSeconds, v, 0, kMostDigits);
+     }},
     {"verbose", false, nullptr, SetFlag<&CommandLine::verbose>},
     {"show-keys", false, nullptr, SetFlag<&CommandLine::showKeys>},
     {"simulate", false, nullptr, SetFlag<&CommandLine::simulate>},

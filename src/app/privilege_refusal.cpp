@@ -53,6 +53,11 @@ std::string OptionRefusal(const CommandLine& line) {
                    "more than " + std::to_string(kPrivilegedLineDelayLimitMs) +
                        " ms would move the clock at will");
   }
+  if (line.maxStepSeconds == 0 || line.maxStepSeconds > kPrivilegedMaxStepSeconds) {
+    return Refused("--max-step=" + std::to_string(line.maxStepSeconds),
+                   "no limit, or one above " + std::to_string(kPrivilegedMaxStepSeconds) +
+                       " s, would let the line move the clock at will");
+  }
   if (line.lockDir != defaults.lockDir) {
     return Refused("--lock-dir", "the lock file goes in " + defaults.lockDir + " only");
   }

@@ -20,6 +20,8 @@ struct PrivilegeSeam {
 
 // The most --line-delay a privileged run accepts.
 inline constexpr int kPrivilegedLineDelayLimitMs = 1000;
+// A privileged run may narrow the step limit, never widen or lift it.
+inline constexpr int kPrivilegedMaxStepSeconds = 1000;
 
 // The first refusal, or "" when there is none (always for an unprivileged
 // run). A privileged run's serial devices are then their resolved paths,

@@ -52,6 +52,7 @@ std::string UsageText(const std::vector<std::string_view>& simFaults) {
          "                           the clock is unsynchronised (or 100 ms out)\n"
          "  --force                  step a clock that a time daemon or the kernel's\n"
          "                           phase-locked loop keeps (else: status 7)\n"
+         "  --max-step=SECONDS       the largest step made unasked, 0 for any (1000)\n"
          "  --verbose                without a terminal: log the screen's rows too\n"
          "  --show-keys              show the codes of each key as it is received\n"
          "  --simulate               the built-in simulated modems and time service\n"
@@ -63,12 +64,14 @@ std::string UsageText(const std::vector<std::string_view>& simFaults) {
          FaultLines(simFaults) +
          "Run with privileges from its file (setcap, set-user-ID), it refuses --simulate\n"
          "with --clock=system, serial devices that are no serial port, --line-delay above\n"
-         "1000, --lock-dir, -C and -f.\n"
+         "1000, --max-step of 0 or above 1000, --lock-dir, -C and -f.\n"
          "Esc leaves the menus; Ctrl-C ends at once, hanging up and restoring the\n"
          "terminal (at least 80x25). Without a terminal, standard output is a log of\n"
          "events. Exit status: 0 clock set (or read, or ended from the menu), 1 not set,\n"
          "2 usage, 3 output not written, 4 no privilege for an unattended run, 5 line\n"
-         "may still be up, 128+N signal N.\n";
+         "may still be up, 6 no settings file, 7 the clock is another program's, 8 the\n"
+         "service's time refused (before the build date, or a step over --max-step not\n"
+         "confirmed), 128+N signal N.\n";
 }
 
 std::string VersionText() {

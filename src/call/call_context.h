@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "clock/decoded_signal.h"
+#include "clock/step_bounds.h"
 #include "clock/time_sample.h"
 #include "errors/error_trap.h"
 
@@ -27,7 +28,13 @@ struct CallOptions {
   bool ifUnsynced = false;
   // A clock that another program keeps is stepped all the same.
   bool force = false;
+  // What a time from the line may do to the clock.
+  StepBounds bounds;
 };
+
+// The status of an unattended run whose last call's time was refused by
+// the bounds: before the build date, or a large step not confirmed.
+inline constexpr int kExitTimeRefused = 8;
 
 struct CallContext : TrapContext {
   using TrapContext::TrapContext;
@@ -42,6 +49,12 @@ struct CallContext : TrapContext {
   int exitStatus = 0;
   bool callSucceeded = false;  // the clock was set, or read in query mode
   bool firstCallNotesShown = false;
+  // A step over the limit that a call of this unattended run asked for and
+  // did not make, for the next call to confirm; callAgain makes that next
+  // call whatever the redials.
+  std::optional<Delay> unconfirmedStep;
+  bool callAgain = false;
+  bool timeRefused = false;  // by the bounds, in the call last made
 };
 
 }  // namespace horodial

@@ -1,6 +1,7 @@
 #include "call/call_ends.h"
 
 #include <string>
+#include <utility>
 
 #include "base/redial_counter.h"
 #include "base/step_numbers.h"
@@ -39,9 +40,9 @@ EntryPoint FinishTimeCall(CallContext& program) {
   ProgramState& state = program.state;
   if (state.autoMode != kFalse) {
     program.screen.SetWindowWhole();
-    if (!TakeRedial(state)) {
+    if (!std::exchange(program.callAgain, false) && !TakeRedial(state)) {
       program.CloseAllFiles();
-      program.exitStatus = program.callSucceeded ? 0 : 1;
+      program.exitStatus = program.callSucceeded ? 0 : program.timeRefused ? kExitTimeRefused : 1;
       return EntryPoint::EndProgram;
     }
     WaitSeconds(program, kRepeatPause);

@@ -41,8 +41,8 @@ void ShowWaited(CallContext& program, std::int32_t start, int& shown) {
 
 // A reply line during the wait: a result code is shown, and one that
 // refuses the call ends the wait.
-std::optional<CarrierWaitEnd> TakeReply(CallContext& program) {
-  const ReplyEnd end = ReadModemReply(program, program.replyText, kReplySeconds);
+std::optional<CarrierWaitEnd> TakeReply(CallContext& program, const ReadLimit& limit) {
+  const ReplyEnd end = ReadModemReply(program, program.replyText, kReplySeconds, nullptr, limit);
   if (end == ReplyEnd::kEsc) return CarrierWaitEnd{CarrierOutcome::kStopped, std::nullopt};
   if (program.replyText.empty()) return std::nullopt;
   LogReply(program, program.replyText);
@@ -66,13 +66,15 @@ void ShowModemResult(CallContext& program, ModemResult result) {
 // read in the pass before.
 CarrierWaitEnd CarrierWait(CallContext& program) {
   const std::int32_t start = TimeoutStart(program, kCarrierWaitSeconds);
+  // A reply that never ends its line is cut one silence after the wait.
+  const ReadLimit limit = ReadLimitFromNow(program, kCarrierWaitSeconds + kReplySeconds);
   int shown = -1;
   for (;;) {
     ShowWaited(program, start, shown);
     if (!TimeoutRunning(start, kCarrierWaitSeconds, SecondsNow(program)))
       return {CarrierOutcome::kTimedOut, std::nullopt};
     if (CharsWaiting(program) >= 1) {
-      if (const std::optional<CarrierWaitEnd> end = TakeReply(program)) return *end;
+      if (const std::optional<CarrierWaitEnd> end = TakeReply(program, limit)) return *end;
     }
     if (CarrierDetected(program)) return {CarrierOutcome::kConnected, std::nullopt};
     if (program.state.lastKey == kEscKey) return {CarrierOutcome::kStopped, std::nullopt};

@@ -8,6 +8,7 @@
 #include "call/call_ends.h"
 #include "call/clock_report.h"
 #include "call/countdown.h"
+#include "call/step_check.h"
 #include "clock/calendar.h"
 #include "clock/dos_clock_services.h"
 #include "clock/time_signal.h"
@@ -57,14 +58,36 @@ EntryPoint ReportOffset(CallContext& program) {
   return FinishTimeCall(program);
 }
 
-void Report(CallContext& program, const std::string& dateBefore) {
+// The report up to its last row, which says what the setting did.
+void ReportBeforeTheStep(CallContext& program, const std::string& dateBefore) {
   const DecodedSignal& s = program.signal;
   program.screen.PrintLine("");
   DropWaiting(program);
   WriteTimeRows(program.screen, s);
   WriteDateRows(program.screen, program.colours, s, dateBefore);
   program.screen.PrintLine("Computer date set to: " + SetDateText(s));
+}
+
+// A call from the menu shows the report first and asks before a large
+// step; otherwise the report follows the setting.
+EntryPoint StepAndReport(CallContext& program, Delay offset) {
+  const std::string dateBefore = DateText(program);
+  program.clockMoved = Delay::zero();
+  const bool asked =
+      program.state.autoMode == kFalse && StepTooLarge(program.options.bounds, offset);
+  if (asked) {
+    ReportBeforeTheStep(program, dateBefore);
+    if (!LargeStepAllowed(program, offset)) return StepRefusedByUser(program, offset);
+  }
+  const ClockSetResult set = StepClock(program, offset);
+  if (set != ClockSetResult::Accepted) return FormulationFailure(program, set);
+  if (!asked) ReportBeforeTheStep(program, dateBefore);
   program.screen.PrintLine(std::string(kClockMovedLabel) + SignedSecondsText(program.clockMoved));
+  LogEvent(program, "clock stepped by " + SignedSecondsText(program.clockMoved));
+  program.screen.Beep();
+  EndRedials(program.state);
+  program.callSucceeded = true;
+  return FinishTimeCall(program);
 }
 
 // The decoded time as the clock would take it.
@@ -92,18 +115,11 @@ EntryPoint SetClockFromSignal(CallContext& program) {
     return FormulationFailure(program);
   }
   program.step = kMonthTableStep;
+  const Delay offset = SampleOffset(program);
+  if (const auto refused = BoundsRefusal(program, offset)) return *refused;
   if (ZeroSecondsMode(settings.countdownDelay)) CountdownToMinute(program, s);
   if (program.options.query) return ReportOffset(program);
-  const std::string dateBefore = DateText(program);
-  program.clockMoved = Delay::zero();
-  const ClockSetResult set = StepClock(program, SampleOffset(program));
-  if (set != ClockSetResult::Accepted) return FormulationFailure(program, set);
-  Report(program, dateBefore);
-  LogEvent(program, "clock stepped by " + SignedSecondsText(program.clockMoved));
-  program.screen.Beep();
-  EndRedials(program.state);
-  program.callSucceeded = true;
-  return FinishTimeCall(program);
+  return StepAndReport(program, offset);
 }
 
 void LogTimeSignalLine(CallContext& program) {

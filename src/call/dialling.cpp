@@ -92,7 +92,7 @@ EntryPoint GiveUp(CallContext& program) {
   program.endMessage = "gave up after " + std::to_string(program.callsMade) +
                        " calls that did not set the clock (--max-calls)";
   LogEvent(program, program.endMessage);
-  program.exitStatus = 1;
+  program.exitStatus = program.timeRefused ? kExitTimeRefused : 1;
   return EntryPoint::EndProgram;
 }
 

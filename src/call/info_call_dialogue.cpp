@@ -33,10 +33,11 @@ bool PhaseOver(CallContext& program, std::int32_t start) {
 // as a missing sign-on; only Esc stops it.
 std::optional<EntryPoint> AwaitSignOn(CallContext& program) {
   const std::int32_t start = TimeoutStart(program, kPhaseSeconds);
+  const ReadLimit limit = ReadLimitFromNow(program, kPhaseSeconds + kLineSilence);
   program.lineReceived = kFalse;
   for (;;) {
     if (PhaseOver(program, start)) return FinishFailedCall(program, kNoSignOn);
-    const ReplyEnd end = ReadModemReply(program, program.replyText, kLineSilence);
+    const ReplyEnd end = ReadModemReply(program, program.replyText, kLineSilence, nullptr, limit);
     program.screen.PrintLine(program.replyText);
     if (end == ReplyEnd::kEsc) return StoppedByUser(program);
     if (program.lineReceived == kFalse) return FinishFailedCall(program, kNoSignOn);
@@ -47,17 +48,19 @@ std::optional<EntryPoint> AwaitSignOn(CallContext& program) {
   }
 }
 
-// Phase 2: the identification, its echo unread, then lines until one with
-// an asterisk or the end of the phase. Any whole line, or "HELLO", is the
+// Phase 2: the identification, its echo read (one silence at most), then
+// lines until one with an asterisk or the end of the phase. Any whole line, or "HELLO", is the
 // acknowledgement.
 EntryPoint AwaitAcknowledgement(CallContext& program) {
   SendLine(program, program.settings.identString);
-  ReadModemReply(program, program.replyText, kLineSilence);
+  ReadModemReply(program, program.replyText, kLineSilence, nullptr,
+                 ReadLimitFromNow(program, kLineSilence));
   program.screen.Print(program.replyText);
   const std::int32_t start = TimeoutStart(program, kAcknowledgementMarkSeconds);
+  const ReadLimit limit = ReadLimitFromNow(program, kPhaseSeconds + kLineSilence);
   program.lineReceived = kFalse;
   while (!PhaseOver(program, start)) {
-    ReadModemReply(program, program.replyText, kLineSilence);
+    ReadModemReply(program, program.replyText, kLineSilence, nullptr, limit);
     program.screen.PrintLine(program.replyText);
     if (Contains(program.replyText, "HELLO")) program.lineReceived = kTrue;
     if (Contains(program.replyText, "*")) break;

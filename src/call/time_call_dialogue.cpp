@@ -143,10 +143,13 @@ bool OnlyTimeSignalChars(std::string_view line) {
 // neither; a damaged or missing mark is passed over like a damaged line,
 // and the next second is awaited within the same limit. The limit is
 // tested before each read; past it, only the mark a line awaits is read.
+// No read goes on past the limit and one silence after it, whatever comes.
 EntryPoint TimeCallDialogue(CallContext& program) {
   program.step = kLineOpenStep;
   program.sample.reset();
+  program.timeRefused = false;
   const std::int32_t start = TimeoutStart(program, kDialogueSeconds);
+  const ReadLimit limit = ReadLimitFromNow(program, kDialogueSeconds + kLineSilence);
   MarkSampler sampler(program.options.marksNeeded);
   std::optional<PendingLine> pending;
   const bool carrierAtStart = CarrierDetected(program);
@@ -154,7 +157,7 @@ EntryPoint TimeCallDialogue(CallContext& program) {
     const bool pastLimit = !TimeoutRunning(start, kDialogueSeconds, SecondsNow(program));
     if (pastLimit && !pending) return NoSample(program, sampler);
     LineRead read{};
-    read.end = ReadModemReply(program, program.replyText, kLineSilence, &read.stamps);
+    read.end = ReadModemReply(program, program.replyText, kLineSilence, &read.stamps, limit);
     program.screen.Print(program.replyText);
     // Esc while the mark is awaited stops the call: the clock is never set
     // from a mark that was not seen.

@@ -19,7 +19,8 @@ bool OnlyTimeSignalChars(std::string_view line);
 // Shows every line from the time line and takes each clean time-signal
 // line with the on-time mark after it, until the marks give the call's
 // time sample; then sets the clock from it. Gives up after 20 seconds
-// (tested before each read) without setting anything.
+// (tested before each read, a read cut 30 seconds later at the latest)
+// without setting anything.
 EntryPoint TimeCallDialogue(CallContext& program);
 
 }  // namespace horodial

@@ -1,5 +1,7 @@
 #include "modem/reply_reader.h"
 
+#include <algorithm>
+
 #include "base/cp437_codes.h"
 #include "base/redial_counter.h"
 #include "base/step_numbers.h"
@@ -17,15 +19,24 @@ constexpr std::int16_t kSettleSeconds = 2;
 
 enum class ReadEnd { Characters, Esc, TimeOut };
 
+bool LimitPassed(LineContext& program, const std::optional<ReadLimit>& limit) {
+  return limit && PastDeadline(limit->start, limit->seconds, SecondsNow(program));
+}
+
 // Polls the line, the keyboard and the clock in that order until one says
 // something; sleeps between passes.
-ReadEnd AwaitCharacterOrEsc(LineContext& program, std::int16_t timeoutSeconds) {
+ReadEnd AwaitCharacterOrEsc(LineContext& program, std::int16_t timeoutSeconds,
+                            const std::optional<ReadLimit>& limit) {
   const std::int32_t start = TimeoutStart(program, timeoutSeconds);
   for (;;) {
     if (CharsWaiting(program) >= 1) return ReadEnd::Characters;
     if (program.platform.keyboard.PollKey() == kEscKey) return ReadEnd::Esc;
-    if (PastDeadline(start, timeoutSeconds, SecondsNow(program))) return ReadEnd::TimeOut;
-    Idle(program, UntilPastDeadline(program, start, timeoutSeconds), WakeOn::KeysAndLine);
+    if (PastDeadline(start, timeoutSeconds, SecondsNow(program)) || LimitPassed(program, limit)) {
+      return ReadEnd::TimeOut;
+    }
+    Delay sleep = UntilPastDeadline(program, start, timeoutSeconds);
+    if (limit) sleep = std::min(sleep, UntilPastDeadline(program, limit->start, limit->seconds));
+    Idle(program, sleep, WakeOn::KeysAndLine);
   }
 }
 
@@ -55,13 +66,17 @@ bool TakeWaiting(LineContext& program, std::string& reply, ReplyStamps* stamps) 
 
 }  // namespace
 
+ReadLimit ReadLimitFromNow(LineContext& program, std::int16_t seconds) {
+  return ReadLimit{TimeoutStart(program, seconds), seconds};
+}
+
 ReplyEnd ReadModemReply(LineContext& program, std::string& reply, std::int16_t timeoutSeconds,
-                        ReplyStamps* stamps) {
+                        ReplyStamps* stamps, std::optional<ReadLimit> limit) {
   StepScope scope(program.step, kProceduresStep);
   reply.clear();
   if (stamps != nullptr) *stamps = ReplyStamps{};
   for (;;) {
-    const ReadEnd end = AwaitCharacterOrEsc(program, timeoutSeconds);
+    const ReadEnd end = AwaitCharacterOrEsc(program, timeoutSeconds, limit);
     if (end == ReadEnd::Esc) {
       EndRedials(program.state);
       program.state.autoMode = kFalse;
@@ -70,7 +85,7 @@ ReplyEnd ReadModemReply(LineContext& program, std::string& reply, std::int16_t t
       return ReplyEnd::kEsc;
     }
     if (end == ReadEnd::TimeOut) break;
-    if (TakeWaiting(program, reply, stamps)) break;
+    if (TakeWaiting(program, reply, stamps) || LimitPassed(program, limit)) break;
   }
   const bool ended = !reply.empty() && reply.back() == '\r';
   if (ended) program.lineReceived = kTrue;

@@ -31,8 +31,20 @@ struct ReplyStamps {
   int charsTaken = 0;
 };
 
+// The latest moment a read may end, whatever arrives: a start mark taken
+// with TimeoutStart for `seconds`. A phase of a call gives each of its
+// reads the phase's own limit plus the read's silence, so that characters
+// without a carriage return cannot keep it going; a read cut there ends
+// as a time-out, with what it took so far and no line.
+struct ReadLimit {
+  std::int32_t start;
+  std::int16_t seconds;
+};
+ReadLimit ReadLimitFromNow(LineContext& program, std::int16_t seconds);
+
 ReplyEnd ReadModemReply(LineContext& program, std::string& reply, std::int16_t timeoutSeconds,
-                        ReplyStamps* stamps = nullptr);
+                        ReplyStamps* stamps = nullptr,
+                        std::optional<ReadLimit> limit = std::nullopt);
 
 // Waits up to 15 seconds for the modem to say something, then, two seconds
 // later, drops all it has said. Esc ends the wait and stays in lastKey.

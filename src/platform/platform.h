@@ -90,6 +90,9 @@ class DosClock {
   // How the clock is kept besides this program; nothing for a clock that
   // is the program's own.
   virtual std::optional<ClockDiscipline> Discipline() { return std::nullopt; }
+  // A time the program would not set the clock to, and why: the machine's
+  // clock tells its system log, as it tells every step and refusal.
+  virtual void NoteNotSet(std::string_view /*why*/) {}
 };
 
 // What a wait is woken by besides its deadline. A wait must not be woken by

@@ -131,6 +131,9 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"CallsNegative",
                   {"--max-calls=-1"},
                   "option '--max-calls' needs a whole number, 0 to 999999, not '-1'"},
+        ErrorCase{"StepLimitNotANumber",
+                  {"--max-step=1e4"},
+                  "option '--max-step' needs seconds, 0 (no limit) to 999999, not '1e4'"},
         ErrorCase{"DelayFraction",
                   {"--line-delay=1.5"},
                   "option '--line-delay' needs milliseconds, 0 to 999999, not '1.5'"},
@@ -138,9 +141,10 @@ INSTANTIATE_TEST_SUITE_P(
             "MarksZero", {"--marks=0"}, "option '--marks' needs a number from 1 to 9, not '0'"},
         ErrorCase{
             "DigitsOnly", {"--time-line=76-21"}, "option '--time-line' needs digits, not '76-21'"},
-        ErrorCase{"Ambiguous",
-                  {"--ma=3"},
-                  "option '--ma' is ambiguous; possibilities: '--marks' '--max-calls'"},
+        ErrorCase{
+            "Ambiguous",
+            {"--ma=3"},
+            "option '--ma' is ambiguous; possibilities: '--marks' '--max-calls' '--max-step'"},
         ErrorCase{"AmbiguousOfSix",
                   {"--sim"},
                   "option '--sim' is ambiguous; possibilities: '--simulate' '--sim-utc' "
@@ -185,6 +189,9 @@ TEST(CommandLine, NumbersAndCarrier) {
   EXPECT_EQ(calls.lineDelayMs, 85);
   EXPECT_EQ(calls.marks, 9);
   EXPECT_EQ(ParseCommandLine({}).maxCalls, -1);  // not given: the run decides
+  EXPECT_EQ(ParseCommandLine({}).maxStepSeconds, 1000);
+  EXPECT_EQ(ParseCommandLine({"--max-step=0"}).maxStepSeconds, 0);
+  EXPECT_EQ(ParseCommandLine({"--max-st", "86400"}).maxStepSeconds, 86400);
   EXPECT_EQ(line.tail, "A");
   EXPECT_EQ(ParseCommandLine({"--clock=virtual"}).clock, ClockChoice::Virtual);
 }

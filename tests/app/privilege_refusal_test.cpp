@@ -82,6 +82,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"ReplaceableEntry", {"--com1=/tmp/ttyS0"}, "--com1=/tmp/ttyS0", "others"},
         RefusalCase{"MissingDevice", {"--com1=/dev/ttyUSB7"}, "--com1=/dev/ttyUSB7", "not exist"},
         RefusalCase{"LongLineDelay", {"--line-delay=1001"}, "--line-delay=1001", "1000 ms"},
+        RefusalCase{"NoStepLimit", {"--max-step=0"}, "--max-step=0", "no limit"},
+        RefusalCase{"WiderStepLimit", {"--max-step", "1001"}, "--max-step=1001", "above 1000 s"},
         RefusalCase{"LockDir", {"--lock-dir=/tmp"}, "--lock-dir", "/run/lock"},
         RefusalCase{"Directory", {"-C", "/home/u"}, "-C/--directory", "settings file"},
         RefusalCase{"DirectoryLong", {"--directory=/home/u"}, "-C/--directory", "device"},
@@ -108,6 +110,8 @@ INSTANTIATE_TEST_SUITE_P(
                       AcceptedCase{"SerialPort", {"--com1=/dev/ttyS0", "--com2=/dev/ttyS1"}},
                       AcceptedCase{"DelayAtTheLimit", {"--line-delay=1000"}},
                       AcceptedCase{"DefaultLockDirSaid", {"--lock-dir=/run/lock"}},
+                      AcceptedCase{"NarrowerStepLimit", {"--max-step=60"}},
+                      AcceptedCase{"StepLimitAsItIs", {"--max-step=1000"}},
                       AcceptedCase{"Query", {"--query", "--marks=1"}}),
     testing::CaseName{});
 

@@ -439,3 +439,61 @@ TEST_F(LateReadTest, AMarkReadLateStillCountsFromItsArrival) {
 
 }  // namespace
 }  // namespace horodial
+
+namespace horodial {
+namespace {
+
+// A call from the menu whose step is over the limit: the report, then the
+// question on the row after it, and only Y makes the step.
+struct QuestionCase {
+  const char* name;
+  const char* answer;
+  const char* lastRow;
+  const char* dateAfter;
+};
+
+class LargeStepQuestionTest : public TimeCallTest,
+                              public ::testing::WithParamInterface<QuestionCase> {};
+
+TEST_P(LargeStepQuestionTest, AsksBeforeTheStep) {
+  const QuestionCase& c = GetParam();
+  // The worked example: the computer's date a day ahead of the service's.
+  program.options.bounds = StepBounds{{}, seconds(1000)};
+  LineEndingAt("47711 185 023045 UTC\r\n", milliseconds(900));
+  MarkAt(seconds(1));
+  world.display.RecordFrames();
+  world.keyboard.Press(c.answer, seconds(20));
+  world.keyboard.Press("x", seconds(40));
+  EXPECT_EQ(ServiceConnected(program), EntryPoint::RestartFromSettings);
+  EXPECT_EQ(DateText(program), c.dateAfter);
+  // The screen as it stood at the Disconnected prompt.
+  const ScreenFrame* prompt = nullptr;
+  for (const ScreenFrame& f : world.display.Recorded()) {
+    if (testing::ScreenShows(f, "Press any key to continue..")) prompt = &f;
+  }
+  ASSERT_NE(prompt, nullptr);
+  int question = 0;
+  for (int row = 2; row < kScreenRows; ++row) {
+    if (RowText(*prompt, row)
+            .starts_with("Step the clock by -86354.000 s? Y sets it, any other "
+                         "key leaves it")) {
+      question = row;
+    }
+  }
+  ASSERT_GT(question, 1) << testing::ScreenText(*prompt);
+  EXPECT_EQ(TrimRight(RowText(*prompt, question - 1)), "Computer date set to: 07-03-1989");
+  EXPECT_EQ(TrimRight(RowText(*prompt, question + 1)), c.lastRow);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, LargeStepQuestionTest,
+    ::testing::Values(QuestionCase{"Yes", "y", "Clock moved by:          -86354.000 s",
+                                   "07-03-1989"},
+                      QuestionCase{"No", "n", "Clock not set", "07-04-1989"},
+                      QuestionCase{"Esc", "\x1B", "Clock not set", "07-04-1989"}),
+    [](const ::testing::TestParamInfo<QuestionCase>& info) {
+      return std::string(info.param.name);
+    });
+
+}  // namespace
+}  // namespace horodial

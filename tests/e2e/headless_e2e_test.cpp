@@ -68,10 +68,11 @@ TEST(HeadlessTest, SilentModemEndsOnTheFatalReportWithAMessage) {
 namespace horodial::e2e {
 namespace {
 
-// 02:30:40 UTC on 5 July 1989 is 22:30:40 on 4 July in Eastern Daylight
-// Time; the simulated computer starts at 22:29:58.
-const std::vector<std::string> kWorkedWorld = {"--simulate", "--sim-utc=1989-07-05T02:30:40",
-                                               "--sim-clock=1989-07-05T02:29:58", "A"};
+// 02:30:40 UTC on 5 July 2089 is 22:30:40 on 4 July in Eastern Daylight
+// Time; the simulated computer starts at 22:29:58. (A date after every
+// build date: an earlier one the program would never use.)
+const std::vector<std::string> kWorkedWorld = {"--simulate", "--sim-utc=2089-07-05T02:30:40",
+                                               "--sim-clock=2089-07-05T02:29:58", "A"};
 
 TEST(HeadlessTest, UnattendedRunLogsItsCallAndTheStep) {
   ScratchDir dir(FilesFor(SettingsFile::kPresent));
@@ -85,10 +86,10 @@ TEST(HeadlessTest, UnattendedRunLogsItsCallAndTheStep) {
   ASSERT_EQ(events.size(), 4U) << run.out;
   EXPECT_EQ(events[0], "time call: dialling ATDT12027621594");
   EXPECT_EQ(events[1], "connected");
-  // The line of a second a little after 02:30:40 UTC on 5 July 1989: the
+  // The line of a second a little after 02:30:40 UTC on 5 July 2089: the
   // last of the marks whose median set the clock.
   EXPECT_TRUE(std::regex_match(
-      events[2], std::regex(R"(time-signal line: 47712 186 (0230[4-5]\d|02310\d) UTC)")))
+      events[2], std::regex(R"(time-signal line: 84237 186 (0230[4-5]\d|02310\d) UTC)")))
       << events[2];
   EXPECT_EQ(events[3], "clock stepped by +42.000 s");
   EXPECT_EQ(run.out.find('\x1b'), std::string::npos);
@@ -107,9 +108,9 @@ TEST(HeadlessTest, VerboseRunInAnotherFolderReportsTheScreensRows) {
   EXPECT_NE(run.out.find(" clock stepped by +42.000 s\n"), std::string::npos) << run.out;
   for (const char* line :
        {"\nComputer time was:       22:30:", "\nAdjusted USNO time is:   22:3",
-        "\nDays & Dates Adjusted to Local Time\n", "\nModified Julian Date is: 47711\n",
-        "\nDay of this year is:     185\n", "\nComputer Date was:    07-04-1989\n",
-        "\nAdjusted USN Date is: 07-04-1989\n", "\nComputer date set to: 07-04-1989\n",
+        "\nDays & Dates Adjusted to Local Time\n", "\nModified Julian Date is: 84236\n",
+        "\nDay of this year is:     185\n", "\nComputer Date was:    07-04-2089\n",
+        "\nAdjusted USN Date is: 07-04-2089\n", "\nComputer date set to: 07-04-2089\n",
         "\nClock moved by:          +42.000 s\n"}) {
     EXPECT_NE(run.out.find(line), std::string::npos) << line << "\nout:\n" << run.out;
   }

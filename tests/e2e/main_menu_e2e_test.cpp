@@ -80,7 +80,7 @@ namespace {
 // A row below the screen, so the whole report stays in view above the
 // prompt.
 TEST(UnattendedTest, SetsTheClockShowsTheReportAndEnds) {
-  ProgramRun run({"--sim-utc=1989-07-05T02:30:40", "--sim-clock=1989-07-05T02:29:58", "A"},
+  ProgramRun run({"--sim-utc=2089-07-05T02:30:40", "--sim-clock=2089-07-05T02:29:58", "A"},
                  kFrameRows + 1);
   PtyScreen& pty = run.pty;
   const auto status = pty.WaitForExit(Millis{30000});
@@ -90,7 +90,7 @@ TEST(UnattendedTest, SetsTheClockShowsTheReportAndEnds) {
   ExpectTerminalRestored(pty);
   // The report stays on the screen after the run.
   EXPECT_TRUE(pty.ScreenContains("Days & Dates Adjusted to Local Time")) << pty.ScreenText();
-  EXPECT_TRUE(pty.ScreenContains("Computer date set to: 07-04-1989")) << pty.ScreenText();
+  EXPECT_TRUE(pty.ScreenContains("Computer date set to: 07-04-2089")) << pty.ScreenText();
   EXPECT_TRUE(pty.ScreenContains("Connected to US Naval Observatory")) << pty.ScreenText();
   ExpectPromptBelowTheFrame(pty);
 }

@@ -27,8 +27,9 @@ inline std::string MenuClock24(const PtyScreen& pty) {
 
 // A simulated world whose true UTC starts at 12:00:00, 08:00:00 Eastern
 // Daylight, the start-up time standard: far enough from midnight for the
-// menu clock to be read as seconds of the day.
-inline constexpr char kSimMorning[] = "--sim-utc=2026-07-01T12:00:00";
+// menu clock to be read as seconds of the day; a date after every build
+// date, so that its time calls are believed.
+inline constexpr char kSimMorning[] = "--sim-utc=2089-07-01T12:00:00";
 inline constexpr int kSimMorningSeconds = 8 * 3600;
 // The shown second is rounded, and the program starts a little after the
 // test notes the time.

@@ -16,9 +16,10 @@
 namespace horodial::e2e {
 
 // The time service's UTC runs this far ahead of the host's, so the clock
-// the call sets differs visibly from the one the program starts with.
+// the call sets differs visibly from the one the program starts with;
+// within the step a call from the menu makes without asking.
 inline constexpr std::chrono::seconds kServiceShift =
-    std::chrono::hours{2} + std::chrono::minutes{3} + std::chrono::seconds{17};
+    std::chrono::minutes{13} + std::chrono::seconds{17};
 // The start-up time standard, Eastern Daylight: UTC - 4 h.
 inline constexpr std::chrono::hours kEasternDaylight{-4};
 

@@ -27,7 +27,8 @@ using pty_peer::MarkHabit;
 using pty_peer::PeerLog;
 using pty_peer::PeerProfile;
 
-constexpr chr::seconds kShift = chr::hours{1} + chr::minutes{47} + chr::seconds{23};
+// Within the step an unattended run makes without a second call.
+constexpr chr::seconds kShift = chr::minutes{11} + chr::seconds{23};
 constexpr double kOnTimeS = 0.010;
 
 enum class Clock {

@@ -108,8 +108,10 @@ INSTANTIATE_TEST_SUITE_P(Outputs, FullNonBlockingPipeTest,
                                  "Version", {"--version"}, "HORODIAL 3.41, Linux edition", 1500ms},
                              FullPipeCase{"Help", {"--help"}, "--version", 1500ms},
                              FullPipeCase{"UnattendedRun",
-                                          {"--simulate", "--sim-utc=1989-07-05T02:30:40",
-                                           "--sim-clock=1989-07-05T02:29:58", "A"},
+                                          // After every build date, which the
+                                          // program never sets a clock before.
+                                          {"--simulate", "--sim-utc=2089-07-05T02:30:40",
+                                           "--sim-clock=2089-07-05T02:29:58", "A"},
                                           " clock stepped by +42.",
                                           8000ms}),
                          [](const auto& info) { return std::string(info.param.name); });

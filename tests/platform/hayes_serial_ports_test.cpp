@@ -341,6 +341,7 @@ TEST(EmulatedSerialPortsFaults, NamesOfTheFaults) {
       {"no-mark", SimFault::kNoMark},
       {"never-hangs-up", SimFault::kNeverHangsUp},
       {"dcd-forced", SimFault::kDcdForced},
+      {"endless-line", SimFault::kEndlessLine},
       {"no-line-measure", SimFault::kNoLineMeasure},
       {"leap-warning", SimFault::kLeapWarning},
       {"unhealthy-service", SimFault::kUnhealthyService},
@@ -365,8 +366,8 @@ TEST(EmulatedSerialPortsFaults, AFaultSetHoldsEachFaultAddedToIt) {
   EXPECT_TRUE(faults.Has(SimFault::kAbsentPort));
   EXPECT_TRUE(faults.Has(SimFault::kNoEcho));
   EXPECT_FALSE(FaultSet{}.Has(SimFault::kNoEcho));
-  faults.Add(SimFault::kDcdForced);  // the last one
-  EXPECT_TRUE(faults.Has(SimFault::kDcdForced));
+  faults.Add(SimFault::kEndlessLine);  // the last one
+  EXPECT_TRUE(faults.Has(SimFault::kEndlessLine));
   EXPECT_FALSE(faults.Has(SimFault::kBadChars));
 }
 

@@ -111,6 +111,16 @@ TEST(ReplyCarrierTest, DroppingDtrLowersIt) {
   EXPECT_FALSE(replies.Carrier());
 }
 
+// A line the hang-up cut short is dropped: the line end of the next reply
+// does not make a CONNECT of it.
+TEST(ReplyCarrierTest, AHalfLineBeforeTheHangUpIsNoAnswer) {
+  ReplyCarrier replies;
+  replies.Received("\r\nCONNECT 12");
+  replies.HangUp();
+  replies.Received("00\r\nOK\r\n");
+  EXPECT_FALSE(replies.Carrier());
+}
+
 TEST(ReplyCarrierTest, WrittenTellsWhenADialLineEnds) {
   ReplyCarrier replies;
   EXPECT_FALSE(replies.Written("ATDT12"));

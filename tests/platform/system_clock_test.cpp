@@ -171,6 +171,21 @@ TEST(SystemClock, ARefusalIsLoggedAsAWarning) {
                         {kLogWarning, "could not set the clock: that needs CAP_SYS_TIME"}}));
 }
 
+// A time the bounds refuse is never asked of the clock; the system log
+// hears why.
+TEST(SystemClock, ATimeNotSetIsLoggedAsAWarning) {
+  StandInClock stand;
+  sim::VirtualTime time;
+  stand.time = &time;
+  SystemClock clock(stand.Calls());
+  clock.NoteNotSet("a step of +5000.000 s, more than the 1000 s allowed");
+  EXPECT_TRUE(stand.moves.empty());
+  EXPECT_EQ(
+      stand.logged,
+      (std::vector<std::pair<int, std::string>>{
+          {kLogWarning, "clock not set: a step of +5000.000 s, more than the 1000 s allowed"}}));
+}
+
 // The real sender: one datagram in the system log's form on the socket.
 TEST(SystemLog, SendsTheLineAsADatagram) {
   char dir[] = "/tmp/horodial-syslog-XXXXXX";

@@ -9,6 +9,10 @@ namespace horodial::pty_peer {
 
 namespace {
 
+// Longer than any line the service sends: characters that come without a
+// line end (a line that streams noise) are passed on in runs of this many.
+constexpr std::size_t kLongestLine = 64;
+
 bool IsTimeSignal(const Arrivals& line) {
   std::string text;
   for (const ArrivingChar& c : line) text += c.ch;
@@ -42,7 +46,12 @@ std::optional<Delay> ShapedFarEnd::HangUpAt() const {
 void ShapedFarEnd::Take(const sim::TimedByte& byte) {
   const char ch = static_cast<char>(byte.byte);
   current_.push_back(ArrivingChar{line_.Send(byte.at) + kPathDelay, ch});
-  if (ch == '\n') EndLine();
+  if (ch == '\n') {
+    EndLine();
+  } else if (current_.size() >= kLongestLine) {
+    if (signal_) Emit(*std::exchange(signal_, std::nullopt));
+    Emit(std::exchange(current_, {}));
+  }
 }
 
 // A time-signal line waits for the line after it: a mark line makes the

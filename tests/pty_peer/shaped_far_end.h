@@ -3,7 +3,8 @@
 // kPathDelay later than the service timed it (the peer runs the service
 // that far ahead, so each mark still arrives at its second), which leaves
 // time to reshape a second, its time-signal line and its mark line, before
-// the first of it goes out.
+// the first of it goes out. A run of characters without a line end is not
+// held back for one.
 
 #include <chrono>
 #include <deque>

@@ -76,9 +76,14 @@ bool ReplyCarrier::WrittenChar(char c) {
   return IsDialCommand(line);
 }
 
+// A line cut short by the hang-up is no answer to anything after it: a
+// half-received CONNECT must not raise the carrier when the next reply's
+// line end completes it.
 void ReplyCarrier::HangUp() {
   carrier_ = false;
   hangUpSent_ = false;
+  received_ = ResultLines{};
+  writtenLine_.clear();
 }
 
 }  // namespace horodial::posix

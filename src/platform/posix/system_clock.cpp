@@ -65,6 +65,10 @@ ClockSetResult SystemClock::Set(UtcInstant instant) {
   return permitted ? ClockSetResult::Refused : ClockSetResult::NotPermitted;
 }
 
+void SystemClock::NoteNotSet(std::string_view why) {
+  if (calls_.log) calls_.log(kLogWarning, "clock not set: " + std::string(why));
+}
+
 std::optional<chr::seconds> SystemClock::MachineZoneOffset(UtcInstant at) {
   const std::time_t seconds = TimespecOf(at).tv_sec;
   std::tm parts{};

@@ -28,6 +28,8 @@ class SystemClock final : public DosClock {
   // Needs the CAP_SYS_TIME privilege; without it: NotPermitted.
   ClockSetResult Set(UtcInstant instant) override;
   bool MaySet() override { return calls_.privileged(); }
+  // Said in the system log as a warning.
+  void NoteNotSet(std::string_view why) override;
   // The offset of the process's time zone (TZ) at the instant.
   std::optional<std::chrono::seconds> MachineZoneOffset(UtcInstant at) override;
   std::optional<ClockDiscipline> Discipline() override {

@@ -7,7 +7,7 @@ namespace horodial::sim {
 
 namespace {
 
-constexpr std::array<std::pair<SimFault, std::string_view>, 16> kNames{{
+constexpr std::array<std::pair<SimFault, std::string_view>, 17> kNames{{
     {SimFault::kSilentModem, "silent-modem"},
     {SimFault::kNoEcho, "no-echo"},
     {SimFault::kAbsentPort, "absent-port"},
@@ -21,6 +21,7 @@ constexpr std::array<std::pair<SimFault, std::string_view>, 16> kNames{{
     {SimFault::kNoMark, "no-mark"},
     {SimFault::kNeverHangsUp, "never-hangs-up"},
     {SimFault::kDcdForced, "dcd-forced"},
+    {SimFault::kEndlessLine, "endless-line"},
     {SimFault::kNoLineMeasure, "no-line-measure"},
     {SimFault::kLeapWarning, "leap-warning"},
     {SimFault::kUnhealthyService, "unhealthy-service"},

@@ -13,6 +13,12 @@ namespace {
 
 namespace chr = std::chrono;
 
+// One second of the endless line: 120 characters, none of them a line end.
+constexpr std::string_view kEndlessSecond =
+    "noise on the line, no line end. noise on the line, no line end. "
+    "noise on the line, no line end. noise on the line, no li";
+static_assert(kEndlessSecond.size() == 120);
+
 // The text of one second, and how many of its characters have arrived when
 // the mark's carriage return has (counted as if the mark were there when
 // the no-mark fault leaves it out).
@@ -56,6 +62,11 @@ void TimeLine::QueueSignalsThrough(Delay until) {
 void TimeLine::QueueNextSignal() {
   const chr::sys_seconds second = nextSecond_;
   nextSecond_ += chr::seconds{1};
+  if (faults_.Has(SimFault::kEndlessLine)) {
+    queuedThrough_ = utc_.WorldTimeAt(second);
+    sender_.Queue(queuedThrough_, kEndlessSecond);
+    return;
+  }
   const Burst burst = BurstFor(second, index_, faults_);
   const Delay at = utc_.WorldTimeAt(second) - LineTiming::DurationOf(burst.onTimeChars);
   if (at < signalsFrom_ || !call_.Sends(at)) return;

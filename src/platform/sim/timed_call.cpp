@@ -8,6 +8,11 @@ namespace {
 
 constexpr std::uint8_t kEndOfTransmission = 4;
 
+// The faults under which the line neither ends the call nor takes control-D.
+bool NeverHangsUp(FaultSet faults) {
+  return faults.Has(SimFault::kNeverHangsUp) || faults.Has(SimFault::kEndlessLine);
+}
+
 }  // namespace
 
 TimedCall::TimedCall(TimeServiceSender& sender, FaultSet faults, Delay connectedAt,
@@ -19,7 +24,7 @@ TimedCall::TimedCall(TimeServiceSender& sender, FaultSet faults, Delay connected
     over_ = true;
     return;
   }
-  if (!faults.Has(SimFault::kNeverHangsUp)) {
+  if (!NeverHangsUp(faults)) {
     end_ = connectedAt + kTimeCallLimit;
     sender_.SayGoodbye(*end_, texts_.timeUp);
   }
@@ -31,7 +36,7 @@ bool TimedCall::Sends(Delay at) {
 }
 
 void TimedCall::Received(std::uint8_t byte, Delay at) {
-  if (byte != kEndOfTransmission || closing_ || faults_.Has(SimFault::kNeverHangsUp)) return;
+  if (byte != kEndOfTransmission || closing_ || NeverHangsUp(faults_)) return;
   closing_ = true;
   end_ = at + kReplyDelay;
   sender_.SayGoodbye(*end_, texts_.goodbye);

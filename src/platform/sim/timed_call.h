@@ -1,8 +1,8 @@
 #pragma once
 // How a line of the time service that sends for a while paces its call:
 // the sign-on, the dropped-line fault, the call limit with its goodbye,
-// and the caller's control-D; the never-hangs-up fault takes away both
-// ends.
+// and the caller's control-D; the never-hangs-up and endless-line faults
+// take away both ends.
 
 #include <cstdint>
 #include <optional>

@@ -1,0 +1,80 @@
+// Every phase of a call ends at its limit plus one read's silence at the
+// latest, whatever the line sends: characters without a carriage return,
+// which restart each read's silence limit, cannot keep it going.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "app/program.h"
+#include "call/carrier_wait.h"
+#include "call/info_call_dialogue.h"
+#include "call/time_call_dialogue.h"
+#include "platform/sim/sim_world.h"
+#include "support/call_setup.h"
+#include "support/case_name.h"
+
+namespace horodial {
+namespace {
+
+using std::chrono::seconds;
+
+// Ten minutes of a wrong service at 120 characters a second.
+const std::string kStreamWithoutReturn(600 * 120, 'x');
+
+struct PhaseCase {
+  const char* name;
+  const char* before;  // whole lines the service sends first
+  std::function<void(Program&)> run;
+  Delay latestEnd;  // the phases' limits and one silence each, with rounding
+  Delay earliestEnd;
+};
+
+class PhaseLimitTest : public ::testing::TestWithParam<PhaseCase> {
+ protected:
+  PhaseLimitTest() : platform(world.platform()), program(platform) {
+    testing::SetUpForCall(program, world.scriptedSerial);
+    program.screen.SetWindow(2, 24);
+    // One redial left: a failed call dials again at once instead of
+    // waiting for a key.
+    program.state.redialsLeft = 1;
+  }
+
+  sim::SimWorld world;
+  Platform platform;
+  Program program;
+};
+
+TEST_P(PhaseLimitTest, EndsWhileTheLineStillStreams) {
+  const PhaseCase& c = GetParam();
+  world.scriptedSerial.ArriveAtLineSpeed(std::string(c.before) + kStreamWithoutReturn, Delay{0});
+  c.run(program);
+  const Delay ended = world.time.Now();
+  EXPECT_LE(ended, c.latestEnd);
+  EXPECT_GE(ended, c.earliestEnd);
+  // The cut read took no line: nothing streamed was taken for one.
+  EXPECT_EQ(program.lineReceived, kFalse);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Phases, PhaseLimitTest,
+    ::testing::Values(
+        // 20 s and one read of 30 s; the failed call's end drops what is
+        // waiting (2 s).
+        PhaseCase{"TimeCall", "", [](Program& p) { TimeCallDialogue(p); }, seconds(54),
+                  seconds(49)},
+        PhaseCase{"InfoSignOn", "", [](Program& p) { InfoCallDialogue(p); }, seconds(54),
+                  seconds(49)},
+        // The echo's read (30 s at most), then the acknowledgement's 20 s
+        // and one read.
+        PhaseCase{"InfoAcknowledgement", "PLS IDENTIFY\r\n",
+                  [](Program& p) { InfoCallDialogue(p); }, seconds(85), seconds(79)},
+        // 60 s and one reply's 3 s.
+        PhaseCase{"CarrierWait", "",
+                  [](Program& p) { EXPECT_EQ(CarrierWait(p).outcome, CarrierOutcome::kTimedOut); },
+                  seconds(64), seconds(62)}),
+    testing::CaseName{});
+
+}  // namespace
+}  // namespace horodial
