@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/posix/resize_signal.h"
 #include "platform/posix/restore_bytes.h"
 #include "platform/posix/signal_guard.h"
 #include "platform/posix/terminal_grow.h"
@@ -99,6 +100,7 @@ CursesSession::CursesSession() {
     throw std::runtime_error("cannot drive a terminal of type \"" + TerminalName() + "\"");
   }
   KeepEndingHandlers();
+  WatchResizeSignals();
   maskBefore_ = HoldBackResizes();
   SetInputModes();
   depth_ = StartColours();
