@@ -121,6 +121,7 @@ check-install:
 bench: test-build
 	for screen in title missing menu; do ./$(TEST_BUILD)/bench/bench_title_hold $$screen; done
 	./$(TEST_BUILD)/bench/bench_clock_accuracy 20
+	./$(TEST_BUILD)/bench/bench_terminal
 
 FORMAT_SOURCES = find src tests bench -name '*.cpp' -o -name '*.h'
 

@@ -23,6 +23,7 @@ Tone ToneFor(std::int16_t number) {
 }
 
 void PlayTone(SettingsContext& program, std::int16_t number) {
+  if (!program.platform.speaker.Sounds()) return;
   const Tone tone = ToneFor(number);
   program.platform.speaker.StartTone(tone.FrequencyHz(), tone.Length());
   SleepFor(program, tone.Length());

@@ -27,7 +27,7 @@ Tone ToneFor(std::int16_t number);
 struct SettingsContext;
 
 // Sounds tone 1, 2 or any other number (the low tone) and returns when it
-// has ended.
+// has ended; at once where the speaker cannot sound.
 void PlayTone(SettingsContext& program, std::int16_t number);
 
 }  // namespace horodial

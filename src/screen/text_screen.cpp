@@ -151,6 +151,11 @@ void TextScreen::ReleaseHeldRow() {
 }
 
 void TextScreen::ScrollWindow() {
+  if (bottom_ > top_) {
+    frame_.recentScrolls[frame_.scrollCount % kScrollsKept] = {static_cast<std::uint8_t>(top_),
+                                                               static_cast<std::uint8_t>(bottom_)};
+    ++frame_.scrollCount;
+  }
   for (int row = top_; row < bottom_; ++row) {
     for (int column = 1; column <= kScreenColumns; ++column) {
       frame_.At(row, column) = frame_.At(row + 1, column);

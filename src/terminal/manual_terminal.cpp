@@ -19,6 +19,11 @@ constexpr int kBottomTextRow = 24;
 constexpr char kAltCScanCode = 46;
 constexpr std::string_view kBackspaceKey = "\b";
 constexpr std::size_t kExtendedKeyLength = 2;
+// After received characters are shown, those that follow within this time
+// are shown together in the next frame: at 120 characters a second the
+// program then wakes some twenty times a second, not for each character.
+// Keys are read at once meanwhile.
+constexpr Delay kFrameGap = std::chrono::milliseconds(50);
 
 void PrintStatusLine(TerminalContext& program) {
   PrintAt(program.screen, kStatusRow, 1, " <Esc> to Close Terminal ");
@@ -87,9 +92,11 @@ bool ReceivedWaiting(TerminalContext& program) {
 // Until Esc.
 void RunTerminal(TerminalContext& program) {
   std::string& key = program.state.lastKey;
+  bool shownReceived = false;
   for (;;) {
     if (ReceivedWaiting(program)) {
       TerminalReceive(program);
+      shownReceived = true;
       continue;
     }
     if (program.terminalColumn == 0) program.terminalColumn = 1;
@@ -103,6 +110,9 @@ void RunTerminal(TerminalContext& program) {
     } else if (!key.empty()) {
       SendChars(program, key);
       KeepTerminalCursor(program);
+    } else if (shownReceived) {
+      Idle(program, kFrameGap, WakeOn::Keys);
+      shownReceived = false;
     } else {
       Idle(program, kNoDeadline, WakeOn::KeysAndLine);
     }

@@ -201,6 +201,37 @@ TEST_F(MainMenuTest, TicksEverySecondWithTheToneOfTheSecond) {
   EXPECT_FALSE(world->speaker.Sounding());
 }
 
+// A machine with nothing to sound on: the ticks cost no sleep, so the menu
+// waits once a second and nothing more.
+TEST_F(MainMenuTest, WithoutASoundDeviceTheTicksTakeNoSleep) {
+  struct SilentSpeaker final : Speaker {
+    void StartTone(double, Delay) override { ++started; }
+    void StopTone() override {}
+    bool Sounds() override { return false; }
+    int started = 0;
+  } silent;
+  struct WaitCounter final : sim::WaitObserver {
+    void OnWait(bool) override { ++waits; }
+    int waits = 0;
+  } counter;
+  Start({1989, 7, 4, 12, 0, 13, 0});
+  platform =
+      std::make_unique<Platform>(Platform{world->display, world->keyboard, world->clock,
+                                          world->waiter, world->files, world->serial, silent});
+  program = std::make_unique<Program>(*platform);
+  program->colours = ColourDisplayScheme();
+  program->settings = DefaultSettings();
+  program->trap.installed = true;
+  program->screen.SetWindowWhole();
+  world->waiter.SetObserver(&counter);
+  RunWithKeyAfter(seconds(10) + milliseconds(200));
+  EXPECT_EQ(silent.started, 0);
+  // The seconds 13 to 23 and the one with the key.
+  EXPECT_LE(counter.waits, 12);
+  EXPECT_GE(counter.waits, 10);
+  EXPECT_NE(RowText(Frame(), 3).find("12:00:23"), std::string::npos) << "the clock still runs";
+}
+
 TEST_F(MainMenuTest, SoundKeyTogglesTheTicksAndOnlyTheSoundLine) {
   Start({1989, 7, 4, 12, 0, 0, 0});
   world->keyboard.Press("s", milliseconds(1100));

@@ -110,7 +110,7 @@ TEST(ToneSpeaker, StopsOnRequestAndWhenItGoes) {
 }
 
 TEST(ToneSpeaker, WithoutADeviceIsSilentAndSaysNone) {
-  ToneSpeaker speaker(nullptr);
+  ToneSpeaker speaker(std::unique_ptr<ToneDevice>{});
   EXPECT_EQ(speaker.BackendName(), "none");
   speaker.StartTone(349, milliseconds(15));
   speaker.StartTone(-1, milliseconds(-1));
@@ -120,6 +120,35 @@ TEST(ToneSpeaker, WithoutADeviceIsSilentAndSaysNone) {
 bool IsVirtualConsole(int fd) {
   int mode = 0;
   return ::ioctl(fd, KDGETMODE, &mode) == 0;
+}
+
+// Opening a device can cost a great deal (a sound card's configuration),
+// so it waits for the first tone and happens once.
+TEST(ToneSpeaker, OpensItsDeviceWhenFirstNeededAndOnce) {
+  std::vector<std::string> log;
+  int opened = 0;
+  const auto opener = [&] {
+    ++opened;
+    return std::make_unique<RecordingDevice>(log);
+  };
+  {
+    ToneSpeaker unused(opener);
+    unused.StopTone();
+  }
+  EXPECT_EQ(opened, 0) << "a speaker that plays nothing opens nothing";
+  ToneSpeaker speaker(opener);
+  EXPECT_TRUE(speaker.Sounds());
+  speaker.StartTone(1000, milliseconds(15));
+  speaker.StartTone(2000, milliseconds(15));
+  EXPECT_EQ(opened, 1);
+  EXPECT_EQ(log.size(), 2U);
+  ToneSpeaker silent([&] {
+    ++opened;
+    return std::unique_ptr<ToneDevice>{};
+  });
+  EXPECT_FALSE(silent.Sounds());
+  EXPECT_FALSE(silent.Sounds());
+  EXPECT_EQ(opened, 2) << "a device that is missing is looked for once";
 }
 
 // A machine with a sound card, a PC speaker or a virtual console would

@@ -12,6 +12,7 @@
 namespace horodial {
 namespace {
 
+using std::chrono::microseconds;
 using std::chrono::milliseconds;
 using std::chrono::seconds;
 using testing::kAltC;
@@ -120,6 +121,28 @@ TEST_F(TerminalTest, CursorKeptFromOneUseToTheNext) {
   EXPECT_EQ(TrimRight(RowText(second, 24)), "");  // the screen was cleared in between
   EXPECT_EQ(second.cursorRow, 24);
   EXPECT_EQ(second.cursorColumn, 3);
+}
+
+// At 120 characters a second, each its own arrival, the screen follows in
+// frames of several characters; keys typed meanwhile still go out.
+TEST_F(TerminalTest, CharactersArrivingCloseTogetherShowInFewFrames) {
+  const std::string text = "TWENTY FOUR CHARACTERS..";
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    Arrive(text.substr(i, 1), seconds(1) + milliseconds(8) * static_cast<int>(i) +
+                                  microseconds(333) * static_cast<int>(i));
+  }
+  Press("k", seconds(1) + milliseconds(100));
+  EXPECT_EQ(RunUntilEscAt(seconds(2)), EntryPoint::RestartFromSettings);
+  EXPECT_EQ(TrimRight(RowText(LastTerminalFrame(), 24)), text);
+  EXPECT_EQ(line().Sent(), "k");
+  int framesWithPart = 0;
+  for (const ScreenFrame& frame : world.display.Recorded()) {
+    const std::string row = TrimRight(RowText(frame, 24));
+    if (!row.empty() && row != text) ++framesWithPart;
+  }
+  // 24 characters over 200 ms: a frame each 50 ms, not one a character.
+  EXPECT_GE(framesWithPart, 2);
+  EXPECT_LE(framesWithPart, 6);
 }
 
 // What waits when the terminal opens is dropped after two seconds; what

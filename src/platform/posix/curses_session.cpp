@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/posix/resize_signal.h"
 #include "platform/posix/restore_bytes.h"
 #include "platform/posix/signal_guard.h"
 #include "platform/posix/terminal_grow.h"
@@ -82,8 +83,8 @@ sigset_t HoldBackResizes() {
 CursesSession::CursesSession() {
   UseUtf8Locale();
   RequireTerminal();
-  if (const TerminalEntry entry = ExamineTerminalEntry(STDOUT_FILENO);
-      entry != TerminalEntry::kUsable) {
+  const TerminalDescription description = ReadTerminalDescription(STDOUT_FILENO);
+  if (const TerminalEntry entry = description.entry; entry != TerminalEntry::kUsable) {
     throw std::runtime_error(
         "cannot drive a terminal of type \"" + TerminalName() + "\"" +
         (entry == TerminalEntry::kNoCursorAddressing ? " (it cannot place the cursor)" : ""));
@@ -91,7 +92,7 @@ CursesSession::CursesSession() {
   // Before curses reads the size: a terminal that grows starts whole.
   AskToHoldWholeScreen(STDOUT_FILENO);
   // Saved before curses changes any mode, for a restore from a signal handler.
-  leaving_ = ReadLeavingStrings(STDOUT_FILENO);
+  leaving_ = description.leaving;
   SignalGuard::SetEmergencyRestore(STDOUT_FILENO, EmergencyRestoreBytes(leaving_));
   screen_ = newterm(nullptr, stdout, stdin);
   if (screen_ == nullptr) {
@@ -99,6 +100,7 @@ CursesSession::CursesSession() {
     throw std::runtime_error("cannot drive a terminal of type \"" + TerminalName() + "\"");
   }
   KeepEndingHandlers();
+  WatchResizeSignals();
   maskBefore_ = HoldBackResizes();
   SetInputModes();
   depth_ = StartColours();

@@ -7,13 +7,26 @@
 #include <stdexcept>
 
 #include "base/cp437_glyphs.h"
+#include "platform/posix/resize_signal.h"
 #include "platform/posix/size_notice.h"
+#include "platform/posix/write_all.h"
+#include "platform/posix/writer_capabilities.h"
 
 namespace horodial::posix {
 
 namespace {
 
 constexpr int kMaxBellsAtOnce = 8;
+
+// vid_puts tells curses of a pen already set; what it would write goes.
+int DiscardByte(int byte) { return byte; }
+
+attr_t AttributesOf(const CellLook& look) {
+  attr_t attributes = A_NORMAL;
+  if (look.bold) attributes |= A_BOLD;
+  if (look.reverse) attributes |= A_REVERSE;
+  return attributes;
+}
 
 cchar_t CellGlyph(ColourDepth depth, const Cell& cell) {
   const CellLook look = LookOf(depth, cell.fg, cell.bg);
@@ -25,7 +38,8 @@ cchar_t CellGlyph(ColourDepth depth, const Cell& cell) {
 
 }  // namespace
 
-FramePainter::FramePainter(ColourDepth depth) : depth_(depth), writer_(depth) {
+FramePainter::FramePainter(ColourDepth depth)
+    : depth_(depth), writer_(ReadWriterCapabilities(depth)) {
   pad_ = newpad(kScreenRows, kScreenColumns);
   if (pad_ == nullptr) throw std::runtime_error("cannot set up the screen");
   keypad(pad_, TRUE);
@@ -35,13 +49,16 @@ FramePainter::FramePainter(ColourDepth depth) : depth_(depth), writer_(depth) {
 FramePainter::~FramePainter() { delwin(pad_); }
 
 // While the repaint after a resize waits, the terminal may have become too
-// small for the frame, which drawn again would scroll off it.
-const ScreenFrame* FramePainter::FrameInView() const {
+// small for the frame, which drawn again would scroll off it. The size is
+// asked once more here, at the end, as a signal may still be on its way.
+const ScreenFrame* FramePainter::FrameInView() {
+  // A resize whose signal has not come in yet still counts.
+  TerminalResized();
   return showing_ == Showing::kFrame && last_ && HoldsWholeScreen(COLS, LINES) ? &*last_ : nullptr;
 }
 
 void FramePainter::Show(const ScreenFrame& frame) {
-  if (TerminalResized()) NoteResize();
+  if (TakeResizeSignal() && TerminalResized()) NoteResize();
   if (!resizes_.Waiting() && last_ && *last_ == frame) return;
   RingBells(frame.bellCount);
   last_ = frame;
@@ -49,10 +66,13 @@ void FramePainter::Show(const ScreenFrame& frame) {
   Paint(frame);
 }
 
-void FramePainter::NoteResize() { resizes_.Note(ResizeSettling::Clock::now()); }
+void FramePainter::NoteResize() {
+  resizes_.Note(ResizeSettling::Clock::now());
+  writer_.Resized(LINES, COLS);
+}
 
 void FramePainter::FollowSize() {
-  if (TerminalResized()) NoteResize();
+  if (TakeResizeSignal() && TerminalResized()) NoteResize();
   if (resizes_.Waiting() && RepaintDue() && last_) Paint(*last_);
 }
 
@@ -72,17 +92,15 @@ void FramePainter::Paint(const ScreenFrame& frame) {
   KeepPadSize();
   if (!HoldsWholeScreen(COLS, LINES)) {
     if (repaintAll_ || showing_ != Showing::kNotice) PaintNotice();
-  } else if (const std::vector<Place> changed = ChangedCells(frame);
-             repaintAll_ || showing_ != Showing::kFrame || !CanWriteAll(changed)) {
-    PaintFrame(frame, changed);
-  } else {
-    WriteChanges(frame, changed);
+  } else if (repaintAll_ || showing_ != Showing::kFrame || !WriteChanges(frame)) {
+    PaintFrame(frame);
   }
   repaintAll_ = false;
 }
 
 // Curses notices a new size only when it reads a key or refreshes, so a
-// frame that did not change would otherwise miss it.
+// frame that did not change would otherwise miss it. Asked only after a
+// SIGWINCH.
 bool FramePainter::TerminalResized() {
   winsize size{};
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) {
@@ -111,11 +129,12 @@ void FramePainter::PaintNotice() {
   clearok(curscr, TRUE);
   wnoutrefresh(stdscr);
   doupdate();
+  writer_.Resized(LINES, COLS);
   showing_ = Showing::kNotice;
 }
 
-void FramePainter::PaintFrame(const ScreenFrame& frame, const std::vector<Place>& changed) {
-  DrawIntoPad(frame, changed);
+void FramePainter::PaintFrame(const ScreenFrame& frame) {
+  DrawIntoPad(frame);
   // Clear what the notice or an old size left around the pad.
   werase(stdscr);
   wnoutrefresh(stdscr);
@@ -126,46 +145,44 @@ void FramePainter::PaintFrame(const ScreenFrame& frame, const std::vector<Place>
   pnoutrefresh(pad_, 0, 0, 0, 0, kScreenRows - 1, kScreenColumns - 1);
   doupdate();
   if (frame.cursorVisible) SetCursorVisible(true);
+  writer_.Drawn(frame);
   showing_ = Showing::kFrame;
 }
 
 // The pad follows too: curses draws from it after a stop and continue.
-void FramePainter::WriteChanges(const ScreenFrame& frame, const std::vector<Place>& changed) {
+bool FramePainter::WriteChanges(const ScreenFrame& frame) {
+  const std::optional<std::string> bytes = writer_.Update(frame);
+  if (!bytes) return false;
   if (!frame.cursorVisible) SetCursorVisible(false);
-  for (const Place& place : changed) {
-    writer_.Put(place.row - 1, place.column - 1, frame.At(place.row, place.column));
-  }
-  DrawIntoPad(frame, changed);
+  WriteAll(STDOUT_FILENO, bytes->data(), bytes->size());
+  TellCursesThePen();
+  DrawIntoPad(frame);
   PlaceCursor(frame);
-  writer_.MoveTo(getcury(pad_), getcurx(pad_));
   pnoutrefresh(pad_, 0, 0, 0, 0, kScreenRows - 1, kScreenColumns - 1);
-  writer_.Send();
   if (frame.cursorVisible) SetCursorVisible(true);
+  return true;
 }
 
-bool FramePainter::CanWriteAll(const std::vector<Place>& places) const {
-  return std::all_of(places.begin(), places.end(), [&](const Place& place) {
-    return writer_.CanWrite(place.row - 1, place.column - 1);
-  });
+// So that curses, for its own repaints and for endwin, knows the pen the
+// terminal has.
+void FramePainter::TellCursesThePen() {
+  const std::optional<CellLook>& pen = writer_.Pen();
+  if (!pen) return;
+  vid_puts(AttributesOf(*pen) | static_cast<attr_t>(COLOR_PAIR(pen->pair)),
+           static_cast<short>(pen->pair), nullptr, DiscardByte);
 }
 
-std::vector<FramePainter::Place> FramePainter::ChangedCells(const ScreenFrame& frame) const {
-  std::vector<Place> changed;
+// Row by row, only the rows that changed.
+void FramePainter::DrawIntoPad(const ScreenFrame& frame) {
   for (int row = 1; row <= kScreenRows; ++row) {
+    const Cell* cells = &frame.At(row, 1);
+    if (inPad_ && std::equal(cells, cells + kScreenColumns, &inPad_->At(row, 1))) continue;
     for (int column = 1; column <= kScreenColumns; ++column) {
-      if (!inPad_ || inPad_->At(row, column) != frame.At(row, column)) {
-        changed.push_back({row, column});
-      }
+      if (inPad_ && inPad_->At(row, column) == cells[column - 1]) continue;
+      const cchar_t glyph = CellGlyph(depth_, cells[column - 1]);
+      // The bottom-right cell reports ERR (no room to advance) but is drawn.
+      mvwadd_wch(pad_, row - 1, column - 1, &glyph);
     }
-  }
-  return changed;
-}
-
-void FramePainter::DrawIntoPad(const ScreenFrame& frame, const std::vector<Place>& changed) {
-  for (const Place& place : changed) {
-    const cchar_t glyph = CellGlyph(depth_, frame.At(place.row, place.column));
-    // The bottom-right cell reports ERR (no room to advance) but is drawn.
-    mvwadd_wch(pad_, place.row - 1, place.column - 1, &glyph);
   }
   inPad_ = frame;
 }

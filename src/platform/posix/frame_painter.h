@@ -1,19 +1,19 @@
 #pragma once
 // Shows frames: the whole screen through curses (an 80x25 pad refreshed
 // onto the cleared terminal) when it first shows and after a resize, the
-// cells that changed since straight to the terminal; cursor and bell, and
+// changes since (scrolls and cells) straight to the terminal in one write;
+// cursor and bell, and
 // a request to enlarge the terminal while it is too small for the screen.
 // The repaint after a resize waits until the resizes have settled.
 
 #include <cstdint>
 #include <optional>
-#include <vector>
 
 #include "base/screen_frame.h"
 #include "platform/platform.h"
-#include "platform/posix/cell_writer.h"
 #include "platform/posix/colour_plan.h"
 #include "platform/posix/curses_api.h"
+#include "platform/posix/frame_writer.h"
 #include "platform/posix/resize_settling.h"
 
 namespace horodial::posix {
@@ -41,32 +41,27 @@ class FramePainter {
   WINDOW* Pad() const { return pad_; }
   // The last frame, if it is on the terminal now or waits there for the
   // repaint after a resize, on a terminal that holds the whole screen.
-  const ScreenFrame* FrameInView() const;
+  const ScreenFrame* FrameInView();
 
  private:
   enum class Showing { kNothing, kFrame, kNotice };
-
-  struct Place {
-    int row;  // 1-based, in the frame
-    int column;
-  };
 
   bool TerminalResized();
   bool RepaintDue();
   void Paint(const ScreenFrame& frame);
   void RingBells(std::uint32_t bellCount);
   void PaintNotice();
-  void PaintFrame(const ScreenFrame& frame, const std::vector<Place>& changed);
-  void WriteChanges(const ScreenFrame& frame, const std::vector<Place>& changed);
-  bool CanWriteAll(const std::vector<Place>& places) const;
-  std::vector<Place> ChangedCells(const ScreenFrame& frame) const;
-  void DrawIntoPad(const ScreenFrame& frame, const std::vector<Place>& changed);
+  void PaintFrame(const ScreenFrame& frame);
+  // False, with nothing written, when curses must paint the frame.
+  bool WriteChanges(const ScreenFrame& frame);
+  void TellCursesThePen();
+  void DrawIntoPad(const ScreenFrame& frame);
   void PlaceCursor(const ScreenFrame& frame);
   void SetCursorVisible(bool visible);
   void KeepPadSize();
 
   ColourDepth depth_;
-  CellWriter writer_;
+  FrameWriter writer_;
   ResizeSettling resizes_;
   WINDOW* pad_ = nullptr;
   Showing showing_ = Showing::kNothing;

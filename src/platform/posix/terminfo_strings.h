@@ -5,10 +5,6 @@
 
 namespace horodial::posix {
 
-// The strings for leaving full-screen mode on the terminal $TERM names, as
-// far as its terminfo entry has them; all unset if there is no entry.
-LeavingStrings ReadLeavingStrings(int terminalFd);
-
 enum class TerminalEntry {
   kMissing,             // no terminfo entry for $TERM
   kNoCursorAddressing,  // it cannot move the cursor to a cell ("dumb", which
@@ -16,6 +12,14 @@ enum class TerminalEntry {
   kUsable,
 };
 
-TerminalEntry ExamineTerminalEntry(int terminalFd);
+struct TerminalDescription {
+  TerminalEntry entry = TerminalEntry::kMissing;
+  // The strings for leaving full-screen mode, as far as the entry has
+  // them; all unset if there is none.
+  LeavingStrings leaving;
+};
+
+// The terminal $TERM names, its entry read once.
+TerminalDescription ReadTerminalDescription(int terminalFd);
 
 }  // namespace horodial::posix

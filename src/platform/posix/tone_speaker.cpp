@@ -19,25 +19,39 @@ std::unique_ptr<ToneDevice> FirstWorkingDevice() {
 
 }  // namespace
 
-ToneSpeaker::ToneSpeaker() : device_(FirstWorkingDevice()) {}
+ToneSpeaker::ToneSpeaker() : open_(FirstWorkingDevice) {}
+
+ToneSpeaker::ToneSpeaker(Opener open) : open_(std::move(open)) {}
 
 ToneSpeaker::ToneSpeaker(std::unique_ptr<ToneDevice> device) : device_(std::move(device)) {}
+
+ToneDevice* ToneSpeaker::Device() {
+  if (open_) device_ = std::exchange(open_, nullptr)();
+  return device_.get();
+}
 
 ToneSpeaker::~ToneSpeaker() { StopTone(); }
 
 void ToneSpeaker::StartTone(double frequencyHz, Delay length) {
-  if (!device_) return;
+  ToneDevice* device = Device();
+  if (device == nullptr) return;
   if (frequencyHz > 0 && std::isfinite(frequencyHz) && length > Delay::zero()) {
-    device_->Start(frequencyHz, length);
+    device->Start(frequencyHz, length);
   } else {
-    device_->Stop();
+    device->Stop();
   }
 }
 
+// A device not yet opened is not sounding.
 void ToneSpeaker::StopTone() {
   if (device_) device_->Stop();
 }
 
-std::string_view ToneSpeaker::BackendName() const { return device_ ? device_->Name() : "none"; }
+bool ToneSpeaker::Sounds() { return Device() != nullptr; }
+
+std::string_view ToneSpeaker::BackendName() {
+  const ToneDevice* device = Device();
+  return device != nullptr ? device->Name() : "none";
+}
 
 }  // namespace horodial::posix
