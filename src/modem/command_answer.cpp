@@ -21,12 +21,19 @@ constexpr int kEmptyLinesPassed = 4;
 // information text), the same bound for the same reason.
 constexpr int kLinesBeforeResult = 16;
 
+// A command read also ends at twice its silence, whatever arrives: a modem
+// that streams characters without a line end cannot hold it for ever.
+ReadLimit CommandReadLimit(LineContext& program, std::int16_t silenceSeconds) {
+  return ReadLimitFromNow(program, static_cast<std::int16_t>(2 * silenceSeconds));
+}
+
 }  // namespace
 
 CommandAnswer ReadFirstAnswerLine(LineContext& program) {
   CommandAnswer answer;
   for (int empty = 0; empty < kEmptyLinesPassed; ++empty) {
-    const ReplyEnd end = ReadModemReply(program, program.replyText, kEchoSeconds);
+    const ReplyEnd end = ReadModemReply(program, program.replyText, kEchoSeconds, nullptr,
+                                        CommandReadLimit(program, kEchoSeconds));
     if (end == ReplyEnd::kEsc) {
       answer.stopped = true;
       return answer;
@@ -45,7 +52,8 @@ CommandAnswer ReadFirstAnswerLine(LineContext& program) {
 
 std::optional<ModemResult> ReadResultCode(LineContext& program, std::int16_t silenceSeconds) {
   for (int line = 0; line < kLinesBeforeResult; ++line) {
-    const ReplyEnd end = ReadModemReply(program, program.replyText, silenceSeconds);
+    const ReplyEnd end = ReadModemReply(program, program.replyText, silenceSeconds, nullptr,
+                                        CommandReadLimit(program, silenceSeconds));
     if (end == ReplyEnd::kEsc) break;
     if (!program.replyText.empty()) {
       LogReply(program, program.replyText);
@@ -60,7 +68,8 @@ bool AwaitResultCode(LineContext& program, std::initializer_list<ModemResult> wa
                      std::int16_t seconds) {
   const std::int32_t start = TimeoutStart(program, seconds);
   while (!PastDeadline(start, seconds, SecondsNow(program))) {
-    const ReplyEnd end = ReadModemReply(program, program.replyText, seconds);
+    const ReplyEnd end =
+        ReadModemReply(program, program.replyText, seconds, nullptr, ReadLimit{start, seconds});
     if (end == ReplyEnd::kEsc) return false;
     if (!program.replyText.empty()) LogReply(program, program.replyText);
     const auto result = ResultCodeOf(program.replyText);

@@ -11,6 +11,7 @@
 #include "call/carrier_wait.h"
 #include "call/info_call_dialogue.h"
 #include "call/time_call_dialogue.h"
+#include "modem/command_answer.h"
 #include "platform/sim/sim_world.h"
 #include "support/call_setup.h"
 #include "support/case_name.h"
@@ -73,7 +74,18 @@ INSTANTIATE_TEST_SUITE_P(
         // 60 s and one reply's 3 s.
         PhaseCase{"CarrierWait", "",
                   [](Program& p) { EXPECT_EQ(CarrierWait(p).outcome, CarrierOutcome::kTimedOut); },
-                  seconds(64), seconds(62)}),
+                  seconds(64), seconds(62)},
+        // A modem that streams in command mode: each command read ends at
+        // twice its silence (what it took counts as an answer, as a line
+        // that lost its return does), and the reads are counted.
+        PhaseCase{"CommandAnswer", "", [](Program& p) { ReadFirstAnswerLine(p); }, seconds(7),
+                  seconds(6)},
+        PhaseCase{"CommandResult", "",
+                  [](Program& p) { EXPECT_EQ(ReadResultCode(p, 3), std::nullopt); }, seconds(7),
+                  seconds(6)},
+        PhaseCase{"AwaitedResult", "",
+                  [](Program& p) { EXPECT_FALSE(AwaitResultCode(p, {ModemResult::kOk}, 5)); },
+                  seconds(6), seconds(5)}),
     testing::CaseName{});
 
 }  // namespace
