@@ -22,7 +22,15 @@ namespace {
 // How far the computer's clock is behind the service, as the sample
 // measured it, with the telephone path's delay added.
 Delay SampleOffset(const CallContext& program) {
-  return program.sample->Offset() + program.options.lineDelay;
+  return program.sample->Offset() + program.lineDelayUse.added;
+}
+
+// The ACTS advance used, on the screen's next row and in the log.
+void ReportAdvance(CallContext& program) {
+  const std::string text = LineDelayText(program.lineDelayUse);
+  if (text.empty()) return;
+  program.screen.PrintLine(text);
+  LogEvent(program, text);
 }
 
 // What the modem says meanwhile is dropped first (after the countdown the
@@ -51,6 +59,7 @@ EntryPoint ReportOffset(CallContext& program) {
   DropWaiting(program);
   WriteQueryRows(program.screen, s, offset);
   LogEvent(program, "offset " + SignedSecondsText(offset) + ", not set");
+  ReportAdvance(program);
   WriteDateRows(program.screen, program.colours, s, DateText(program));
   program.callSucceeded = true;
   EndRedials(program.state);
@@ -100,6 +109,7 @@ EntryPoint SetClockFromSignal(CallContext& program) {
   if (set != ClockSetResult::Accepted) return FormulationFailure(program, set);
   Report(program, dateBefore);
   LogEvent(program, "clock stepped by " + SignedSecondsText(program.clockMoved));
+  ReportAdvance(program);
   program.screen.Beep();
   EndRedials(program.state);
   program.callSucceeded = true;
