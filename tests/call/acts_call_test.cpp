@@ -121,14 +121,20 @@ TEST_P(ActsCallTest, SetsTheClockAsTheMarksAllow) {
 INSTANTIATE_TEST_SUITE_P(Acts, ActsCallTest, ::testing::ValuesIn(kActsCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// An unattended run with redials over a list of time-line numbers.
+void UseTimeLines(testing::ProgramRunner& runner, std::vector<std::string> numbers) {
+  runner.PutDefaultSettingsFile();
+  Program& program = runner.TheProgram();
+  program.serviceNumbers.timeLine = numbers.front();
+  program.options.timeLines = std::move(numbers);
+}
+
 // A list of numbers: the first answers nobody, so the second is dialled
 // at once, before any of the run's redials is taken.
 TEST(TimeLineList, FailedNumberGoesOnToTheNextBeforeARedial) {
   testing::ProgramRunner runner("AR", {2026, 12, 21, 10, 20, 0, 0});
-  runner.PutDefaultSettingsFile();
-  Program& program = runner.TheProgram();
-  program.serviceNumbers.timeLine = "5550000";
-  program.options.timeLines = {"5550000", "7621594"};
+  UseTimeLines(runner, {"5550000", "7621594"});
+  const Program& program = runner.TheProgram();
   const std::vector<std::string>& events = runner.World().display.Events();
   ASSERT_TRUE(runner.RunUntil(
       [&](const ScreenFrame&) { return Logged(events, "time call: dialling ATDT12027621594"); }));
@@ -142,10 +148,8 @@ TEST(TimeLineList, FailedNumberGoesOnToTheNextBeforeARedial) {
 // Every number failing: the redial starts the list again from its first.
 TEST(TimeLineList, RedialStartsTheListAgain) {
   testing::ProgramRunner runner("AR", {2026, 12, 21, 10, 20, 0, 0});
-  runner.PutDefaultSettingsFile();
+  UseTimeLines(runner, {"5550000", "5550001"});
   Program& program = runner.TheProgram();
-  program.serviceNumbers.timeLine = "5550000";
-  program.options.timeLines = {"5550000", "5550001"};
   program.options.maxCalls = 3;
   EXPECT_EQ(runner.RunToEnd(), 1);
   std::vector<std::string> dialled;
