@@ -1,7 +1,9 @@
 // How right the clock is once set, in runs of time calls on real time.
 // First to the emulated time service, each call in a world of its own:
 // straight, then over a telephone circuit of 90 ms each way (2 ms jitter)
-// without and with --line-delay=90.
+// without and with --line-delay=90, and to NIST's ACTS on the same circuit
+// with the marks echoed (the service measures the line) and without the
+// measurement (its standing 45 ms advance only).
 // Then through the real serial backend (termios, its reader thread, poll(2)
 // waits) to the emulated modem on pseudo-terminal pairs, announcing the
 // host's UTC plus a shift. For each call, the difference between the true
@@ -34,6 +36,12 @@ constexpr int kPtyCallsSideBySide = 4;
 const SimulatedSetup kCircuit{{std::chrono::milliseconds(90), std::chrono::milliseconds(2), 11},
                               {}};
 const SimulatedSetup kCircuitWithDelayGiven{kCircuit.circuit, std::chrono::milliseconds(90)};
+const SimulatedSetup kActsEchoed{kCircuit.circuit, {}, horodial::ServiceChoice::kNist, {}};
+const SimulatedSetup kActsUnmeasured{
+    kCircuit.circuit,
+    {},
+    horodial::ServiceChoice::kNist,
+    horodial::sim::FaultSet{horodial::sim::SimFault::kNoLineMeasure}};
 
 void PrintMarkLateness(std::vector<double> late) {
   if (late.empty()) return;
@@ -55,6 +63,11 @@ int main(int argc, char** argv) {
   simulatedSet &=
       PrintSummary("Simulated 90 ms circuit, USNO with --line-delay=90", "the program's thread",
                    RunSimulatedCalls(calls, kCircuitWithDelayGiven));
+  simulatedSet &= PrintSummary("Simulated 90 ms circuit, ACTS with the marks echoed",
+                               "the program's thread", RunSimulatedCalls(calls, kActsEchoed));
+  simulatedSet &=
+      PrintSummary("Simulated 90 ms circuit, ACTS without the line measured (45 ms advance)",
+                   "the program's thread", RunSimulatedCalls(calls, kActsUnmeasured));
   const PtyRun pty = RunPtyCalls(calls, kPtyCallsSideBySide);
   const bool ptySet = PrintSummary("Real serial backend on pseudo-terminals",
                                    "the process: program and reader threads", pty.results);

@@ -50,7 +50,9 @@ CallResult OneCall(int index, const SimulatedSetup& setup) {
       chr::sys_days{chr::year{1989} / 7 / 5} + chr::hours{2} + chr::milliseconds{137 * index};
   sim::TimeService service(
       sim::WorldUtc(time, utcStart),
-      sim::TimeServiceNumbers{std::string(kTimeLineNumber), std::string(kInfoLineNumber), ""}, {},
+      sim::TimeServiceNumbers{std::string(kTimeLineNumber), std::string(kInfoLineNumber),
+                              "4944774"},
+      setup.faults,
       sim::CircuitDelay{setup.circuit.oneWay, setup.circuit.jitter,
                         setup.circuit.seed + static_cast<std::uint64_t>(index)});
   sim::EmulatedSerialPorts line(time, sim::EmulatedPortSetup::Modem({}, &service));
@@ -64,6 +66,9 @@ CallResult OneCall(int index, const SimulatedSetup& setup) {
   Program program(platform);
   PrepareTimeCall(program);
   program.options.lineDelay = setup.lineDelay;
+  program.options.lineDelayGiven = setup.lineDelay != Delay::zero();
+  program.options.service = setup.service;
+  program.state.numberToDial = DefaultTimeLine(setup.service);
   line.Open(1);
 
   CallResult result;

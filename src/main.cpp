@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -80,9 +81,12 @@ struct Machine {
   int outputError = 0;     // errno of the write that lost standard output
 };
 
+// The first of the time-line numbers goes into the settings; the calls
+// try the rest after it.
 ServiceNumbers NumbersFrom(const CommandLine& line) {
   ServiceNumbers numbers;
-  if (!line.timeLine.empty()) numbers.timeLine = line.timeLine;
+  numbers.timeLine =
+      line.timeLines.empty() ? std::string(DefaultTimeLine(line.service)) : line.timeLines.front();
   if (!line.infoLine.empty()) numbers.infoLine = line.infoLine;
   return numbers;
 }
@@ -112,11 +116,14 @@ void Prepare(Program& program, const CommandLine& line, const Machine& machine, 
       line.maxCalls >= 0 ? line.maxCalls : (terminal ? 0 : kHeadlessMaxCalls);
   program.options.query = line.query;
   program.simulated = line.simulate && !UsesSystemClock(line);
-  program.options.lineDelay = std::chrono::milliseconds(line.lineDelayMs);
+  program.options.lineDelay = std::chrono::milliseconds(std::max(line.lineDelayMs, 0));
+  program.options.lineDelayGiven = line.lineDelayMs >= 0;
   program.options.marksNeeded = line.marks;
   program.options.ifUnsynced = line.ifUnsynced;
   program.options.force = line.force;
   program.options.bounds = StepBounds{BuildDate(), std::chrono::seconds(line.maxStepSeconds)};
+  program.options.service = line.service;
+  program.options.timeLines = line.timeLines;
   program.logReplies = line.verbose;
 }
 
@@ -199,7 +206,9 @@ bool FaultsFrom(const CommandLine& line, sim::FaultSet& faults) {
   return true;
 }
 
-// The simulated service's ACTS line answers this number.
+// The simulated service's time line and ACTS line answer the numbers that
+// the dialled digits end with, whatever --time-line says: another number
+// reaches nobody.
 constexpr char kSimActsLine[] = "4944774";
 
 sim::CircuitDelay CircuitOf(const CommandLine& line) {
@@ -224,7 +233,8 @@ void Equip(const CommandLine& line, const sim::FaultSet& faults, const SimStart&
   if (line.simulate) {
     machine.service = std::make_unique<sim::TimeService>(
         sim::WorldUtc(machine.worldTime, start.utc),
-        sim::TimeServiceNumbers{machine.numbers.timeLine, machine.numbers.infoLine, kSimActsLine},
+        sim::TimeServiceNumbers{std::string(kTimeLineNumber), machine.numbers.infoLine,
+                                kSimActsLine},
         faults, CircuitOf(line));
     machine.serial = std::make_unique<sim::EmulatedSerialPorts>(
         machine.worldTime, sim::EmulatedPortSetup::Modem(faults, machine.service.get()),
@@ -238,6 +248,9 @@ void Equip(const CommandLine& line, const sim::FaultSet& faults, const SimStart&
     if (posix::HasFilePrivilege()) port->RequireSerialPorts(posix::CheckSerialDevice);
     machine.serial = std::move(port);
   }
+  // The line format follows the service: ACTS answers 8 bits without parity.
+  machine.serial->SetLineFormat(line.service == ServiceChoice::kNist ? LineFormat::k8N1
+                                                                     : LineFormat::k7E1);
   if (UsesSystemClock(line)) {
     machine.clock = std::make_unique<posix::SystemClock>();
   } else {

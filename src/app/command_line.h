@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/program_state.h"
+#include "settings/settings_record.h"
 
 namespace horodial {
 
@@ -31,10 +32,12 @@ struct CommandLine {
   int maxCalls = -1;  // -1: not given
   bool query = false;
   bool verbose = false;  // without a terminal: the screen's rows too
-  int lineDelayMs = 0;
-  int marks = 3;              // on-time marks whose median sets the clock
-  int maxStepSeconds = 1000;  // the largest step made unasked; 0 for no limit
-  std::string timeLine;       // digits; empty: the start-up number
+  int lineDelayMs = -1;        // -1: not given
+  int marks = 3;               // on-time marks whose median sets the clock
+  int maxStepSeconds = 1000;   // the largest step made unasked; 0 for no limit
+  ServiceChoice service = ServiceChoice::kUsno;
+  // Digits, tried in order; empty: the service's own number.
+  std::vector<std::string> timeLines;
   std::string infoLine;
   std::vector<std::string> simFaults;  // names, checked by the simulated world
   std::string simUtc;                  // YYYY-MM-DDTHH:MM:SS, checked by the simulated world

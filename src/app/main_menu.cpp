@@ -107,7 +107,7 @@ void MainMenu(Program& program) {
   StepScope scope(program.step, kProceduresStep);
   MenuState menu;
   DrawMenuScreen(program.screen, program.colours, program.settings, ReadDosDate(program),
-                 menu.soundOn, program.simulated);
+                 menu.soundOn, program.simulated, program.options.service);
   for (;;) {
     ClockPass(program, menu);
     program.state.lastKey = RaisedKey(program.platform.keyboard.PollKey());

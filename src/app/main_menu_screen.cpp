@@ -79,6 +79,12 @@ void DrawConfigPanel(TextScreen& screen, const ColourScheme& colours,
   PrintAt(screen, 19, 48, std::string("[S]ound ") + (soundOn != kFalse ? "ON " : "0FF"));
 }
 
+void DrawServiceRow(TextScreen& screen, const ColourScheme& colours, ServiceChoice service) {
+  UseColour(screen, colours.panelColour);
+  PrintAt(screen, 12, 48,
+          std::string("Time Service ") + (service == ServiceChoice::kNist ? "NIST ACTS" : "USNO"));
+}
+
 void DrawDateLine(TextScreen& screen, const ColourScheme& colours, const DosDateTexts& date) {
   UseColour(screen, colours.clockColour);
   PrintAt(screen, 8, 38,
@@ -106,11 +112,12 @@ void DrawTickRow(TextScreen& screen, const ColourScheme& colours) {
 }
 
 void DrawMenuScreen(TextScreen& screen, const ColourScheme& colours, const SettingsRecord& settings,
-                    const DosDateTexts& date, Flag soundOn, bool simulated) {
+                    const DosDateTexts& date, Flag soundOn, bool simulated, ServiceChoice service) {
   UseColour(screen, colours.highlightColour);
   DrawMenuFrame(screen);
   DrawOptionsBox(screen, colours);
   DrawConfigPanel(screen, colours, settings, soundOn, kFalse, settings.countdownDelay);
+  DrawServiceRow(screen, colours, service);
   UseColour(screen, colours.normalColour);
   PrintAt(screen, 3, 10, "24 Hour Format");
   PrintAt(screen, 3, 47, "12 Hour Format");

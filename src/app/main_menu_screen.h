@@ -23,8 +23,11 @@ void DrawConfigPanel(TextScreen& screen, const ColourScheme& colours,
 void DrawDateLine(TextScreen& screen, const ColourScheme& colours, const DosDateTexts& date);
 void DrawSecondsScale(TextScreen& screen, const ColourScheme& colours);
 void DrawTickRow(TextScreen& screen, const ColourScheme& colours);
+// The configuration panel's row naming the time service called.
+void DrawServiceRow(TextScreen& screen, const ColourScheme& colours, ServiceChoice service);
 // Everything, in the order the screen is built.
 void DrawMenuScreen(TextScreen& screen, const ColourScheme& colours, const SettingsRecord& settings,
-                    const DosDateTexts& date, Flag soundOn, bool simulated);
+                    const DosDateTexts& date, Flag soundOn, bool simulated,
+                    ServiceChoice service = ServiceChoice::kUsno);
 
 }  // namespace horodial

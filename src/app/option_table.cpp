@@ -50,6 +50,20 @@ bool KeepFault(CommandLine& line, const std::string& value) {
   return true;
 }
 
+bool KeepService(CommandLine& line, const std::string& value) {
+  if (value != "usno" && value != "nist") return false;
+  line.service = value == "nist" ? ServiceChoice::kNist : ServiceChoice::kUsno;
+  return true;
+}
+
+// Each --time-line adds a number to the list.
+bool KeepTimeLine(CommandLine& line, const std::string& value) {
+  std::string number;
+  if (!KeepDigits(number, value)) return false;
+  line.timeLines.push_back(number);
+  return true;
+}
+
 bool KeepSimKernel(CommandLine& line, const std::string& value) {
   for (const char* known : {"synced", "unsynced", "pll", "daemon"}) {
     if (value == known) {
@@ -101,7 +115,8 @@ constexpr LongOption kLongOptions[] = {
     {"com2", true, "a device path", KeepTextIn<&CommandLine::com2>},
     {"lock-dir", true, "a directory", KeepTextIn<&CommandLine::lockDir>},
     {"clock", true, "system or virtual", KeepClock},
-    {"time-line", true, "digits", KeepDigitsIn<&CommandLine::timeLine>},
+    {"service", true, "usno or nist", KeepService},
+    {"time-line", true, "digits", KeepTimeLine},
     {"info-line", true, "digits", KeepDigitsIn<&CommandLine::infoLine>},
     {"carrier", true, "dcd or replies", KeepCarrier},
     {"query", false, nullptr, SetFlag<&CommandLine::query>},

@@ -3,11 +3,14 @@
 // decoded time signal and how the run ends.
 
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "clock/decoded_signal.h"
 #include "clock/step_bounds.h"
 #include "clock/time_sample.h"
 #include "errors/error_trap.h"
+#include "settings/settings_record.h"
 
 namespace horodial {
 
@@ -21,6 +24,7 @@ struct CallOptions {
   // Added to the announced time at the mark: the delay of the telephone
   // path and the modems.
   Delay lineDelay{0};
+  bool lineDelayGiven = false;
   // The on-time marks whose median sets the clock; 1 takes the first
   // plausible mark as it comes.
   int marksNeeded = kDefaultMarks;
@@ -30,6 +34,22 @@ struct CallOptions {
   bool force = false;
   // What a time from the line may do to the clock.
   StepBounds bounds;
+  // The service called; with NIST's the marks are echoed for the service
+  // to measure the line.
+  ServiceChoice service = ServiceChoice::kUsno;
+  // The time-line numbers in the order a failed call tries them; empty:
+  // only the settings' number.
+  std::vector<std::string> timeLines;
+};
+
+// How the line's delay entered the call's sample: the user's --line-delay
+// added on the time line; with ACTS the advance its mark was sent early by,
+// measured by the service ('#' marks) or its standing assumption ('*').
+enum class AdvanceKind { kNone, kMeasured, kAssumed };
+struct LineDelayUse {
+  Delay added{0};  // added to the sample's offset
+  AdvanceKind kind = AdvanceKind::kNone;
+  Delay advance{0};  // the service's advance, with ACTS
 };
 
 // The status of an unattended run whose last call's time was refused by
@@ -44,6 +64,7 @@ struct CallContext : TrapContext {
   // The call's one time sample, from which the clock is set, the offset
   // reported and the step logged.
   std::optional<TimeSample> sample;
+  LineDelayUse lineDelayUse;
   // The status the run ends with at EndProgram: an unattended run that
   // ends without having set the clock says so.
   int exitStatus = 0;

@@ -6,6 +6,7 @@
 #include "base/redial_counter.h"
 #include "base/step_numbers.h"
 #include "call/call_context.h"
+#include "call/time_line_list.h"
 #include "clock/timing.h"
 #include "modem/reply_reader.h"
 #include "modem/serial_line.h"
@@ -74,7 +75,7 @@ EntryPoint FinishFailedCall(CallContext& program, std::string_view message, std:
   SendLine(program, std::string(1, kEndOfTransmission));
   program.screen.PrintLine("");
   ProgramState& state = program.state;
-  if (TakeRedial(state)) {
+  if (TakeNextTimeLine(program) || TakeRedial(state)) {
     program.screen.Clear();
     return EntryPoint::DialService;
   }

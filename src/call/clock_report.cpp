@@ -42,6 +42,14 @@ void WriteDateRows(TextScreen& screen, const ColourScheme& colours, const Decode
   screen.PrintLine("Adjusted USN Date is: " + SetDateText(s));
 }
 
+std::string LineDelayText(const LineDelayUse& use) {
+  if (use.kind == AdvanceKind::kNone) return "";
+  const auto tenths = std::chrono::round<std::chrono::microseconds>(use.advance).count() / 100;
+  const std::string ms = std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + " ms";
+  if (use.kind == AdvanceKind::kMeasured) return "Line delay measured by the service: " + ms;
+  return "Line delay assumed by the service: " + ms + " (not measured)";
+}
+
 void WriteDump(TextScreen& screen, const ColourScheme& colours, const DecodedSignal& s) {
   UseColour(screen, colours.highlightColour);
   screen.PrintLine("Hours = " + s.hourText);

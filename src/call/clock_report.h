@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "call/call_context.h"
 #include "clock/decoded_signal.h"
 #include "screen/colour_scheme.h"
 #include "screen/text_screen.h"
@@ -24,6 +25,10 @@ void WriteDateRows(TextScreen& screen, const ColourScheme& colours, const Decode
 // Query mode's rows in place of the time rows: the computer's time, the
 // service's and the offset, with nothing set.
 void WriteQueryRows(TextScreen& screen, const DecodedSignal& s, std::chrono::nanoseconds offset);
+
+// The ACTS advance the sample used: "Line delay measured by the service:
+// 87.4 ms", or assumed for '*' marks; "" for the time line.
+std::string LineDelayText(const LineDelayUse& use);
 
 // The working values and the failure line, in the highlight colours.
 void WriteDump(TextScreen& screen, const ColourScheme& colours, const DecodedSignal& s);

@@ -23,7 +23,15 @@ namespace {
 // How far the computer's clock is behind the service, as the sample
 // measured it, with the telephone path's delay added.
 Delay SampleOffset(const CallContext& program) {
-  return program.sample->Offset() + program.options.lineDelay;
+  return program.sample->Offset() + program.lineDelayUse.added;
+}
+
+// The ACTS advance used, on the screen's next row and in the log.
+void ReportAdvance(CallContext& program) {
+  const std::string text = LineDelayText(program.lineDelayUse);
+  if (text.empty()) return;
+  program.screen.PrintLine(text);
+  LogEvent(program, text);
 }
 
 // What the modem says meanwhile is dropped first (after the countdown the
@@ -52,6 +60,7 @@ EntryPoint ReportOffset(CallContext& program) {
   DropWaiting(program);
   WriteQueryRows(program.screen, s, offset);
   LogEvent(program, "offset " + SignedSecondsText(offset) + ", not set");
+  ReportAdvance(program);
   WriteDateRows(program.screen, program.colours, s, DateText(program));
   program.callSucceeded = true;
   EndRedials(program.state);
@@ -84,6 +93,7 @@ EntryPoint StepAndReport(CallContext& program, Delay offset) {
   if (!asked) ReportBeforeTheStep(program, dateBefore);
   program.screen.PrintLine(std::string(kClockMovedLabel) + SignedSecondsText(program.clockMoved));
   LogEvent(program, "clock stepped by " + SignedSecondsText(program.clockMoved));
+  ReportAdvance(program);
   program.screen.Beep();
   EndRedials(program.state);
   program.callSucceeded = true;

@@ -11,6 +11,7 @@
 #include "call/first_call_notes.h"
 #include "call/info_call_dialogue.h"
 #include "call/time_call_dialogue.h"
+#include "call/time_line_list.h"
 #include "clock/timing.h"
 #include "modem/command_answer.h"
 #include "modem/serial_line.h"
@@ -30,7 +31,7 @@ constexpr std::string_view kLineMayBeUp = "The line may still be up";
 void DrawDialScreen(CallContext& program) {
   DrawFrameBox(program.screen, 9);
   program.SetColour(program.colours.highlightColour);
-  PrintAt(program.screen, 7, 5, "Dialing U.S. Naval Observatory");
+  PrintAt(program.screen, 7, 5, "Dialing " + std::string(ServiceName(program)));
   if (RedialInProgress(program.state)) {
     program.SetColour(program.colours.highlightColour);
     PrintAt(program.screen, 9, 5,
@@ -50,7 +51,7 @@ EntryPoint UnableToComplete(CallContext& program, std::string_view why) {
   PrintAt(program.screen, 9, 5, "Unable to Complete Call");
   WaitSeconds(program, kFailedCallPause);
   program.screen.Clear();
-  if (TakeRedial(program.state)) {
+  if (TakeNextTimeLine(program) || TakeRedial(program.state)) {
     return EntryPoint::DialService;
   }
   return EntryPoint::AfterCall;
@@ -123,7 +124,7 @@ EntryPoint DialService(CallContext& program) {
     return UnableToComplete(program,
                             "the line may still be up: the modem did not answer its escape");
   }
-  const std::string dial = program.settings.dialString + program.state.numberToDial;
+  const std::string dial = DialPrefix(program) + program.state.numberToDial;
   LogEvent(program, std::string(program.state.timeSetCall != kFalse ? "time" : "information") +
                         " call: dialling " + dial);
   SendLine(program, dial);
@@ -137,12 +138,20 @@ EntryPoint DialService(CallContext& program) {
   return AfterTheWait(program, CarrierWait(program));
 }
 
+// With a list of numbers the log names the one that answered.
 EntryPoint ServiceConnected(CallContext& program) {
-  LogEvent(program, "connected");
+  const bool fromList = program.state.timeSetCall != kFalse && program.options.timeLines.size() > 1;
+  LogEvent(program, fromList ? "connected to " + program.state.numberToDial : "connected");
   TextScreen& screen = program.screen;
   screen.Clear();
+  const std::string name =
+      program.options.service == ServiceChoice::kNist && program.state.timeSetCall != kFalse
+          ? "NIST Automated Computer Time Service"
+          : "US Naval Observatory";
+  const std::size_t stars = 71 - 16 - name.size();
   PrintAt(screen, 1, 1,
-          std::string(18, '*') + "  Connected to US Naval Observatory " + std::string(17, '*'));
+          std::string(stars - stars / 2, '*') + "  Connected to " + name + " " +
+              std::string(stars / 2, '*'));
   screen.SetWindow(2, 24);
   program.SetColour(program.colours.normalColour);
   if (program.state.timeSetCall != kFalse) return TimeCallDialogue(program);

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "base/step_numbers.h"
+#include "call/acts_marks.h"
 #include "call/call_context.h"
 #include "call/call_ends.h"
 #include "call/clock_setting.h"
@@ -65,8 +66,12 @@ EntryPoint FailBecause(CallContext& program, const std::string& reason) {
   return FinishFailedCall(program, kNoTimeSignal, reason);
 }
 
-EntryPoint NoSample(CallContext& program, const MarkSampler& sampler) {
-  return FailBecause(program, NoSampleReason(sampler));
+// At the limit a sample from ACTS's '*' marks stands in for the '#' ones
+// that did not come.
+EntryPoint AtTheLimit(CallContext& program, const MarkSampler& sampler, const ActsMarks& acts) {
+  if (acts.Assumed()) return SetClockFromActs(program, *acts.Assumed());
+  if (acts.OnlyUnhealthy()) return FailBecause(program, "the service reports itself unhealthy");
+  return FailBecause(program, NoSampleReason(acts.Heard() ? acts.Explaining() : sampler));
 }
 
 // The modem said the call is over, or the carrier it had is gone: no
@@ -119,6 +124,7 @@ std::optional<EntryPoint> TakeMark(CallContext& program, MarkSampler& sampler,
   }
   program.sample = sampler.Add(mark);
   if (!program.sample) return std::nullopt;
+  program.lineDelayUse = LineDelayUse{program.options.lineDelay};
   program.screen.PrintLine("");
   program.signal.computerTimeBefore = line.computerTimeBefore;
   program.signal.timeSignalLine = line.line;
@@ -139,7 +145,8 @@ bool OnlyTimeSignalChars(std::string_view line) {
   return line.find_first_not_of(kTimeSignalChars) == std::string_view::npos;
 }
 
-// Each line is a time-signal line, the mark of the line before, or
+// Each line is a time-signal line, the mark of the line before, an ACTS
+// time code (its own mark; with NIST's service its mark is echoed), or
 // neither; a damaged or missing mark is passed over like a damaged line,
 // and the next second is awaited within the same limit. The limit is
 // tested before each read; past it, only the mark a line awaits is read.
@@ -151,12 +158,15 @@ EntryPoint TimeCallDialogue(CallContext& program) {
   const std::int32_t start = TimeoutStart(program, kDialogueSeconds);
   const ReadLimit limit = ReadLimitFromNow(program, kDialogueSeconds + kLineSilence);
   MarkSampler sampler(program.options.marksNeeded);
+  ActsMarks acts(program.options.marksNeeded);
+  bool usnoHeard = false;
   std::optional<PendingLine> pending;
   const bool carrierAtStart = CarrierDetected(program);
   for (;;) {
     const bool pastLimit = !TimeoutRunning(start, kDialogueSeconds, SecondsNow(program));
-    if (pastLimit && !pending) return NoSample(program, sampler);
+    if (pastLimit && !pending) return AtTheLimit(program, sampler, acts);
     LineRead read{};
+    read.stamps.echoMarks = program.options.service == ServiceChoice::kNist;
     read.end = ReadModemReply(program, program.replyText, kLineSilence, &read.stamps, limit);
     program.screen.Print(program.replyText);
     // Esc while the mark is awaited stops the call: the clock is never set
@@ -168,11 +178,16 @@ EntryPoint TimeCallDialogue(CallContext& program) {
       if (auto next = TakeMark(program, sampler, *line, read.stamps)) return *next;
       continue;
     }
-    if (pastLimit) return NoSample(program, sampler);
+    if (pastLimit) return AtTheLimit(program, sampler, acts);
+    if (read.end == ReplyEnd::kLine && acts.Take(program, program.replyText, read.stamps)) {
+      if (acts.Measured()) return SetClockFromActs(program, *acts.Measured());
+      continue;
+    }
     if (!LongEnoughWithUtc(program.replyText)) continue;
     if (!OnlyTimeSignalChars(program.replyText)) continue;
     pending = TakeTimeSignal(program, read);
     if (!pending) return WrongFields(program);
+    if (!std::exchange(usnoHeard, true)) LogEvent(program, "service: USNO (its time-signal line)");
   }
 }
 

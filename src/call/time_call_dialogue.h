@@ -17,10 +17,10 @@ bool LongEnoughWithUtc(std::string_view reply);
 bool OnlyTimeSignalChars(std::string_view line);
 
 // Shows every line from the time line and takes each clean time-signal
-// line with the on-time mark after it, until the marks give the call's
-// time sample; then sets the clock from it. Gives up after 20 seconds
-// (tested before each read, a read cut 30 seconds later at the latest)
-// without setting anything.
+// line with the on-time mark after it, or each ACTS time code, until the
+// marks give the call's time sample; then sets the clock from it. Gives up
+// after 20 seconds (tested before each read, a read cut 30 seconds later at
+// the latest) without setting anything.
 EntryPoint TimeCallDialogue(CallContext& program);
 
 }  // namespace horodial

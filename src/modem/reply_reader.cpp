@@ -45,7 +45,9 @@ void Stamp(LineContext& program, char c, ReplyStamps& stamps) {
   if (!stamps.first && c == '\n') return;
   const UtcInstant arrived = LastCharArrival(program);
   if (!stamps.first) stamps.first = arrived;
-  if (c == '*' && !stamps.asterisk) {
+  const bool mark = c == '*' || c == '#';
+  if (mark && stamps.echoMarks) SendChars(program, std::string_view(&c, 1));
+  if (mark && !stamps.asterisk) {
     stamps.asterisk = arrived;
     stamps.charsBeforeAsterisk = stamps.charsTaken;
   }
@@ -74,7 +76,11 @@ ReplyEnd ReadModemReply(LineContext& program, std::string& reply, std::int16_t t
                         ReplyStamps* stamps, std::optional<ReadLimit> limit) {
   StepScope scope(program.step, kProceduresStep);
   reply.clear();
-  if (stamps != nullptr) *stamps = ReplyStamps{};
+  if (stamps != nullptr) {
+    const bool echo = stamps->echoMarks;
+    *stamps = ReplyStamps{};
+    stamps->echoMarks = echo;
+  }
   for (;;) {
     const ReadEnd end = AwaitCharacterOrEsc(program, timeoutSeconds, limit);
     if (end == ReadEnd::Esc) {

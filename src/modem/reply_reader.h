@@ -22,9 +22,13 @@ enum class ReplyEnd { kLine, kTimeOut, kEsc };
 
 // When the characters of one read arrived at the port, on the computer's
 // clock: the first taken other than a line feed left from the line before,
-// and the first asterisk with how many characters came before it. Counts
-// run from that first character and include line feeds.
+// and the first on-time mark character (an asterisk, or the '#' of a
+// measured ACTS mark) with how many characters came before it. Counts run
+// from that first character and include line feeds. With echoMarks (kept
+// from read to read) each mark character goes back to the line the moment
+// it is taken, for the service to measure the line's round trip.
 struct ReplyStamps {
+  bool echoMarks = false;
   std::optional<UtcInstant> first;
   std::optional<UtcInstant> asterisk;
   int charsBeforeAsterisk = 0;

@@ -1,6 +1,7 @@
 #pragma once
-// One serial port with a modem on it: 1200 bit/s, 7 data bits, even parity,
-// 1 stop bit, no flow control, DTR on and RTS off while open.
+// One serial port with a modem on it: 1200 bit/s, 7 data bits, even parity
+// (or 8 data bits without parity), 1 stop bit, no flow control, DTR on and
+// RTS off while open.
 
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +12,10 @@
 #include "platform/platform.h"
 
 namespace horodial {
+
+// The character format of the line: 7 data bits with even parity, or 8
+// without parity; both take 10 bits a character with the start and stop bits.
+enum class LineFormat { k7E1, k8N1 };
 
 class SerialPort {
  public:
@@ -23,6 +28,9 @@ class SerialPort {
     RaiseFailure(failure::kDeviceUnavailable);
   }
   virtual bool IsOpen() const = 0;
+  // The format the next Open sets up (7E1 until told otherwise). A backend
+  // whose line has no bits to choose ignores it.
+  virtual void SetLineFormat(LineFormat /*format*/) {}
   // The bytes go out on the line as they are; raises 52 when closed.
   virtual void Write(std::string_view bytes) = 0;
   // Received characters waiting, 7-bit, oldest first; nothing is lost while

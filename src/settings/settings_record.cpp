@@ -12,6 +12,10 @@ std::string EditCharSet() {
   return set;
 }
 
+std::string_view DefaultTimeLine(ServiceChoice service) {
+  return service == ServiceChoice::kNist ? kNistTimeLineNumber : kTimeLineNumber;
+}
+
 SettingsRecord DefaultSettings(const ServiceNumbers& numbers) {
   SettingsRecord s;
   s.portName = "COM1:";

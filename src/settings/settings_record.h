@@ -31,6 +31,13 @@ struct SettingsRecord {
 // names others; and the characters the editor and the terminal accept.
 inline constexpr std::string_view kTimeLineNumber = "7621594";
 inline constexpr std::string_view kInfoLineNumber = "5550159";
+// The time service called: the USNO's time line, or NIST's Automated
+// Computer Time Service in Boulder, (303) 494-4774, dialled with its area
+// code after a dial string whose trailing "202" is dropped.
+enum class ServiceChoice { kUsno, kNist };
+inline constexpr std::string_view kNistTimeLineNumber = "3034944774";
+inline constexpr std::string_view kUsnoAreaCode = "202";
+std::string_view DefaultTimeLine(ServiceChoice service);
 struct ServiceNumbers {
   std::string timeLine{kTimeLineNumber};
   std::string infoLine{kInfoLineNumber};

@@ -141,6 +141,9 @@ INSTANTIATE_TEST_SUITE_P(
             "MarksZero", {"--marks=0"}, "option '--marks' needs a number from 1 to 9, not '0'"},
         ErrorCase{
             "DigitsOnly", {"--time-line=76-21"}, "option '--time-line' needs digits, not '76-21'"},
+        ErrorCase{"ServiceChoice",
+                  {"--service=acts"},
+                  "option '--service' needs usno or nist, not 'acts'"},
         ErrorCase{
             "Ambiguous",
             {"--ma=3"},
@@ -177,7 +180,7 @@ TEST(CommandLine, TakesOutLongOptions) {
 TEST(CommandLine, NumbersAndCarrier) {
   const CommandLine line =
       ParseCommandLine({"--time-line=7621594", "--info-line=5551234", "--carrier=replies", "A"});
-  EXPECT_EQ(line.timeLine, "7621594");
+  EXPECT_EQ(line.timeLines, std::vector<std::string>{"7621594"});
   EXPECT_EQ(line.infoLine, "5551234");
   EXPECT_EQ(line.carrier, CarrierChoice::Replies);
   EXPECT_EQ(ParseCommandLine({"--carrier=dcd"}).carrier, CarrierChoice::Dcd);
@@ -192,8 +195,22 @@ TEST(CommandLine, NumbersAndCarrier) {
   EXPECT_EQ(ParseCommandLine({}).maxStepSeconds, 1000);
   EXPECT_EQ(ParseCommandLine({"--max-step=0"}).maxStepSeconds, 0);
   EXPECT_EQ(ParseCommandLine({"--max-st", "86400"}).maxStepSeconds, 86400);
+  EXPECT_EQ(ParseCommandLine({}).lineDelayMs, -1);
+  EXPECT_EQ(ParseCommandLine({"--line-delay=0"}).lineDelayMs, 0);
   EXPECT_EQ(line.tail, "A");
   EXPECT_EQ(ParseCommandLine({"--clock=virtual"}).clock, ClockChoice::Virtual);
+}
+
+// The service, and a list of numbers in the order given.
+TEST(CommandLine, ServiceAndTimeLineList) {
+  EXPECT_EQ(ParseCommandLine({}).service, ServiceChoice::kUsno);
+  EXPECT_TRUE(ParseCommandLine({}).timeLines.empty());
+  const CommandLine line =
+      ParseCommandLine({"--service=nist", "--time-line=5550000", "--time-line", "3034944774"});
+  EXPECT_EQ(line.error, "");
+  EXPECT_EQ(line.service, ServiceChoice::kNist);
+  EXPECT_EQ(line.timeLines, (std::vector<std::string>{"5550000", "3034944774"}));
+  EXPECT_EQ(ParseCommandLine({"--service=usno"}).service, ServiceChoice::kUsno);
 }
 
 struct OptionCase {

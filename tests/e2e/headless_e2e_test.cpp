@@ -83,15 +83,16 @@ TEST(HeadlessTest, UnattendedRunLogsItsCallAndTheStep) {
   const RunLog log = ReadLog(run.out);
   EXPECT_THAT(log.malformed, ::testing::IsEmpty());
   const std::vector<std::string>& events = log.events;
-  ASSERT_EQ(events.size(), 4U) << run.out;
+  ASSERT_EQ(events.size(), 5U) << run.out;
   EXPECT_EQ(events[0], "time call: dialling ATDT12027621594");
   EXPECT_EQ(events[1], "connected");
+  EXPECT_EQ(events[2], "service: USNO (its time-signal line)");
   // The line of a second a little after 02:30:40 UTC on 5 July 2089: the
   // last of the marks whose median set the clock.
   EXPECT_TRUE(std::regex_match(
-      events[2], std::regex(R"(time-signal line: 84237 186 (0230[4-5]\d|02310\d) UTC)")))
-      << events[2];
-  EXPECT_EQ(events[3], "clock stepped by +42.000 s");
+      events[3], std::regex(R"(time-signal line: 84237 186 (0230[4-5]\d|02310\d) UTC)")))
+      << events[3];
+  EXPECT_EQ(events[4], "clock stepped by +42.000 s");
   EXPECT_EQ(run.out.find('\x1b'), std::string::npos);
 }
 

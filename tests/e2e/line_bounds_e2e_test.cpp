@@ -52,6 +52,8 @@ PipedResult RunHeadless(const std::vector<std::string>& arguments, Millis deadli
   return RunPiped(HorodialCommand(command), dir.Path(), deadline);
 }
 
+constexpr char kUsnoHeard[] = "service: USNO (its time-signal line)";
+
 // Unattended: the first call's step is over the limit, so it is not made
 // and the log says so; the run calls once more (no R needed) and makes the
 // step only because the second call agrees.
@@ -63,10 +65,10 @@ TEST(SlowLineBoundsTest, DecadesAwayIsSetOnlyOnceASecondCallAgrees) {
   const RunLog log = ReadLog(run.out);
   const std::string step = R"(a step of \+[0-9]{10}\.[0-9]{3} s, more than the 1000 s allowed)";
   EXPECT_THAT(log.events,
-              ElementsAre("time call: dialling ATDT12027621594", "connected",
+              ElementsAre("time call: dialling ATDT12027621594", "connected", kUsnoHeard,
                           HasSubstr("time-signal line: "),
                           MatchesRegex("clock not set: " + step + "; calling again to confirm it"),
-                          "time call: dialling ATDT12027621594", "connected",
+                          "time call: dialling ATDT12027621594", "connected", kUsnoHeard,
                           HasSubstr("time-signal line: "),
                           MatchesRegex(step + ": taken, a second call agreed"),
                           MatchesRegex(R"(clock stepped by \+[0-9]{10}\.[0-9]{3} s)")))

@@ -114,6 +114,18 @@ TEST(TermiosSerialLineModesTest, SetWhateverTheStartingModes) {
   }
 }
 
+// ACTS's line: 8 data bits, no parity, the rest as for 7E1.
+TEST(TermiosSerialLineModesTest, EightBitsWithoutParityForACTS) {
+  termios modes;
+  std::memset(&modes, 0xFF, sizeof modes);
+  MakeLineModes(modes, LineFormat::k8N1);
+  EXPECT_EQ(modes.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
+  EXPECT_EQ(modes.c_cflag & (PARENB | PARODD | CMSPAR | CSTOPB), 0U);
+  EXPECT_EQ(modes.c_cflag & (CLOCAL | CREAD | HUPCL),
+            static_cast<tcflag_t>(CLOCAL | CREAD | HUPCL));
+  EXPECT_EQ(::cfgetispeed(&modes), B1200);
+}
+
 TEST_F(TermiosSerialPortTest, OpenPutsTheModesOnTheDevice) {
   OpenPort();
   termios modes{};

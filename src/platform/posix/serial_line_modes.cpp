@@ -21,10 +21,11 @@ bool TookEssentials(const termios& want, const termios& now) {
 
 }  // namespace
 
-void MakeLineModes(termios& modes) {
+void MakeLineModes(termios& modes, LineFormat format) {
   ::cfmakeraw(&modes);
-  modes.c_cflag &= ~(CSIZE | PARODD | CMSPAR | CSTOPB | CRTSCTS);
-  modes.c_cflag |= CS7 | PARENB | CLOCAL | CREAD | HUPCL;
+  modes.c_cflag &= ~(CSIZE | PARENB | PARODD | CMSPAR | CSTOPB | CRTSCTS);
+  modes.c_cflag |= CLOCAL | CREAD | HUPCL;
+  modes.c_cflag |= format == LineFormat::k8N1 ? CS8 : CS7 | PARENB;
   // cfmakeraw clears only some of these; any of them would hold back, mark
   // or drop a received character.
   modes.c_iflag &= ~(IXON | IXOFF | IXANY | INPCK | IGNPAR | PARMRK | ISTRIP);
@@ -34,10 +35,10 @@ void MakeLineModes(termios& modes) {
   ::cfsetospeed(&modes, B1200);
 }
 
-int ApplyLineModes(int fd) {
+int ApplyLineModes(int fd, LineFormat format) {
   termios want{};
   if (::tcgetattr(fd, &want) != 0) return errno;
-  MakeLineModes(want);
+  MakeLineModes(want, format);
   // glibc reports EINVAL when the device changed nothing although the modes
   // differ: a pseudo-terminal already set up says so, as it never takes the
   // 7 bits with parity. The modes read back decide.

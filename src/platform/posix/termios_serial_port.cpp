@@ -97,7 +97,8 @@ std::vector<std::string> TermiosSerialPort::Notices() const {
 }
 
 void TermiosSerialPort::SetUpLine(const SerialDevice& device, const std::string& path) {
-  if (const int error = ApplyLineModes(device.Fd()); error != 0) Fail(OpenProblem(path, error));
+  if (const int error = ApplyLineModes(device.Fd(), format_); error != 0)
+    Fail(OpenProblem(path, error));
   // Whatever arrived before this program took the line is stale.
   ::tcflush(device.Fd(), TCIOFLUSH);
   const ModemLineResult lines = lines_->RaiseDtrLowerRts(device.Fd());

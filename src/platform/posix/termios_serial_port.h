@@ -70,6 +70,7 @@ class TermiosSerialPort final : public SerialPort {
   // then at its resolved path; anything else raises 68.
   void RequireSerialPorts(DeviceCheck (*check)(const std::string& path)) { gate_ = check; }
   bool IsOpen() const override { return device_.IsOpen(); }
+  void SetLineFormat(LineFormat format) override { format_ = format; }
   // Raises 52 when closed, 25 when the line has gone, 24 when output stands
   // still for the stall time.
   void Write(std::string_view bytes) override;
@@ -124,6 +125,7 @@ class TermiosSerialPort final : public SerialPort {
                          int line = __builtin_LINE());
 
   std::string paths_[2];
+  LineFormat format_ = LineFormat::k7E1;
   DeviceCheck (*gate_)(const std::string& path) = nullptr;
   SerialTimings timings_;
   std::string lockDir_;

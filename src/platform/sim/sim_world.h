@@ -34,10 +34,13 @@ struct SimWorld {
         waiter(time, keyboard, serial) {}
 
   // Puts emulated modems on COM1 and COM2, with the time service on the
-  // telephone network behind them, in place of the scripted line.
+  // telephone network behind them (over the circuit given), in place of the
+  // scripted line.
   void UseEmulatedModems(FaultSet faults = {},
-                         const TimeServiceNumbers& numbers = {kTimeLine, kInfoLine, kActsLine}) {
-    auto newService = std::make_unique<TimeService>(WorldUtc(time, utcStart), numbers, faults);
+                         const TimeServiceNumbers& numbers = {kTimeLine, kInfoLine, kActsLine},
+                         CircuitDelay circuit = {}) {
+    auto newService =
+        std::make_unique<TimeService>(WorldUtc(time, utcStart), numbers, faults, circuit);
     auto modems = std::make_unique<EmulatedSerialPorts>(
         time, EmulatedPortSetup::Modem(faults, newService.get()),
         EmulatedPortSetup::Modem(faults, newService.get()));
