@@ -31,10 +31,10 @@ struct CommandLine {
   CarrierChoice carrier = CarrierChoice::Auto;
   int maxCalls = -1;  // -1: not given
   bool query = false;
-  bool verbose = false;  // without a terminal: the screen's rows too
-  int lineDelayMs = -1;        // -1: not given
-  int marks = 3;               // on-time marks whose median sets the clock
-  int maxStepSeconds = 1000;   // the largest step made unasked; 0 for no limit
+  bool verbose = false;       // without a terminal: the screen's rows too
+  int lineDelayMs = -1;       // -1: not given
+  int marks = 3;              // on-time marks whose median sets the clock
+  int maxStepSeconds = 1000;  // the largest step made unasked; 0 for no limit
   ServiceChoice service = ServiceChoice::kUsno;
   // Digits, tried in order; empty: the service's own number.
   std::vector<std::string> timeLines;

@@ -12,21 +12,21 @@
 namespace horodial::sim {
 
 enum class SimFault : std::uint8_t {
-  kSilentModem,    // takes every command and never sends a byte
-  kNoEcho,         // never echoes, whatever E says
-  kAbsentPort,     // no device on the port: opening it fails
-  kNoCarrier,      // the service never answers: NO CARRIER
-  kBusy,           // the service's lines are busy: BUSY
-  kSilentService,  // the service answers and then sends nothing
-  kDroppedLine,    // the line drops a few seconds into the call
-  kLineNoise,      // now and then garbled characters in the time-signal lines
-  kShortLine,      // time-signal lines cut short by one digit
-  kBadChars,       // time-signal lines holding characters no clean one has
-  kNoMark,         // the on-time mark never follows a time-signal line
-  kNeverHangsUp,   // the time line ignores control-D and has no call limit
-  kDcdForced,      // the modem's stored profile has &C0: DCD always on
-  kEndlessLine,    // after its sign-on the time line sends characters without
-                   // a line end, 120 a second, and never hangs up
+  kSilentModem,       // takes every command and never sends a byte
+  kNoEcho,            // never echoes, whatever E says
+  kAbsentPort,        // no device on the port: opening it fails
+  kNoCarrier,         // the service never answers: NO CARRIER
+  kBusy,              // the service's lines are busy: BUSY
+  kSilentService,     // the service answers and then sends nothing
+  kDroppedLine,       // the line drops a few seconds into the call
+  kLineNoise,         // now and then garbled characters in the time-signal lines
+  kShortLine,         // time-signal lines cut short by one digit
+  kBadChars,          // time-signal lines holding characters no clean one has
+  kNoMark,            // the on-time mark never follows a time-signal line
+  kNeverHangsUp,      // the time line ignores control-D and has no call limit
+  kDcdForced,         // the modem's stored profile has &C0: DCD always on
+  kEndlessLine,       // after its sign-on the time line sends characters without
+                      // a line end, 120 a second, and never hangs up
   kNoLineMeasure,     // the ACTS line ignores the echoed marks: "*" and 45.0 ms only
   kLeapWarning,       // the ACTS line warns of a leap second at the month's end
   kUnhealthyService,  // the ACTS line reports itself unhealthy (H=2)
