@@ -35,6 +35,7 @@
 #include "platform/sim/emulated_faults.h"
 #include "platform/sim/emulated_serial_ports.h"
 #include "platform/sim/recording_speaker.h"
+#include "platform/sim/scaled_waiter.h"
 #include "platform/sim/sim_clock.h"
 #include "platform/sim/sim_utc.h"
 #include "platform/sim/time_service.h"
@@ -50,7 +51,8 @@ constexpr int kOutputError = 3;
 
 // The devices outside the terminal, chosen by the options.
 struct Machine {
-  sim::RealTimeSource worldTime;
+  explicit Machine(int simSpeed) : worldTime(simSpeed) {}
+  sim::RealTimeSource worldTime;  // runs --sim-speed times faster than real time
   std::unique_ptr<sim::TimeService> service;
   std::unique_ptr<SerialPort> serial;
   std::unique_ptr<DosClock> clock;
@@ -174,7 +176,8 @@ int RunOnTerminal(const CommandLine& line, Machine& machine) {
   posix::CurrentDirFiles files;
   posix::CursesTerminal terminal;
   posix::ToneSpeaker speaker;  // after the terminal: silent before it is restored
-  posix::PollWaiter waiter(terminal, signals, *machine.serial);
+  posix::PollWaiter realWaiter(terminal, signals, *machine.serial);
+  sim::ScaledWaiter waiter(realWaiter, *machine.serial, machine.worldTime.Speed());
   Platform platform{terminal, terminal, *machine.clock, waiter, files, *machine.serial, speaker};
   Program program(platform);
   Prepare(program, line, machine, true);
@@ -185,6 +188,17 @@ int RunOnTerminal(const CommandLine& line, Machine& machine) {
   const int status = RunProgram(program);
   machine.endMessage = program.endMessage;
   return status;
+}
+
+// A world faster than real time stamps the log in its own seconds, from
+// the host's time when the world began, so the log reads as at real speed.
+void StampInWorldTime(posix::HeadlessTerminal& terminal, const sim::RealTimeSource& worldTime) {
+  if (worldTime.Speed() == 1) return;
+  const auto worldBegan = std::chrono::system_clock::now() - worldTime.Now();
+  terminal.StampWith([worldBegan, &worldTime] {
+    return worldBegan +
+           std::chrono::duration_cast<std::chrono::system_clock::duration>(worldTime.Now());
+  });
 }
 
 // Without a terminal: rows go to standard output as lines, and a wait for
@@ -198,7 +212,9 @@ int RunWithoutTerminal(const CommandLine& line, Machine& machine) {
   posix::SignalGuard signals(posix::BrokenPipe::kIgnored);
   posix::CurrentDirFiles files;
   posix::HeadlessTerminal terminal(STDOUT_FILENO, line.verbose);
-  posix::HeadlessWaiter waiter(signals, *machine.serial);
+  StampInWorldTime(terminal, machine.worldTime);
+  posix::HeadlessWaiter realWaiter(signals, *machine.serial);
+  sim::ScaledWaiter waiter(realWaiter, *machine.serial, machine.worldTime.Speed());
   sim::RecordingSpeaker silence(machine.worldTime);
   Platform platform{terminal, terminal, *machine.clock, waiter, files, *machine.serial, silence};
   Program program(platform);
@@ -295,7 +311,7 @@ int main(int argc, char** argv) {
   sim::FaultSet faults;
   SimStart start;
   if (!FaultsFrom(line, faults) || !SimStartFrom(line, start)) return kUsageError;
-  Machine machine;
+  Machine machine(line.simSpeed);
   machine.numbers = NumbersFrom(line);
   Equip(line, faults, start, machine);
   int status = Run(line, machine);

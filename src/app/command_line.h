@@ -37,6 +37,7 @@ struct CommandLine {
   std::vector<std::string> simFaults;  // names, checked by the simulated world
   std::string simUtc;                  // YYYY-MM-DDTHH:MM:SS, checked by the simulated world
   std::string simClock;
+  int simSpeed = 1;   // simulated seconds to each real second
   std::string tail;   // the tail's words joined by blanks
   std::string error;  // non-empty: a one-line message for an unusable argument
 };

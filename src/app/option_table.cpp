@@ -96,6 +96,8 @@ constexpr LongOption kLongOptions[] = {
     {"sim-utc", true, "YYYY-MM-DDTHH:MM:SS", KeepTextIn<&CommandLine::simUtc>},
     {"sim-clock", true, "YYYY-MM-DDTHH:MM:SS", KeepTextIn<&CommandLine::simClock>},
     {"sim-fault", true, "a fault name (see --help)", KeepFault},
+    {"sim-speed", true, "a number from 1 to 1000",
+     [](CommandLine& l, const std::string& v) { return KeepNumber(l.simSpeed, v, 1, 1000); }},
 };
 
 }  // namespace

@@ -51,7 +51,8 @@ std::string UsageText(const std::vector<std::string_view>& simFaults) {
          "  --simulate               the built-in simulated modems and time service\n"
          "  --sim-utc=YYYY-MM-DDTHH:MM:SS    the simulated world's true UTC at the start\n"
          "  --sim-clock=YYYY-MM-DDTHH:MM:SS  the computer's clock (UTC) at the start\n"
-         "                                   (default: 197 s behind)\n" +
+         "                                   (default: 197 s behind)\n"
+         "  --sim-speed=N            the simulated world runs N times faster (1 to 1000)\n" +
          FaultLines(simFaults) +
          "Run with privileges from its file (setcap, set-user-ID), it refuses --simulate\n"
          "with --clock=system, serial devices that are no serial port, --line-delay above\n"

@@ -62,7 +62,7 @@ std::string IsoUtcText(std::chrono::system_clock::time_point when) {
 }
 
 void HeadlessTerminal::LogEvent(std::string_view event) {
-  Emit(IsoUtcText(std::chrono::system_clock::now()) + " " + std::string(event) + "\n");
+  Emit(IsoUtcText(stampClock_()) + " " + std::string(event) + "\n");
 }
 
 std::string HeadlessTerminal::ScreenSummary() const {
