@@ -34,8 +34,9 @@
 #include "platform/posix/tone_speaker.h"
 #include "platform/sim/emulated_faults.h"
 #include "platform/sim/emulated_serial_ports.h"
+#include "platform/sim/fast_time.h"
+#include "platform/sim/fast_waiter.h"
 #include "platform/sim/recording_speaker.h"
-#include "platform/sim/scaled_waiter.h"
 #include "platform/sim/sim_clock.h"
 #include "platform/sim/sim_utc.h"
 #include "platform/sim/time_service.h"
@@ -51,8 +52,14 @@ constexpr int kOutputError = 3;
 
 // The devices outside the terminal, chosen by the options.
 struct Machine {
-  explicit Machine(int simSpeed) : worldTime(simSpeed) {}
-  sim::RealTimeSource worldTime;  // runs --sim-speed times faster than real time
+  explicit Machine(int simSpeed)
+      : fast(simSpeed != 1),
+        fastTime(simSpeed),
+        worldTime(fast ? static_cast<const sim::TimeSource&>(fastTime) : realTime) {}
+  bool fast;  // --sim-speed: the world runs faster than real time
+  sim::RealTimeSource realTime;
+  sim::FastTime fastTime;
+  const sim::TimeSource& worldTime;
   std::unique_ptr<sim::TimeService> service;
   std::unique_ptr<SerialPort> serial;
   std::unique_ptr<DosClock> clock;
@@ -171,13 +178,24 @@ void Equip(const CommandLine& line, const sim::FaultSet& faults, const SimStart&
   }
 }
 
+// The waiter the program uses: the real one, or one that paces a world
+// faster than real time.
+struct ProgramWaiter {
+  ProgramWaiter(Waiter& real, Machine& machine)
+      : fast(real, machine.realTime, *machine.serial, machine.fastTime),
+        chosen(machine.fast ? static_cast<Waiter&>(fast) : real) {}
+  sim::FastWaiter fast;
+  Waiter& chosen;
+};
+
 int RunOnTerminal(const CommandLine& line, Machine& machine) {
   posix::SignalGuard signals;
   posix::CurrentDirFiles files;
   posix::CursesTerminal terminal;
   posix::ToneSpeaker speaker;  // after the terminal: silent before it is restored
   posix::PollWaiter realWaiter(terminal, signals, *machine.serial);
-  sim::ScaledWaiter waiter(realWaiter, *machine.serial, machine.worldTime.Speed());
+  ProgramWaiter pacing(realWaiter, machine);
+  Waiter& waiter = pacing.chosen;
   Platform platform{terminal, terminal, *machine.clock, waiter, files, *machine.serial, speaker};
   Program program(platform);
   Prepare(program, line, machine, true);
@@ -192,8 +210,9 @@ int RunOnTerminal(const CommandLine& line, Machine& machine) {
 
 // A world faster than real time stamps the log in its own seconds, from
 // the host's time when the world began, so the log reads as at real speed.
-void StampInWorldTime(posix::HeadlessTerminal& terminal, const sim::RealTimeSource& worldTime) {
-  if (worldTime.Speed() == 1) return;
+void StampInWorldTime(posix::HeadlessTerminal& terminal, const Machine& machine) {
+  if (!machine.fast) return;
+  const sim::TimeSource& worldTime = machine.worldTime;
   const auto worldBegan = std::chrono::system_clock::now() - worldTime.Now();
   terminal.StampWith([worldBegan, &worldTime] {
     return worldBegan +
@@ -212,9 +231,10 @@ int RunWithoutTerminal(const CommandLine& line, Machine& machine) {
   posix::SignalGuard signals(posix::BrokenPipe::kIgnored);
   posix::CurrentDirFiles files;
   posix::HeadlessTerminal terminal(STDOUT_FILENO, line.verbose);
-  StampInWorldTime(terminal, machine.worldTime);
+  StampInWorldTime(terminal, machine);
   posix::HeadlessWaiter realWaiter(signals, *machine.serial);
-  sim::ScaledWaiter waiter(realWaiter, *machine.serial, machine.worldTime.Speed());
+  ProgramWaiter pacing(realWaiter, machine);
+  Waiter& waiter = pacing.chosen;
   sim::RecordingSpeaker silence(machine.worldTime);
   Platform platform{terminal, terminal, *machine.clock, waiter, files, *machine.serial, silence};
   Program program(platform);
