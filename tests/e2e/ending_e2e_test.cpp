@@ -162,7 +162,9 @@ INSTANTIATE_TEST_SUITE_P(Endings, ExactFitEndingTest,
 // Past the title's pause the start-up wakes the modem; when none answers,
 // the program reports it, throws away keys typed during the report's first
 // second, and ends on the next key with a failure status, the report left
-// readable on the normal screen above the prompt.
+// readable on the normal screen above the prompt. At real time: the
+// title's pause and the report's first second are measured on the wall
+// clock.
 TEST(NoModemTest, ReportsTheSilentModemAndEndsOnAKey) {
   ProgramRun run({"--sim-fault=silent-modem"});
   PtyScreen& pty = run.pty;

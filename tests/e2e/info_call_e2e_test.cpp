@@ -21,7 +21,7 @@ std::string FileText(const std::string& path) {
 }
 
 TEST(InfoCallE2e, TerminalShowsTheServiceThenTheCaptureIsSaved) {
-  ProgramRun run;
+  ProgramRun run({kFastWorld});
   PtyScreen& pty = run.pty;
   ASSERT_TRUE(pty.WaitUntil([&] { return MenuShows(pty); }, kCallTimeout)) << pty.ScreenText();
   pty.Type("G");
