@@ -4,8 +4,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <ostream>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -139,9 +141,26 @@ TEST(HeadlessTest, VerboseRunInAnotherFolderReportsTheScreensRows) {
 namespace horodial::e2e {
 namespace {
 
+// The stamp of each line of the log, in seconds since 1970.
+std::vector<double> LogStamps(const std::string& out) {
+  static const std::regex kStamp(R"((\d{4})-(\d{2})-(\d{2})T(\d{2}):(\d{2}):(\d{2}\.\d{3})Z .*)");
+  std::vector<double> stamps;
+  std::istringstream lines(out);
+  for (std::string line; std::getline(lines, line);) {
+    std::smatch f;
+    if (!std::regex_match(line, f, kStamp)) continue;
+    namespace chr = std::chrono;
+    const chr::sys_days day{chr::year{std::stoi(f[1])} / std::stoi(f[2]) / std::stoi(f[3])};
+    stamps.push_back(chr::duration<double>(day.time_since_epoch()).count() +
+                     std::stoi(f[4]) * 3600.0 + std::stoi(f[5]) * 60.0 + std::stod(f[6]));
+  }
+  return stamps;
+}
+
 // A dead line: the service answers and stays silent, each call ends after
 // about 40 s of the world without a time signal, and the run ends after
-// the calls it is allowed, though R would allow redials.
+// the calls it is allowed, though R would allow redials. The log is
+// stamped in the world's seconds: each call takes its length there.
 TEST(HeadlessTest, DeadLineEndsTheRunAfterMaxCalls) {
   ScratchDir dir(FilesFor(SettingsFile::kPresent));
   const PipedResult run =
@@ -162,6 +181,13 @@ TEST(HeadlessTest, DeadLineEndsTheRunAfterMaxCalls) {
   calls.push_back(kGaveUp);
   EXPECT_EQ(log.events, calls) << run.out;
   EXPECT_EQ(run.out.find('\x1b'), std::string::npos);
+  const std::vector<double> stamps = LogStamps(run.out);
+  ASSERT_EQ(stamps.size(), calls.size()) << run.out;
+  for (std::size_t call = 0; call < 3; ++call) {
+    // The dial's 7 s to the carrier, then 30 s without a time signal.
+    EXPECT_NEAR(stamps[3 * call + 1] - stamps[3 * call], 7.2, 0.5) << run.out;
+    EXPECT_NEAR(stamps[3 * call + 2] - stamps[3 * call + 1], 29.9, 0.5) << run.out;
+  }
 }
 
 }  // namespace
