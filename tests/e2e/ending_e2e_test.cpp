@@ -1,6 +1,7 @@
 // How the program ends on a real terminal: the exit status, a terminal
 // left as the shell needs it, and the last frame still readable on the
-// normal screen with the shell's prompt below it.
+// normal screen with the shell's prompt below it. The endings by a signal
+// keep the world at real time, the signal arriving as it would.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

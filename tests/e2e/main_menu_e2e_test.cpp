@@ -16,10 +16,11 @@ namespace horodial::e2e {
 namespace {
 
 TEST(MainMenuTest, TitleThenMenuWithARunningClockThenEsc) {
-  ProgramRun run;
+  ProgramRun run({kFastWorld});
   PtyScreen& pty = run.pty;
   ASSERT_TRUE(pty.WaitForText(kTitleTagLine, kStartTimeout)) << pty.ScreenText();
-  // The pause, then the modem set-up on the emulated line (about 7 s).
+  // The pause, then the modem set-up on the emulated line (about 7 s of
+  // the world).
   ASSERT_TRUE(pty.WaitUntil([&] { return MenuShows(pty); }, Millis{12000})) << pty.ScreenText();
   EXPECT_TRUE(pty.ScreenContains("Eastern Daylight Time")) << pty.ScreenText();
   EXPECT_TRUE(pty.ScreenContains("Modem Port COM1:")) << pty.ScreenText();
