@@ -1,6 +1,6 @@
 # Front door: `make demo` runs the program on the simulated modem,
-# `make test` checks the formatting, then builds and runs every test (also
-# under ASan + UBSan). `make build`, `make demo` and `make install` build
+# `make test` checks the formatting, then builds and runs every test, and
+# under ASan + UBSan those that need it. `make build`, `make demo` and `make install` build
 # the program alone and need only its own packages; the tests and
 # benchmarks, and the packages they need, come with `make test` and
 # `make bench`. Warnings are errors in the test builds only.
@@ -14,7 +14,8 @@ CMAKE_FLAGS ?= -G Ninja
 # install of its own build.
 HORODIAL_TESTS ?= OFF
 
-.PHONY: all deps test-deps build test-build demo test test-plain test-sanitize layers bench \
+.PHONY: all deps test-deps build test-build demo test test-plain test-plain-cpu \
+  test-plain-wall-clock sanitize-build sanitize-build-idle test-sanitize layers bench \
   format format-check clean install uninstall check-docs check-install
 
 all: build
@@ -44,9 +45,14 @@ demo: build
 	cd $(DEMO_DIR) && $(CURDIR)/$(BUILD)/horodial --simulate -f HD340.DAT
 
 # The format, layering and documentation checks first, then the two test
-# builds one after the other, then the installation.
+# builds one after the other, then the installation. The plain build's
+# tests that sleep on the wall clock run while the sanitizer build
+# compiles, which takes only the CPU time they leave (SCHED_IDLE).
 test: format-check layers check-docs
-	$(MAKE) --no-print-directory test-plain
+	$(MAKE) --no-print-directory test-build
+	$(MAKE) --no-print-directory test-plain-cpu
+	$(MAKE) --no-print-directory -j 2 --output-sync=target test-plain-wall-clock \
+	  sanitize-build-idle
 	$(MAKE) --no-print-directory test-sanitize
 	$(MAKE) --no-print-directory check-install BUILD=$(TEST_BUILD) HORODIAL_TESTS=ON
 
@@ -60,14 +66,41 @@ test-build: test-deps
 	  -DCMAKE_CXX_COMPILER=g++ -DHORODIAL_WERROR=ON -DHORODIAL_TESTS=ON
 	cmake --build $(TEST_BUILD) -j $(JOBS)
 
-test-plain: test-build
-	cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS)
+# The tests that sleep on the wall clock (label wall-clock) take little CPU:
+# they run after the others, with more jobs than cores.
+WAIT_JOBS ?= 16
 
-test-sanitize: test-deps
-	cmake -S . -B $(SANITIZE_BUILD) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Debug \
-	  -DCMAKE_CXX_COMPILER=clang++ -DHORODIAL_SANITIZE=ON -DHORODIAL_WERROR=ON -DHORODIAL_TESTS=ON
+test-plain: test-plain-cpu
+	$(MAKE) --no-print-directory test-plain-wall-clock
+
+test-plain-cpu: test-build
+	cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS) -LE wall-clock
+
+test-plain-wall-clock: test-build
+	cd $(TEST_BUILD) && ctest --output-on-failure -j $(WAIT_JOBS) -L wall-clock
+
+SANITIZE_CONFIGURE = cmake -S . -B $(SANITIZE_BUILD) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Debug \
+  -DCMAKE_CXX_COMPILER=clang++ -DHORODIAL_SANITIZE=ON -DHORODIAL_WERROR=ON -DHORODIAL_TESTS=ON
+
+sanitize-build: test-deps
+	$(SANITIZE_CONFIGURE)
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+
+sanitize-build-idle: test-deps
+	$(SANITIZE_CONFIGURE)
+	chrt --idle 0 cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+
+# Under the sanitizers: the unit tests and the fuzz targets of that build,
+# then the end-to-end tests of the plain build on its program, but for
+# what the unit tests reach already (label plain-only) and the harness's
+# own tests.
+SANITIZED_E2E = cd $(TEST_BUILD) && HORODIAL_PROGRAM=$(abspath $(SANITIZE_BUILD))/horodial \
+  ctest --output-on-failure
+
+test-sanitize: test-build sanitize-build
 	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(JOBS)
+	$(SANITIZED_E2E) -L e2e -LE 'wall-clock|plain-only|harness' -j $(JOBS)
+	$(SANITIZED_E2E) -L wall-clock -LE 'plain-only|harness' -j $(WAIT_JOBS)
 
 # Installs the binary of the normal build (stripped; INSTALL_STRIP=0 keeps
 # its symbols and debug information for a packager's own tools), the manual

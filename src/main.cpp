@@ -41,6 +41,8 @@
 #include "platform/posix/write_all.h"
 #include "platform/sim/emulated_faults.h"
 #include "platform/sim/emulated_serial_ports.h"
+#include "platform/sim/fast_time.h"
+#include "platform/sim/fast_waiter.h"
 #include "platform/sim/recording_speaker.h"
 #include "platform/sim/sim_clock.h"
 #include "platform/sim/sim_utc.h"
@@ -71,7 +73,14 @@ void Say(const std::string& text) {
 
 // The devices outside the terminal, chosen by the options.
 struct Machine {
-  sim::RealTimeSource worldTime;
+  explicit Machine(int simSpeed)
+      : fast(simSpeed != 1),
+        fastTime(simSpeed),
+        worldTime(fast ? static_cast<const sim::TimeSource&>(fastTime) : realTime) {}
+  bool fast;  // --sim-speed: the world runs faster than real time
+  sim::RealTimeSource realTime;
+  sim::FastTime fastTime;
+  const sim::TimeSource& worldTime;
   std::unique_ptr<sim::TimeService> service;
   std::unique_ptr<SerialPort> serial;
   std::unique_ptr<DosClock> clock;
@@ -263,12 +272,24 @@ void Equip(const CommandLine& line, const sim::FaultSet& faults, const SimStart&
   }
 }
 
+// The waiter the program uses: the real one, or one that paces a world
+// faster than real time.
+struct ProgramWaiter {
+  ProgramWaiter(Waiter& real, Machine& machine)
+      : fast(real, machine.realTime, *machine.serial, machine.fastTime),
+        chosen(machine.fast ? static_cast<Waiter&>(fast) : real) {}
+  sim::FastWaiter fast;
+  Waiter& chosen;
+};
+
 int RunOnTerminal(const CommandLine& line, Machine& machine) {
   posix::SignalGuard signals;
   posix::CurrentDirFiles files;
   posix::CursesTerminal terminal;
   posix::ToneSpeaker speaker;  // after the terminal: silent before it is restored
-  posix::PollWaiter waiter(terminal, signals, *machine.serial);
+  posix::PollWaiter realWaiter(terminal, signals, *machine.serial);
+  ProgramWaiter pacing(realWaiter, machine);
+  Waiter& waiter = pacing.chosen;
   Platform platform{terminal, terminal, *machine.clock, waiter, files, *machine.serial, speaker};
   Program program(platform);
   Prepare(program, line, machine, true);
@@ -286,6 +307,18 @@ int RunOnTerminal(const CommandLine& line, Machine& machine) {
   }
 }
 
+// A world faster than real time stamps the log in its own seconds, from
+// the host's time when the world began, so the log reads as at real speed.
+void StampInWorldTime(posix::HeadlessTerminal& terminal, const Machine& machine) {
+  if (!machine.fast) return;
+  const sim::TimeSource& worldTime = machine.worldTime;
+  const auto worldBegan = std::chrono::system_clock::now() - worldTime.Now();
+  terminal.StampWith([worldBegan, &worldTime] {
+    return worldBegan +
+           std::chrono::duration_cast<std::chrono::system_clock::duration>(worldTime.Now());
+  });
+}
+
 // Without a terminal: rows go to standard output as lines, and a wait for
 // a key, which can never come, ends the run with a message.
 int RunWithoutTerminal(const CommandLine& line, Machine& machine) {
@@ -297,7 +330,10 @@ int RunWithoutTerminal(const CommandLine& line, Machine& machine) {
   posix::SignalGuard signals(posix::BrokenPipe::kIgnored);
   posix::CurrentDirFiles files;
   posix::HeadlessTerminal terminal(STDOUT_FILENO, line.verbose);
-  posix::HeadlessWaiter waiter(signals, *machine.serial);
+  StampInWorldTime(terminal, machine);
+  posix::HeadlessWaiter realWaiter(signals, *machine.serial);
+  ProgramWaiter pacing(realWaiter, machine);
+  Waiter& waiter = pacing.chosen;
   sim::RecordingSpeaker silence(machine.worldTime);
   Platform platform{terminal, terminal, *machine.clock, waiter, files, *machine.serial, silence};
   Program program(platform);
@@ -396,7 +432,7 @@ int main(int argc, char** argv) {
   sim::FaultSet faults;
   SimStart start;
   if (!FaultsFrom(line, faults) || !SimStartFrom(line, start)) return kUsageError;
-  Machine machine;
+  Machine machine(line.simSpeed);
   machine.numbers = NumbersFrom(line);
   machine.settingsPlace = FindSettings(settled);
   Equip(line, faults, start, machine);

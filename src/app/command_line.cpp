@@ -158,9 +158,15 @@ bool Unattended(const CommandLine& line) {
 std::string CheckCombinations(const CommandLine& line) {
   const bool simOptions = !line.simFaults.empty() || !line.simUtc.empty() ||
                           !line.simClock.empty() || line.simLineDelayMs >= 0 ||
-                          !line.simKernel.empty();
-  if (simOptions && !line.simulate)
-    return "--sim-fault, --sim-utc, --sim-clock, --sim-line-delay and --sim-kernel need --simulate";
+                          !line.simKernel.empty() || line.simSpeed != 1;
+  if (simOptions && !line.simulate) {
+    return "--sim-fault, --sim-utc, --sim-clock, --sim-line-delay, --sim-kernel and "
+           "--sim-speed need --simulate";
+  }
+  // A clock set from a world that runs fast would be set wrong.
+  if (line.simSpeed != 1 && UsesSystemClock(line)) {
+    return "--sim-speed needs the program's own clock, not --clock=system";
+  }
   return "";
 }
 

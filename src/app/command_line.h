@@ -45,6 +45,7 @@ struct CommandLine {
   int simLineDelayMs = -1;  // -1: not given
   int simLineJitterMs = 0;
   std::string simKernel;    // synced, unsynced, pll or daemon; "" for none
+  int simSpeed = 1;         // simulated seconds to each real second
   bool ifUnsynced = false;  // call only when the kernel's clock is unsynchronised
   bool force = false;       // step even a clock that another program keeps
   std::string tail;         // the tail's words joined by blanks

@@ -144,6 +144,8 @@ constexpr LongOption kLongOptions[] = {
     {"sim-fault", true, "a fault name (see --help)", KeepFault},
     {"sim-line-delay", true, "milliseconds, or milliseconds,jitter", KeepSimLineDelay},
     {"sim-kernel", true, "synced, unsynced, pll or daemon", KeepSimKernel},
+    {"sim-speed", true, "a number from 1 to 1000",
+     [](CommandLine& l, const std::string& v) { return KeepNumber(l.simSpeed, v, 1, 1000); }},
 };
 
 }  // namespace

@@ -63,7 +63,8 @@ std::string UsageText(const std::vector<std::string_view>& simFaults) {
          "  --sim-clock=YYYY-MM-DDTHH:MM:SS  the computer's clock (UTC) at the start\n"
          "                                   (default: 197 s behind)\n"
          "  --sim-line-delay=MS[,JITTER]     a telephone circuit's one-way delay\n"
-         "  --sim-kernel=synced|unsynced|pll|daemon  the simulated machine's kernel\n" +
+         "  --sim-kernel=synced|unsynced|pll|daemon  the simulated machine's kernel\n"
+         "  --sim-speed=N            the simulated world runs N times faster (1 to 1000)\n" +
          FaultLines(simFaults) +
          "Run with privileges from its file (setcap, set-user-ID), it refuses --simulate\n"
          "with --clock=system, serial devices that are no serial port, --line-delay above\n"

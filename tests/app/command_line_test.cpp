@@ -151,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"AmbiguousOfSix",
                   {"--sim"},
                   "option '--sim' is ambiguous; possibilities: '--simulate' '--sim-utc' "
-                  "'--sim-clock' '--sim-fault' '--sim-line-delay' '--sim-kernel'"},
+                  "'--sim-clock' '--sim-fault' '--sim-line-delay' '--sim-kernel' '--sim-speed'"},
         ErrorCase{"Unknown", {"--bogus"}, "unrecognized option '--bogus'"},
         ErrorCase{"UnknownWithValue", {"--bogus=1"}, "unrecognized option '--bogus=1'"},
         ErrorCase{"FlagWithValue", {"--help=yes"}, "option '--help' doesn't allow an argument"},
@@ -159,8 +159,23 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"ShortMissingValue", {"-C"}, "option requires an argument -- 'C' (a directory)"},
         ErrorCase{"SimWithoutSimulate",
                   {"--sim-fault=busy"},
-                  "--sim-fault, --sim-utc, --sim-clock, --sim-line-delay and --sim-kernel need "
+                  "--sim-fault, --sim-utc, --sim-clock, --sim-line-delay, --sim-kernel and "
+                  "--sim-speed need "
                   "--simulate"},
+        ErrorCase{"SpeedWithoutSimulate",
+                  {"--sim-speed=10"},
+                  "--sim-fault, --sim-utc, --sim-clock, --sim-line-delay, --sim-kernel and "
+                  "--sim-speed need "
+                  "--simulate"},
+        ErrorCase{"SpeedOnTheSystemClock",
+                  {"--simulate", "--sim-speed=10", "--clock=system"},
+                  "--sim-speed needs the program's own clock, not --clock=system"},
+        ErrorCase{"SpeedZero",
+                  {"--simulate", "--sim-speed=0"},
+                  "option '--sim-speed' needs a number from 1 to 1000, not '0'"},
+        ErrorCase{"SpeedTooHigh",
+                  {"--simulate", "--sim-speed=1001"},
+                  "option '--sim-speed' needs a number from 1 to 1000, not '1001'"},
         ErrorCase{"FirstMistakeIsSaid", {"--bogus", "dial"}, "unrecognized option '--bogus'"},
         ErrorCase{
             "ControlsMadeVisible", {"--x\x1b[2J\x9b"}, "unrecognized option '--x^[[2J\\x9B'"}),
@@ -247,6 +262,12 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{"Directory",
                    {"-C", "/srv/clock", "--directory=/tmp"},
                    [](const CommandLine& l) { return l.directory == "/tmp"; }},
+        OptionCase{"SimSpeed",
+                   {"--simulate", "--sim-speed", "40"},
+                   [](const CommandLine& l) { return l.simSpeed == 40 && l.error.empty(); }},
+        OptionCase{"RealSpeedByDefault",
+                   {"--simulate"},
+                   [](const CommandLine& l) { return l.simSpeed == 1; }},
         OptionCase{"RepeatedFaults",
                    {"--simulate", "--sim-fault=busy", "--sim-fault", "no-mark"},
                    [](const CommandLine& l) {

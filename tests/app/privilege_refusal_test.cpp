@@ -107,6 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(AcceptedCase{"Defaults", {"A", "R"}},
                       AcceptedCase{"SimulatedOnItsOwnClock", {"--simulate", "--sim-fault=busy"}},
                       AcceptedCase{"SimulatedVirtualSaid", {"--simulate", "--clock=virtual"}},
+                      AcceptedCase{"SimulatedFastOnItsOwnClock", {"--simulate", "--sim-speed=50"}},
                       AcceptedCase{"SerialPort", {"--com1=/dev/ttyS0", "--com2=/dev/ttyS1"}},
                       AcceptedCase{"DelayAtTheLimit", {"--line-delay=1000"}},
                       AcceptedCase{"DefaultLockDirSaid", {"--lock-dir=/run/lock"}},
@@ -134,6 +135,14 @@ TEST(PrivilegedRun, ChecksBothPorts) {
 TEST(PrivilegedRun, UsageErrorsComeFirst) {
   EXPECT_EQ(ReadCommandLine({"--com1=/dev/pts/3", "bar"}, kPrivileged).error,
             "unexpected argument 'bar': the command tail takes A, R, AR, RA, /A or /R");
+}
+
+// A fast world never sets the system clock, privileged or not.
+TEST(PrivilegedRun, FastWorldOnTheSystemClockIsAlwaysAnError) {
+  for (const PrivilegeSeam& seam : {kPrivileged, kUnprivileged}) {
+    EXPECT_EQ(ReadCommandLine({"--simulate", "--clock=system", "--sim-speed=10", "A"}, seam).error,
+              "--sim-speed needs the program's own clock, not --clock=system");
+  }
 }
 
 }  // namespace

@@ -143,8 +143,8 @@ class PrivilegedRunTest : public ::testing::Test {
     const std::string setcap = FirstProgram({"/usr/sbin/setcap", "/sbin/setcap"});
     if (::geteuid() != 0 || setpriv_.empty() || setcap.empty()) return;
     namespace fs = std::filesystem;
-    fs::copy_file(HORODIAL_BINARY, Privileged());
-    fs::copy_file(HORODIAL_BINARY, Unprivileged());
+    fs::copy_file(ProgramPath(), Privileged());
+    fs::copy_file(ProgramPath(), Unprivileged());
     const PipedResult set =
         RunPiped({setcap, "cap_sys_time+ep", Privileged()}, bin_->Path(), kStartTimeout);
     ready_ = set.exitCode == 0;
@@ -275,7 +275,8 @@ INSTANTIATE_TEST_SUITE_P(
 // The same copy runs what sets the clock only from the service; the copy
 // without the capability is not held back.
 TEST_F(PrivilegedRunTest, RunsAQueryOnTheSimulatedWorldsOwnClock) {
-  const PipedResult run = RunAsNobody(Privileged(), {"--simulate", "--line-delay=1000", "--query"});
+  const PipedResult run =
+      RunAsNobody(Privileged(), {"--simulate", kFastWorld, "--line-delay=1000", "--query"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_NE(run.out.find("not set"), std::string::npos) << run.out;
 }
@@ -310,7 +311,7 @@ TEST_F(PrivilegedRunTest, SystemFolderOfTheEnvironmentIsIgnored) {
 
 TEST_F(PrivilegedRunTest, WithoutTheFilesPrivilegeNothingIsRefused) {
   const PipedResult run =
-      RunAsNobody(Unprivileged(), {"--simulate", "--line-delay=1001", "--query"});
+      RunAsNobody(Unprivileged(), {"--simulate", kFastWorld, "--line-delay=1001", "--query"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.err.find("refused"), std::string::npos) << run.err;
 }

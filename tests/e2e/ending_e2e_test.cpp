@@ -1,6 +1,7 @@
 // How the program ends on a real terminal: the exit status, a terminal
 // left as the shell needs it, and the last frame still readable on the
-// normal screen with the shell's prompt below it.
+// normal screen with the shell's prompt below it. The endings by a signal
+// keep the world at real time, the signal arriving as it would.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -162,7 +163,9 @@ INSTANTIATE_TEST_SUITE_P(Endings, ExactFitEndingTest,
 // Past the title's pause the start-up wakes the modem; when none answers,
 // the program reports it, throws away keys typed during the report's first
 // second, and ends on the next key with a failure status, the report left
-// readable on the normal screen above the prompt.
+// readable on the normal screen above the prompt. At real time: the
+// title's pause and the report's first second are measured on the wall
+// clock.
 TEST(NoModemTest, ReportsTheSilentModemAndEndsOnAKey) {
   ProgramRun run({"--sim-fault=silent-modem"});
   PtyScreen& pty = run.pty;

@@ -4,7 +4,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <ostream>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -54,8 +57,9 @@ TEST(HeadlessTest, VerboseLeavesTheTitleAndTheDrawingOut) {
 
 TEST(HeadlessTest, SilentModemEndsOnTheFatalReportWithAMessage) {
   ScratchDir dir(FilesFor(SettingsFile::kPresent));
-  const PipedResult run = RunPiped(HorodialCommand({"--simulate", "--sim-fault=silent-modem", "A"}),
-                                   dir.Path(), Millis{20000});
+  const PipedResult run =
+      RunPiped(HorodialCommand({"--simulate", kFastWorld, "--sim-fault=silent-modem", "A"}),
+               dir.Path(), Millis{20000});
   ASSERT_TRUE(run.exitCode.has_value()) << "did not end; out:\n" << run.out;
   EXPECT_EQ(*run.exitCode, 1);
   EXPECT_NE(run.out.find("Device timeout in line 150"), std::string::npos) << run.out;
@@ -74,9 +78,22 @@ namespace {
 const std::vector<std::string> kWorkedWorld = {"--simulate", "--sim-utc=2089-07-05T02:30:40",
                                                "--sim-clock=2089-07-05T02:29:58", "A"};
 
-TEST(HeadlessTest, UnattendedRunLogsItsCallAndTheStep) {
+struct SpeedCase {
+  const char* name;
+  std::vector<std::string> speed;  // the option, none for real time
+};
+
+void PrintTo(const SpeedCase& c, std::ostream* out) { *out << c.name; }
+
+class HeadlessSpeedTest : public ::testing::TestWithParam<SpeedCase> {};
+
+// The world at real time and at speed: the same call, the same step of the
+// clock to the millisecond, so the instant set is the same.
+TEST_P(HeadlessSpeedTest, UnattendedRunLogsItsCallAndTheStep) {
   ScratchDir dir(FilesFor(SettingsFile::kPresent));
-  const PipedResult run = RunPiped(HorodialCommand(kWorkedWorld), dir.Path(), Millis{30000});
+  std::vector<std::string> command = kWorkedWorld;
+  command.insert(command.begin(), GetParam().speed.begin(), GetParam().speed.end());
+  const PipedResult run = RunPiped(HorodialCommand(command), dir.Path(), Millis{30000});
   ASSERT_TRUE(run.exitCode.has_value()) << "did not end; out:\n" << run.out;
   EXPECT_EQ(*run.exitCode, 0) << run.err;
   EXPECT_EQ(run.err, "");
@@ -96,13 +113,19 @@ TEST(HeadlessTest, UnattendedRunLogsItsCallAndTheStep) {
   EXPECT_EQ(run.out.find('\x1b'), std::string::npos);
 }
 
+INSTANTIATE_TEST_SUITE_P(Speeds, HeadlessSpeedTest,
+                         ::testing::Values(SpeedCase{"RealTime", {}},
+                                           SpeedCase{"Fast", {kFastWorld}},
+                                           SpeedCase{"Fastest", {"--sim-speed=1000"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // --verbose adds the screen's rows; -C runs in the named folder, whose
-// settings file is the one used (one run for both: each takes 18 s).
+// settings file is the one used (one run for both: each is a whole call).
 TEST(HeadlessTest, VerboseRunInAnotherFolderReportsTheScreensRows) {
   ScratchDir dir(FilesFor(SettingsFile::kPresent));
   ScratchDir elsewhere;
   std::vector<std::string> command = kWorkedWorld;
-  command.insert(command.begin(), {"--verbose", "-C", dir.Path()});
+  command.insert(command.begin(), {"--verbose", kFastWorld, "-C", dir.Path()});
   const PipedResult run = RunPiped(HorodialCommand(command), elsewhere.Path(), Millis{30000});
   ASSERT_TRUE(run.exitCode.has_value()) << "did not end; out:\n" << run.out;
   EXPECT_EQ(*run.exitCode, 0) << run.err;
@@ -126,15 +149,32 @@ TEST(HeadlessTest, VerboseRunInAnotherFolderReportsTheScreensRows) {
 namespace horodial::e2e {
 namespace {
 
+// The stamp of each line of the log, in seconds since 1970.
+std::vector<double> LogStamps(const std::string& out) {
+  static const std::regex kStamp(R"((\d{4})-(\d{2})-(\d{2})T(\d{2}):(\d{2}):(\d{2}\.\d{3})Z .*)");
+  std::vector<double> stamps;
+  std::istringstream lines(out);
+  for (std::string line; std::getline(lines, line);) {
+    std::smatch f;
+    if (!std::regex_match(line, f, kStamp)) continue;
+    namespace chr = std::chrono;
+    const chr::sys_days day{chr::year{std::stoi(f[1])} / std::stoi(f[2]) / std::stoi(f[3])};
+    stamps.push_back(chr::duration<double>(day.time_since_epoch()).count() +
+                     std::stoi(f[4]) * 3600.0 + std::stoi(f[5]) * 60.0 + std::stod(f[6]));
+  }
+  return stamps;
+}
+
 // A dead line: the service answers and stays silent, each call ends after
-// about 40 s without a time signal, and the run ends after the calls it is
-// allowed, though R would allow redials. Suites named Slow* get the longer
-// ctest limit.
-TEST(SlowHeadlessTest, DeadLineEndsTheRunAfterMaxCalls) {
+// about 40 s of the world without a time signal, and the run ends after
+// the calls it is allowed, though R would allow redials. The log is
+// stamped in the world's seconds: each call takes its length there.
+TEST(HeadlessTest, DeadLineEndsTheRunAfterMaxCalls) {
   ScratchDir dir(FilesFor(SettingsFile::kPresent));
-  const PipedResult run = RunPiped(
-      HorodialCommand({"--simulate", "--sim-fault=silent-service", "--max-calls=3", "A", "R"}),
-      dir.Path(), Millis{200000});
+  const PipedResult run =
+      RunPiped(HorodialCommand({"--simulate", kFastWorld, "--sim-fault=silent-service",
+                                "--max-calls=3", "A", "R"}),
+               dir.Path(), Millis{30000});
   ASSERT_TRUE(run.exitCode.has_value()) << "did not end; out:\n" << run.out;
   EXPECT_EQ(*run.exitCode, 1) << run.err;
   constexpr char kGaveUp[] = "gave up after 3 calls that did not set the clock (--max-calls)";
@@ -149,6 +189,13 @@ TEST(SlowHeadlessTest, DeadLineEndsTheRunAfterMaxCalls) {
   calls.push_back(kGaveUp);
   EXPECT_EQ(log.events, calls) << run.out;
   EXPECT_EQ(run.out.find('\x1b'), std::string::npos);
+  const std::vector<double> stamps = LogStamps(run.out);
+  ASSERT_EQ(stamps.size(), calls.size()) << run.out;
+  for (std::size_t call = 0; call < 3; ++call) {
+    // The dial's 7 s to the carrier, then 30 s without a time signal.
+    EXPECT_NEAR(stamps[3 * call + 1] - stamps[3 * call], 7.2, 0.5) << run.out;
+    EXPECT_NEAR(stamps[3 * call + 2] - stamps[3 * call + 1], 29.9, 0.5) << run.out;
+  }
 }
 
 }  // namespace

@@ -65,23 +65,23 @@ TEST_P(HostileOutputTest, SaysWhatHappenedToTheOutput) {
 
 INSTANTIATE_TEST_SUITE_P(
     Outputs, HostileOutputTest,
-    ::testing::Values(HostileCase{"RunOnDevFull",
-                                  {"--simulate", "--verbose", "--sim-fault=silent-modem", "A"},
-                                  Stream::kDevFull,
-                                  3,
-                                  kLost,
-                                  "",
-                                  SettingsFile::kPresent},
-                      HostileCase{"HelpOnDevFull", {"--help"}, Stream::kDevFull, 3, kLost, ""},
-                      HostileCase{
-                          "VersionOnDevFull", {"--version"}, Stream::kDevFull, 3, kLost, ""},
-                      // The log stops, the run goes on to its own end.
-                      HostileCase{"LogReaderGone",
-                                  {"--simulate", "A"},
-                                  Stream::kReaderGone,
-                                  6,
-                                  kNoSettings,
-                                  "could not be written"}),
+    ::testing::Values(
+        HostileCase{"RunOnDevFull",
+                    {"--simulate", kFastWorld, "--verbose", "--sim-fault=silent-modem", "A"},
+                    Stream::kDevFull,
+                    3,
+                    kLost,
+                    "",
+                    SettingsFile::kPresent},
+        HostileCase{"HelpOnDevFull", {"--help"}, Stream::kDevFull, 3, kLost, ""},
+        HostileCase{"VersionOnDevFull", {"--version"}, Stream::kDevFull, 3, kLost, ""},
+        // The log stops, the run goes on to its own end.
+        HostileCase{"LogReaderGone",
+                    {"--simulate", "A"},
+                    Stream::kReaderGone,
+                    6,
+                    kNoSettings,
+                    "could not be written"}),
     [](const auto& info) { return info.param.name; });
 
 // Closed, descriptors 0 and 1 would be taken by the program's own wake-up

@@ -14,7 +14,7 @@ namespace {
 constexpr Millis kCallTimeout{30000};
 
 TEST(InfoCallE2e, TerminalShowsTheServiceThenTheCaptureIsSaved) {
-  ProgramRun run;
+  ProgramRun run({kFastWorld});
   PtyScreen& pty = run.pty;
   ASSERT_TRUE(pty.WaitUntil([&] { return MenuShows(pty); }, kCallTimeout)) << pty.ScreenText();
   pty.Type("G");

@@ -1,6 +1,7 @@
 // The serial device's lock file as the built program keeps it: there with
 // the program's PID while the line is open, gone after an ending signal;
-// and lock files as other programs write them.
+// and lock files as other programs write them. Against the peer, on the
+// host's time.
 
 #include <gtest/gtest.h>
 #include <signal.h>

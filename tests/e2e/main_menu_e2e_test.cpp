@@ -16,10 +16,11 @@ namespace horodial::e2e {
 namespace {
 
 TEST(MainMenuTest, TitleThenMenuWithARunningClockThenEsc) {
-  ProgramRun run;
+  ProgramRun run({kFastWorld});
   PtyScreen& pty = run.pty;
   ASSERT_TRUE(pty.WaitForText(kTitleTagLine, kStartTimeout)) << pty.ScreenText();
-  // The pause, then the modem set-up on the emulated line (about 7 s).
+  // The pause, then the modem set-up on the emulated line (about 7 s of
+  // the world).
   ASSERT_TRUE(pty.WaitUntil([&] { return MenuShows(pty); }, Millis{12000})) << pty.ScreenText();
   EXPECT_TRUE(pty.ScreenContains("Eastern Daylight Time")) << pty.ScreenText();
   EXPECT_TRUE(pty.ScreenContains("Modem Port COM1:")) << pty.ScreenText();
@@ -43,11 +44,12 @@ TEST(MainMenuTest, TitleThenMenuWithARunningClockThenEsc) {
 // At the idle menu only the clock changes, once a second. Each update is
 // the changed digits and the second's marker with their colours and cursor
 // moves (some 46 bytes); one that also set the attributes back to normal
-// at its end took some 70.
+// at its end took some 70. The world runs a little faster, its seconds
+// still far enough apart to be read one by one.
 TEST(MainMenuTest, EachSecondsUpdateIsSmall) {
   constexpr std::size_t kMostBytesAnUpdate = 60;
   constexpr std::size_t kUpdates = 7;
-  ProgramRun run;
+  ProgramRun run({"--sim-speed=5"});
   PtyScreen& pty = run.pty;
   ASSERT_TRUE(pty.WaitUntil([&] { return MenuShows(pty); }, Millis{12000})) << pty.ScreenText();
   const auto nextSecond = [&] {
@@ -80,8 +82,9 @@ namespace {
 // A row below the screen, so the whole report stays in view above the
 // prompt.
 TEST(UnattendedTest, SetsTheClockShowsTheReportAndEnds) {
-  ProgramRun run({"--sim-utc=2089-07-05T02:30:40", "--sim-clock=2089-07-05T02:29:58", "A"},
-                 kFrameRows + 1);
+  ProgramRun run(
+      {kFastWorld, "--sim-utc=2089-07-05T02:30:40", "--sim-clock=2089-07-05T02:29:58", "A"},
+      kFrameRows + 1);
   PtyScreen& pty = run.pty;
   const auto status = pty.WaitForExit(Millis{30000});
   ASSERT_TRUE(status.has_value()) << "still running; screen:\n" << pty.ScreenText();

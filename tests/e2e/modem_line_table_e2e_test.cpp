@@ -3,7 +3,8 @@
 // say, and how the run ends. A clock set must be within 10 ms of the marks
 // the peer wrote on time: the step logged against the announced second
 // less the moment the asterisk was written (the virtual clock starts at
-// the host's time).
+// the host's time). The peer and the program's real serial backend run on
+// the host's time, so each row takes its call's real length.
 
 #include <gtest/gtest.h>
 #include <signal.h>

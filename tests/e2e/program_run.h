@@ -3,6 +3,7 @@
 // pseudo-terminal in a scratch directory of its own; and the real-time
 // limits the end-to-end tests share.
 
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,8 +17,21 @@ namespace horodial::e2e {
 inline constexpr Millis kStartTimeout{5000};
 inline constexpr Millis kReactTimeout{2000};
 
+// The simulated world faster than real time, for a run whose test measures
+// nothing on the wall clock: the program's waits and time-outs keep their
+// length in the world's seconds, a call of a minute takes a second or two.
+// Keys typed and the terminal stay real.
+inline constexpr char kFastWorld[] = "--sim-speed=40";
+
+// The program under test: the one built next to the tests, or the one
+// HORODIAL_PROGRAM names (the sanitizer build's, run through these tests).
+inline std::string ProgramPath() {
+  const char* chosen = std::getenv("HORODIAL_PROGRAM");
+  return chosen != nullptr && *chosen != '\0' ? chosen : HORODIAL_BINARY;
+}
+
 inline std::vector<std::string> HorodialCommand(std::vector<std::string> arguments = {}) {
-  arguments.insert(arguments.begin(), HORODIAL_BINARY);
+  arguments.insert(arguments.begin(), ProgramPath());
   return arguments;
 }
 

@@ -23,14 +23,14 @@ constexpr char kOffsetRow[] = "Offset from USNO time:   +197.000 s, not set";
 TEST(QueryTest, WithoutATerminalLogsTheOffsetAndStepsNothing) {
   ScratchDir dir(FilesFor(SettingsFile::kPresent));
   const PipedResult run =
-      RunPiped(HorodialCommand({"--simulate", "--query"}), dir.Path(), kCallTimeout);
+      RunPiped(HorodialCommand({"--simulate", kFastWorld, "--query"}), dir.Path(), kCallTimeout);
   ExpectQueryLogged(run);
 }
 
 // On a terminal too the query makes the call by itself, with no menu first,
 // and the program ends on its report, the clock not set.
 TEST(QueryTest, OnATerminalCallsAtOnceAndEndsOnTheReport) {
-  ProgramRun run({"--query", kSimMorning});
+  ProgramRun run({"--query", kFastWorld, kSimMorning});
   PtyScreen& pty = run.pty;
   bool menuShown = false;
   ASSERT_TRUE(pty.WaitUntil(

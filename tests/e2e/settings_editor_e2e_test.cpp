@@ -31,7 +31,7 @@ std::string DarkShades(int count) {
 
 class EditorRun {
  public:
-  EditorRun() : run_({}, 25, 80, SettingsFile::kAbsent) {}
+  EditorRun() : run_({kFastWorld}, 25, 80, SettingsFile::kAbsent) {}
 
   // Types the keys, then waits for the text to show.
   void Answer(std::string_view keys, std::string_view text) {

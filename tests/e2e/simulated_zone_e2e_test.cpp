@@ -1,6 +1,7 @@
 // The demo's whole time call on the simulated modem, under two TZ settings:
 // the computer's clock the program shows afterwards is the same correct
-// instant in the chosen time standard either way.
+// instant in the chosen time standard either way. The world runs at real
+// time: the menu clock is read against the wall clock, to a second.
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,8 @@
 // A time call from the main menu through the real serial backend, to the
 // emulated modem on a pseudo-terminal pair: the call runs on result codes
 // alone, and the clock it sets is the service's time in the chosen time
-// standard whatever the process's TZ says.
+// standard whatever the process's TZ says. The peer runs on the host's
+// time, so the call takes its real length.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

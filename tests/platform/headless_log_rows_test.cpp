@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,16 @@ TEST(HeadlessLogRowsTest, WithoutVerboseNoRowIsWritten) {
   HeadlessTerminal terminal(pipe.WriteFd(), false);
   terminal.WriteCompletedRows({"Computer time was:       22:30:14"});
   EXPECT_EQ(pipe.Read(), "");
+}
+
+// A world faster than real time stamps its events in its own time.
+TEST(HeadlessLogRowsTest, EventsAreStampedByTheClockGiven) {
+  LogPipe pipe;
+  HeadlessTerminal terminal(pipe.WriteFd(), false);
+  using namespace std::chrono;
+  terminal.StampWith([] { return system_clock::time_point{sys_days{2026y / 12 / 21} + 5h + 7ms}; });
+  terminal.LogEvent("connected");
+  EXPECT_EQ(pipe.Read(), "2026-12-21T05:00:00.007Z connected\n");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The habits of the time line and of the delivery, each in a call of its
 // own with the test as the computer: what arrives, when, and what the peer
-// records of each mark.
+// records of each mark. On the host's time: the arrival times are what is
+// checked.
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 // The peer with the test as the computer on the slave side: the emulated
 // modem's command mode as its profile has it, the call and its time line
-// on the line's pace, the ways a call ends or fails to begin.
+// on the line's pace, the ways a call ends or fails to begin. The peer
+// runs on the host's time: its pace and delays are what is checked.
 
 #include "pty_peer.h"
 

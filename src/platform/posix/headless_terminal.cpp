@@ -65,7 +65,7 @@ std::string IsoUtcText(std::chrono::system_clock::time_point when) {
 // An event may carry text from outside (the settings' dial string, a
 // path): its control characters are shown, never sent to the log's reader.
 void HeadlessTerminal::LogEvent(std::string_view event) {
-  Emit(IsoUtcText(std::chrono::system_clock::now()) + " " + VisibleText(event) + "\n");
+  Emit(IsoUtcText(stampClock_()) + " " + VisibleText(event) + "\n");
 }
 
 std::string HeadlessTerminal::ScreenSummary() const {

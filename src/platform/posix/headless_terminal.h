@@ -5,8 +5,10 @@
 // ever arrives.
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/platform.h"
 #include "platform/posix/signal_guard.h"
@@ -23,6 +25,9 @@ class HeadlessTerminal final : public Display, public Keyboard {
   void WriteCompletedRows(const std::vector<std::string>& rows) override;
   // A line of its own: the UTC time to the millisecond, then the event.
   void LogEvent(std::string_view event) override;
+  // The time the lines are stamped with (the host's clock unless told).
+  using StampClock = std::function<std::chrono::system_clock::time_point()>;
+  void StampWith(StampClock clock) { stampClock_ = std::move(clock); }
   // Without a terminal there are no colours: a monochrome display.
   int ReadVideoMode() override { return 0x5007; }
   std::string PollKey() override { return ""; }
@@ -40,6 +45,7 @@ class HeadlessTerminal final : public Display, public Keyboard {
 
   int outputFd_;
   bool verbose_;
+  StampClock stampClock_ = [] { return std::chrono::system_clock::now(); };
   bool outputStopped_ = false;
   int outputError_ = 0;
   ScreenFrame last_;
