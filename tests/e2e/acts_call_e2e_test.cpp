@@ -23,7 +23,7 @@ using ::testing::StartsWith;
 // telephone circuit of 90 ms each way.
 std::vector<std::string> ActsRun(std::vector<std::string> more) {
   // After every build date, which the program never sets a clock before.
-  std::vector<std::string> arguments = {"--simulate", "--sim-utc=2089-12-21T15:21:45",
+  std::vector<std::string> arguments = {"--simulate", kFastWorld, "--sim-utc=2089-12-21T15:21:45",
                                         "--sim-clock=2089-12-21T15:21:03", "--sim-line-delay=90,2"};
   arguments.insert(arguments.end(), more.begin(), more.end());
   return HorodialCommand(arguments);

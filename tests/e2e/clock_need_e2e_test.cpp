@@ -28,7 +28,7 @@ class ClockNeedRunTest : public ::testing::TestWithParam<KernelCase> {};
 TEST_P(ClockNeedRunTest, EndsBeforeDiallingWithItsReason) {
   const KernelCase& c = GetParam();
   ScratchDir dir(FilesFor(SettingsFile::kPresent));
-  std::vector<std::string> arguments{"--simulate"};
+  std::vector<std::string> arguments{"--simulate", kFastWorld};
   arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
   arguments.push_back("A");
   const PipedResult run = RunPiped(HorodialCommand(arguments), dir.Path(), Millis{15000});
@@ -57,9 +57,9 @@ INSTANTIATE_TEST_SUITE_P(
 // Unsynchronised, the call is made and sets the clock.
 TEST(ClockNeedRunTest, UnsynchronisedCallsAndSets) {
   ScratchDir dir(FilesFor(SettingsFile::kPresent));
-  const PipedResult run =
-      RunPiped(HorodialCommand({"--simulate", "--sim-kernel=unsynced", "--if-unsynced", "A"}),
-               dir.Path(), Millis{40000});
+  const PipedResult run = RunPiped(
+      HorodialCommand({"--simulate", kFastWorld, "--sim-kernel=unsynced", "--if-unsynced", "A"}),
+      dir.Path(), Millis{40000});
   ASSERT_TRUE(run.exitCode.has_value()) << "did not end; out:\n" << run.out;
   EXPECT_EQ(*run.exitCode, 0) << run.out << run.err;
   EXPECT_NE(run.out.find("clock stepped by"), std::string::npos) << run.out;

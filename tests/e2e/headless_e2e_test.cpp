@@ -23,7 +23,8 @@ namespace {
 // status of its own, naming every place looked at, in order.
 TEST(HeadlessTest, MissingSettingsFileEndsWithAMessageInsteadOfWaiting) {
   ScratchDir dir;
-  const PipedResult run = RunPiped(HorodialCommand({"--simulate", "A"}), dir.Path(), Millis{10000});
+  const PipedResult run =
+      RunPiped(HorodialCommand({"--simulate", kFastWorld, "A"}), dir.Path(), Millis{10000});
   ASSERT_TRUE(run.exitCode.has_value()) << "did not end; out:\n" << run.out;
   EXPECT_EQ(*run.exitCode, 6);
   const std::string places = "looked for HD340.DAT, " + dir.Path() + "/" + kConfigHomeFolder +

@@ -40,8 +40,8 @@ std::string SettingsWithDialString(const std::string& dial) {
 
 TEST(OutsideTextTest, ADialStringWithEscapeSequencesIsLoggedVisible) {
   ScratchDir dir({{kSettingsFileName, SettingsWithDialString("ATDT\x1b]0;PWNED\x07\x1b[2J")}});
-  const PipedResult run =
-      RunPiped(HorodialCommand({"--simulate", "--max-calls=1", "A"}), dir.Path(), Millis{30000});
+  const PipedResult run = RunPiped(
+      HorodialCommand({"--simulate", kFastWorld, "--max-calls=1", "A"}), dir.Path(), Millis{30000});
   ASSERT_TRUE(run.exitCode.has_value()) << "did not end; out:\n" << run.out;
   EXPECT_FALSE(HasControl(run.out)) << run.out;
   EXPECT_FALSE(HasControl(run.err)) << run.err;
@@ -102,19 +102,19 @@ TEST_P(FullNonBlockingPipeTest, IsWaitedForAndTheOutputIsWhole) {
   EXPECT_NE(run.out.find(c.outHas, filled), std::string::npos) << run.out.substr(filled);
 }
 
-INSTANTIATE_TEST_SUITE_P(Outputs, FullNonBlockingPipeTest,
-                         ::testing::Values(
-                             FullPipeCase{
-                                 "Version", {"--version"}, "HORODIAL 3.41, Linux edition", 1500ms},
-                             FullPipeCase{"Help", {"--help"}, "--version", 1500ms},
-                             FullPipeCase{"UnattendedRun",
-                                          // After every build date, which the
-                                          // program never sets a clock before.
-                                          {"--simulate", "--sim-utc=2089-07-05T02:30:40",
-                                           "--sim-clock=2089-07-05T02:29:58", "A"},
-                                          " clock stepped by +42.",
-                                          8000ms}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Outputs, FullNonBlockingPipeTest,
+    ::testing::Values(
+        FullPipeCase{"Version", {"--version"}, "HORODIAL 3.41, Linux edition", 1500ms},
+        FullPipeCase{"Help", {"--help"}, "--version", 1500ms},
+        FullPipeCase{"UnattendedRun",
+                     // After every build date, which the
+                     // program never sets a clock before.
+                     {"--simulate", kFastWorld, "--sim-utc=2089-07-05T02:30:40",
+                      "--sim-clock=2089-07-05T02:29:58", "A"},
+                     " clock stepped by +42.",
+                     8000ms}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace horodial::e2e

@@ -46,7 +46,7 @@ class SettingsLookupTest : public ::testing::TestWithParam<LookupCase> {};
 TEST_P(SettingsLookupTest, TheFirstPlaceThatHasTheFileIsRead) {
   const LookupCase& c = GetParam();
   ScratchDir dir(c.files);
-  std::vector<std::string> arguments{"--simulate"};
+  std::vector<std::string> arguments{"--simulate", kFastWorld};
   arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
   arguments.push_back("A");
   const PipedResult run =
@@ -99,8 +99,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SettingsLookupTest, HomeConfigFolderWhenXdgConfigHomeIsUnset) {
   ScratchDir dir({{"home/.config/horodial/HD340.DAT", SettingsNamingPort("HOME")},
                   {kSystemFile, SettingsNamingPort("SYSTEM")}});
-  const PipedResult run = RunPiped(HorodialCommand({"--simulate", "A"}), dir.Path(), Millis{15000},
-                                   {}, {}, {"XDG_CONFIG_HOME=", "HOME=" + dir.Path() + "/home"});
+  const PipedResult run =
+      RunPiped(HorodialCommand({"--simulate", kFastWorld, "A"}), dir.Path(), Millis{15000}, {}, {},
+               {"XDG_CONFIG_HOME=", "HOME=" + dir.Path() + "/home"});
   ASSERT_TRUE(run.exitCode.has_value()) << "did not end; out:\n" << run.out;
   EXPECT_NE(run.err.find("names the port \"HOME\""), std::string::npos) << run.err;
 }
