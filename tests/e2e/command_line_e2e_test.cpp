@@ -302,10 +302,10 @@ TEST_F(PrivilegedRunTest, SystemFolderOfTheEnvironmentIsIgnored) {
   if (std::filesystem::exists("/etc/horodial/HD340.DAT")) GTEST_SKIP() << "a real one is there";
   std::filesystem::remove(work_.Path() + "/" + kSettingsFileName);
   work_.WriteFile(std::string(kSystemFolder) + "/" + kSettingsFileName, kSettingsFileText);
-  const PipedResult run = RunAsNobody(Privileged(), {"--simulate", "--query"});
+  const PipedResult run = RunAsNobody(Privileged(), {"--simulate", kFastWorld, "--query"});
   EXPECT_EQ(run.exitCode, 6) << run.out << run.err;
   EXPECT_NE(run.err.find(", /etc/horodial/HD340.DAT;"), std::string::npos) << run.err;
-  const PipedResult plain = RunAsNobody(Unprivileged(), {"--simulate", "--query"});
+  const PipedResult plain = RunAsNobody(Unprivileged(), {"--simulate", kFastWorld, "--query"});
   EXPECT_EQ(plain.exitCode, 0) << plain.out << plain.err;
 }
 

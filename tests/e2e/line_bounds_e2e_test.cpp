@@ -47,7 +47,7 @@ std::string SimClockNow() {
 
 PipedResult RunHeadless(const std::vector<std::string>& arguments, Millis deadline) {
   ScratchDir dir(FilesFor(SettingsFile::kPresent));
-  std::vector<std::string> command{"--simulate"};
+  std::vector<std::string> command{"--simulate", kFastWorld};
   command.insert(command.end(), arguments.begin(), arguments.end());
   return RunPiped(HorodialCommand(command), dir.Path(), deadline);
 }

@@ -25,10 +25,10 @@ TEST(SettingsFileE2e, QueryRunsInAFolderOnAReadOnlyMount) {
   if (const std::string why = PrivateMountUnavailable(dir.Path()); !why.empty())
     GTEST_SKIP() << why;
   std::filesystem::create_directories(dir.Path() + "/ro");
-  const PipedResult run =
-      RunPiped(InPrivateMount(dir.Path() + "/ro", dir.Path() + "/seed/HD340.DAT",
-                              MountState::kReadOnly, HorodialCommand({"--simulate", "--query"})),
-               dir.Path(), kCallTimeout);
+  const PipedResult run = RunPiped(
+      InPrivateMount(dir.Path() + "/ro", dir.Path() + "/seed/HD340.DAT", MountState::kReadOnly,
+                     HorodialCommand({"--simulate", kFastWorld, "--query"})),
+      dir.Path(), kCallTimeout);
   ExpectQueryLogged(run);
 }
 
@@ -37,7 +37,8 @@ TEST(SettingsFileE2e, QueryRunsInAFolderOnAReadOnlyMount) {
 TEST(SettingsFileE2e, FileStartingWithAByteOrderMarkReadsAsWithout) {
   ScratchDir dir(
       ScratchDir::Files{{kSettingsFileName, std::string("\xEF\xBB\xBF") + kSettingsFileText}});
-  ExpectQueryLogged(RunPiped(HorodialCommand({"--simulate", "--query"}), dir.Path(), kCallTimeout));
+  ExpectQueryLogged(
+      RunPiped(HorodialCommand({"--simulate", kFastWorld, "--query"}), dir.Path(), kCallTimeout));
 }
 
 // A link to nothing is no settings file: the screen that says so comes,

@@ -48,7 +48,7 @@ void CheckKept(const CommandLine& line) {
   for (const char c : tail) {
     if (c != 'A' && c != 'R' && c != '/' && c != ' ') __builtin_trap();
   }
-  if (line.marks < 1 || line.marks > 9 || line.lineDelayMs < 0 || line.maxStepSeconds < 0) {
+  if (line.marks < 1 || line.marks > 9 || line.lineDelayMs < -1 || line.maxStepSeconds < 0) {
     __builtin_trap();
   }
 }
@@ -58,6 +58,7 @@ void CheckPrivileged(const CommandLine& line) {
   if (line.lineDelayMs > kPrivilegedLineDelayLimitMs) __builtin_trap();
   if (line.maxStepSeconds == 0 || line.maxStepSeconds > kPrivilegedMaxStepSeconds) __builtin_trap();
   if (line.lockDir != defaults.lockDir || !line.directory.empty()) __builtin_trap();
+  if (!line.settingsFile.empty()) __builtin_trap();
   if (line.simulate && UsesSystemClock(line)) __builtin_trap();
   if (!line.simulate && (line.com1.starts_with("/tmp/") || line.com2.starts_with("/tmp/"))) {
     __builtin_trap();

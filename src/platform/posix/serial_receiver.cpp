@@ -134,8 +134,10 @@ bool SerialReceiver::ReadAvailable() {
     const auto count = static_cast<std::size_t>(got);
     StripParity(chunk.data(), count);
     onArrival_(std::string_view(reinterpret_cast<const char*>(chunk.data()), count));
-    Keep(chunk.data(), count, arrived);
+    // The loss is noted first: whoever takes these characters then sees
+    // that some before them were lost.
     NoteLosses();
+    Keep(chunk.data(), count, arrived);
     return true;
   }
   // With VMIN 1 an empty line reads as EAGAIN; 0 bytes is a hang-up.
