@@ -1,6 +1,9 @@
 #include "app/option_table.h"
 
+#include <initializer_list>
 #include <string>
+#include <string_view>
+#include <utility>
 
 namespace horodial {
 
@@ -32,16 +35,27 @@ bool KeepNumber(int& field, const std::string& value, int least, int most) {
   return true;
 }
 
+// A value that must be one of the named choices.
+template <typename Value>
+bool KeepOneOf(Value& field, const std::string& value,
+               std::initializer_list<std::pair<std::string_view, Value>> choices) {
+  for (const auto& [name, choice] : choices) {
+    if (value == name) {
+      field = choice;
+      return true;
+    }
+  }
+  return false;
+}
+
 bool KeepClock(CommandLine& line, const std::string& value) {
-  if (value != "system" && value != "virtual") return false;
-  line.clock = value == "system" ? ClockChoice::System : ClockChoice::Virtual;
-  return true;
+  return KeepOneOf(line.clock, value,
+                   {{"system", ClockChoice::System}, {"virtual", ClockChoice::Virtual}});
 }
 
 bool KeepCarrier(CommandLine& line, const std::string& value) {
-  if (value != "dcd" && value != "replies") return false;
-  line.carrier = value == "dcd" ? CarrierChoice::Dcd : CarrierChoice::Replies;
-  return true;
+  return KeepOneOf(line.carrier, value,
+                   {{"dcd", CarrierChoice::Dcd}, {"replies", CarrierChoice::Replies}});
 }
 
 bool KeepFault(CommandLine& line, const std::string& value) {
@@ -51,9 +65,8 @@ bool KeepFault(CommandLine& line, const std::string& value) {
 }
 
 bool KeepService(CommandLine& line, const std::string& value) {
-  if (value != "usno" && value != "nist") return false;
-  line.service = value == "nist" ? ServiceChoice::kNist : ServiceChoice::kUsno;
-  return true;
+  return KeepOneOf(line.service, value,
+                   {{"usno", ServiceChoice::kUsno}, {"nist", ServiceChoice::kNist}});
 }
 
 // Each --time-line adds a number to the list.
@@ -65,13 +78,9 @@ bool KeepTimeLine(CommandLine& line, const std::string& value) {
 }
 
 bool KeepSimKernel(CommandLine& line, const std::string& value) {
-  for (const char* known : {"synced", "unsynced", "pll", "daemon"}) {
-    if (value == known) {
-      line.simKernel = value;
-      return true;
-    }
-  }
-  return false;
+  return KeepOneOf<std::string>(
+      line.simKernel, value,
+      {{"synced", "synced"}, {"unsynced", "unsynced"}, {"pll", "pll"}, {"daemon", "daemon"}});
 }
 
 // MS or MS,JITTER, each 0 to 999999.
