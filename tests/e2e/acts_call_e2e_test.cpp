@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -63,19 +64,42 @@ TEST(ActsCallTest, WithoutTheMeasurementSetsFromStarMarks) {
   EXPECT_THAT(log.events, Contains("Line delay assumed by the service: 45.0 ms (not measured)"));
 }
 
-// The first number rings out its minute before the second is dialled.
-TEST(SlowActsCallTest, ListOfNumbersReachesTheSecondWhenTheFirstAnswersNobody) {
-  const RunLog log =
-      RunToTheEnd(ActsRun({"--service=nist", "--time-line=5550000", "--time-line=3034944774", "A"}),
-                  0, Millis{240000});
+struct ListCase {
+  const char* name;
+  std::vector<std::string> arguments;  // the list and what keeps its first number from the call
+  const char* firstDial;
+};
+
+void PrintTo(const ListCase& c, std::ostream* out) { *out << c.name; }
+
+class SlowActsListTest : public ::testing::TestWithParam<ListCase> {};
+
+// A first number that fails (busy, or ringing out its minute) is followed
+// by the second before a redial counts.
+TEST_P(SlowActsListTest, ListOfNumbersReachesTheSecondWhenTheFirstFails) {
+  std::vector<std::string> arguments{"--service=nist"};
+  arguments.insert(arguments.end(), GetParam().arguments.begin(), GetParam().arguments.end());
+  arguments.push_back("A");
+  const RunLog log = RunToTheEnd(ActsRun(arguments), 0, Millis{240000});
   const std::vector<std::string>& events = log.events;
   const auto second = std::find(events.begin(), events.end(), "connected to 3034944774");
   ASSERT_NE(second, events.end()) << ::testing::PrintToString(events);
-  EXPECT_EQ(events.front(), "time call: dialling ATDT15550000");
+  EXPECT_EQ(events.front(), GetParam().firstDial);
   EXPECT_THAT(std::vector<std::string>(events.begin(), second),
               Contains("time call: dialling ATDT13034944774"));
   EXPECT_THAT(log.events, kSetTo42Seconds);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, SlowActsListTest,
+    ::testing::Values(ListCase{"FirstBusy",
+                               {"--time-line=7621594", "--time-line=3034944774",
+                                "--sim-fault=time-line-busy"},
+                               "time call: dialling ATDT17621594"},
+                      ListCase{"FirstAnswersNobody",
+                               {"--time-line=5550000", "--time-line=3034944774"},
+                               "time call: dialling ATDT15550000"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace horodial::e2e

@@ -345,6 +345,7 @@ TEST(EmulatedSerialPortsFaults, NamesOfTheFaults) {
       {"no-line-measure", SimFault::kNoLineMeasure},
       {"leap-warning", SimFault::kLeapWarning},
       {"unhealthy-service", SimFault::kUnhealthyService},
+      {"time-line-busy", SimFault::kTimeLineBusy},
   };
   ASSERT_EQ(AllSimFaults().size(), std::size(named));
   for (const auto& [name, fault] : named) {

@@ -7,7 +7,7 @@ namespace horodial::sim {
 
 namespace {
 
-constexpr std::array<std::pair<SimFault, std::string_view>, 17> kNames{{
+constexpr std::array<std::pair<SimFault, std::string_view>, 18> kNames{{
     {SimFault::kSilentModem, "silent-modem"},
     {SimFault::kNoEcho, "no-echo"},
     {SimFault::kAbsentPort, "absent-port"},
@@ -25,6 +25,7 @@ constexpr std::array<std::pair<SimFault, std::string_view>, 17> kNames{{
     {SimFault::kNoLineMeasure, "no-line-measure"},
     {SimFault::kLeapWarning, "leap-warning"},
     {SimFault::kUnhealthyService, "unhealthy-service"},
+    {SimFault::kTimeLineBusy, "time-line-busy"},
 }};
 
 constexpr std::array<SimFault, kNames.size()> FaultsOfTable() {

@@ -30,6 +30,7 @@ enum class SimFault : std::uint8_t {
   kNoLineMeasure,     // the ACTS line ignores the echoed marks: "*" and 45.0 ms only
   kLeapWarning,       // the ACTS line warns of a leap second at the month's end
   kUnhealthyService,  // the ACTS line reports itself unhealthy (H=2)
+  kTimeLineBusy,      // the time line alone answers BUSY, the other lines answer
 };
 
 class FaultSet {
@@ -47,7 +48,8 @@ class FaultSet {
 // The option names, in kebab case: "silent-modem", "no-echo", "absent-port",
 // "no-carrier", "busy", "silent-service", "dropped-line", "line-noise",
 // "short-line", "bad-chars", "no-mark", "never-hangs-up", "dcd-forced",
-// "endless-line", "no-line-measure", "leap-warning", "unhealthy-service".
+// "endless-line", "no-line-measure", "leap-warning", "unhealthy-service",
+// "time-line-busy".
 std::optional<SimFault> SimFaultNamed(std::string_view name);
 std::string_view NameOf(SimFault fault);
 // Every fault, in the order above (for a help text).

@@ -50,8 +50,10 @@ TimeService::Line TimeService::LineFor(std::string_view digits) const {
 }
 
 TelephoneNetwork::Answer TimeService::Reach(std::string_view digits) const {
-  if (LineFor(digits) == Line::kNone) return Answer::kNobody;
+  const Line line = LineFor(digits);
+  if (line == Line::kNone) return Answer::kNobody;
   if (faults_.Has(SimFault::kBusy)) return Answer::kBusy;
+  if (line == Line::kTime && faults_.Has(SimFault::kTimeLineBusy)) return Answer::kBusy;
   if (faults_.Has(SimFault::kNoCarrier)) return Answer::kNobody;
   return Answer::kConnect;
 }
