@@ -44,15 +44,13 @@ demo: build
 	  printf $(DEMO_SETTINGS) > $(DEMO_DIR).new/HD340.DAT && mv $(DEMO_DIR).new $(DEMO_DIR); }
 	cd $(DEMO_DIR) && $(CURDIR)/$(BUILD)/horodial --simulate -f HD340.DAT
 
-# The format, layering and documentation checks first, then the two test
-# builds one after the other, then the installation. The plain build's
-# tests that sleep on the wall clock run while the sanitizer build
-# compiles, which takes only the CPU time they leave (SCHED_IDLE).
-test: format-check layers check-docs
-	$(MAKE) --no-print-directory test-build
-	$(MAKE) --no-print-directory test-plain-cpu
-	$(MAKE) --no-print-directory -j 2 --output-sync=target test-plain-wall-clock \
-	  sanitize-build-idle
+# The format, layering and documentation checks first. Then the plain
+# build and its tests, while the sanitizer build compiles beside them at
+# idle priority (SCHED_IDLE: it takes only the CPU time they leave, in the
+# build's serial links and while the tests wait); then the sanitizer's
+# tests and the installation.
+test: test-deps format-check layers check-docs
+	$(MAKE) --no-print-directory -j 2 --output-sync=recurse test-plain sanitize-build-idle
 	$(MAKE) --no-print-directory test-sanitize
 	$(MAKE) --no-print-directory check-install BUILD=$(TEST_BUILD) HORODIAL_TESTS=ON
 
@@ -66,15 +64,19 @@ test-build: test-deps
 	  -DCMAKE_CXX_COMPILER=g++ -DHORODIAL_WERROR=ON -DHORODIAL_TESTS=ON
 	cmake --build $(TEST_BUILD) -j $(JOBS)
 
-# The tests that sleep on the wall clock (label wall-clock) take little CPU:
-# they run after the others, with more jobs than cores.
+# Most end-to-end tests spend their time waiting on the program, so the
+# tests run with more jobs than cores: TEST_JOBS for those that also need
+# the CPU, WAIT_JOBS for those that sleep on the wall clock (label
+# wall-clock), which run after the others.
+TEST_JOBS ?= $(shell echo $$(( $(JOBS) * 4 )))
 WAIT_JOBS ?= 16
 
-test-plain: test-plain-cpu
+test-plain: test-build
+	$(MAKE) --no-print-directory test-plain-cpu
 	$(MAKE) --no-print-directory test-plain-wall-clock
 
 test-plain-cpu: test-build
-	cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS) -LE wall-clock
+	cd $(TEST_BUILD) && ctest --output-on-failure -j $(TEST_JOBS) -LE wall-clock
 
 test-plain-wall-clock: test-build
 	cd $(TEST_BUILD) && ctest --output-on-failure -j $(WAIT_JOBS) -L wall-clock
@@ -94,12 +96,15 @@ sanitize-build-idle: test-deps
 # then the end-to-end tests of the plain build on its program, but for
 # what the unit tests reach already (label plain-only) and the harness's
 # own tests.
+# The unit test shards and fuzz targets mostly compute; twice the cores
+# cover the shards' waits.
+SANITIZE_TEST_JOBS ?= $(shell echo $$(( $(JOBS) * 2 )))
 SANITIZED_E2E = cd $(TEST_BUILD) && HORODIAL_PROGRAM=$(abspath $(SANITIZE_BUILD))/horodial \
   ctest --output-on-failure
 
 test-sanitize: test-build sanitize-build
-	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(JOBS)
-	$(SANITIZED_E2E) -L e2e -LE 'wall-clock|plain-only|harness' -j $(JOBS)
+	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(SANITIZE_TEST_JOBS)
+	$(SANITIZED_E2E) -L e2e -LE 'wall-clock|plain-only|harness' -j $(TEST_JOBS)
 	$(SANITIZED_E2E) -L wall-clock -LE 'plain-only|harness' -j $(WAIT_JOBS)
 
 # Installs the binary of the normal build (stripped; INSTALL_STRIP=0 keeps
