@@ -82,6 +82,11 @@ const std::vector<std::string> kWorkedWorld = {"--simulate", "--sim-utc=2089-07-
 struct SpeedCase {
   const char* name;
   std::vector<std::string> speed;  // the option, none for real time
+  // How far the step may be from the world's 42 s. At speed the world's
+  // time stands still while the program works, so the step is exact; at
+  // real time the moment the program reads the mark, late by its own
+  // latency (a loaded machine, the sanitizers), may add a millisecond.
+  double toleranceSeconds;
 };
 
 void PrintTo(const SpeedCase& c, std::ostream* out) { *out << c.name; }
@@ -89,7 +94,7 @@ void PrintTo(const SpeedCase& c, std::ostream* out) { *out << c.name; }
 class HeadlessSpeedTest : public ::testing::TestWithParam<SpeedCase> {};
 
 // The world at real time and at speed: the same call, the same step of the
-// clock to the millisecond, so the instant set is the same.
+// clock, so the instant set is the same.
 TEST_P(HeadlessSpeedTest, UnattendedRunLogsItsCallAndTheStep) {
   ScratchDir dir(FilesFor(SettingsFile::kPresent));
   std::vector<std::string> command = kWorkedWorld;
@@ -110,14 +115,17 @@ TEST_P(HeadlessSpeedTest, UnattendedRunLogsItsCallAndTheStep) {
   EXPECT_TRUE(std::regex_match(
       events[3], std::regex(R"(time-signal line: 84237 186 (0230[4-5]\d|02310\d) UTC)")))
       << events[3];
-  EXPECT_EQ(events[4], "clock stepped by +42.000 s");
+  std::smatch step;
+  ASSERT_TRUE(std::regex_match(events[4], step, std::regex(R"(clock stepped by \+(\d+\.\d{3}) s)")))
+      << events[4];
+  EXPECT_NEAR(std::stod(step[1]), 42.0, GetParam().toleranceSeconds + 1e-9) << events[4];
   EXPECT_EQ(run.out.find('\x1b'), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(Speeds, HeadlessSpeedTest,
-                         ::testing::Values(SpeedCase{"RealTime", {}},
-                                           SpeedCase{"Fast", {kFastWorld}},
-                                           SpeedCase{"Fastest", {"--sim-speed=1000"}}),
+                         ::testing::Values(SpeedCase{"RealTime", {}, 0.002},
+                                           SpeedCase{"Fast", {kFastWorld}, 0.0},
+                                           SpeedCase{"Fastest", {"--sim-speed=1000"}, 0.0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // --verbose adds the screen's rows; -C runs in the named folder, whose
