@@ -247,7 +247,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CountdownCase{"023045", "22:31:00", 15},
                       CountdownCase{"023059", "22:31:00", 1},
                       // Second 00 waits the whole minute to the minute it advanced to.
-                      CountdownCase{"023000", "22:31:00", 60}));
+                      CountdownCase{"023000", "22:31:00", 60}),
+    [](const ::testing::TestParamInfo<CountdownCase>& info) {
+      return std::string("Announced") + info.param.announced;
+    });
 
 TEST_F(TimeCallTest, ClockSetRightAtTheMarkWithoutTheCountdown) {
   LineEndingAt("47711 185 023045 UTC\r\n", milliseconds(900));
