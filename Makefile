@@ -1,6 +1,7 @@
 # Front door: `make demo` runs the program on the simulated modem,
-# `make test` checks the formatting, then builds and runs every test, and
-# under ASan + UBSan those that need it. `make build`, `make demo` and `make install` build
+# `make test` checks the formatting, then builds and runs every test, under
+# ASan + UBSan those that need it and under TSan those of the serial reader
+# thread. `make build`, `make demo` and `make install` build
 # the program alone and need only its own packages; the tests and
 # benchmarks, and the packages they need, come with `make test` and
 # `make bench`. Warnings are errors in the test builds only.
@@ -8,6 +9,7 @@
 BUILD ?= build
 TEST_BUILD ?= build-test
 SANITIZE_BUILD ?= build-sanitize
+THREAD_BUILD ?= build-thread
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -G Ninja
 # Whether $(BUILD) holds the tests too: on where `make test` checks the
@@ -15,7 +17,7 @@ CMAKE_FLAGS ?= -G Ninja
 HORODIAL_TESTS ?= OFF
 
 .PHONY: all deps test-deps build test-build demo test test-plain test-plain-cpu \
-  test-plain-wall-clock sanitize-build sanitize-build-idle test-sanitize layers bench \
+  test-plain-wall-clock sanitize-build sanitize-build-idle test-sanitize test-thread layers bench \
   format format-check clean install uninstall check-docs check-install
 
 all: build
@@ -44,14 +46,16 @@ demo: build
 	  printf $(DEMO_SETTINGS) > $(DEMO_DIR).new/HD340.DAT && mv $(DEMO_DIR).new $(DEMO_DIR); }
 	cd $(DEMO_DIR) && $(CURDIR)/$(BUILD)/horodial --simulate -f HD340.DAT
 
-# The format, layering and documentation checks first. Then the plain
-# build and its tests, while the sanitizer build compiles beside them at
-# idle priority (SCHED_IDLE: it takes only the CPU time they leave, in the
-# build's serial links and while the tests wait); then the sanitizer's
-# tests and the installation.
+# The format, layering and documentation checks first, then the plain
+# build. Its tests run while the sanitizer build compiles beside them at
+# idle priority (SCHED_IDLE: it takes only the CPU time they leave while
+# they wait; beside the plain build it would slow that down). Then the
+# sanitizers' tests and the installation.
 test: test-deps format-check layers check-docs
+	$(MAKE) --no-print-directory test-build
 	$(MAKE) --no-print-directory -j 2 --output-sync=recurse test-plain sanitize-build-idle
 	$(MAKE) --no-print-directory test-sanitize
+	$(MAKE) --no-print-directory test-thread
 	$(MAKE) --no-print-directory check-install BUILD=$(TEST_BUILD) HORODIAL_TESTS=ON
 
 # No folder of src/ includes a higher layer (the README's Layout).
@@ -106,6 +110,16 @@ test-sanitize: test-build sanitize-build
 	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(SANITIZE_TEST_JOBS)
 	$(SANITIZED_E2E) -L e2e -LE 'wall-clock|plain-only|harness' -j $(TEST_JOBS)
 	$(SANITIZED_E2E) -L wall-clock -LE 'plain-only|harness' -j $(WAIT_JOBS)
+
+# Under ThreadSanitizer: the tests of the serial port's reader thread, a
+# small binary of its own built alone in a clang build folder of its own
+# (TSan's flags cannot join the other sanitizers'). tools/run-tsan runs it
+# where the kernel lets TSan map its memory.
+test-thread: test-deps
+	cmake -S . -B $(THREAD_BUILD) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Debug \
+	  -DCMAKE_CXX_COMPILER=clang++ -DHORODIAL_WERROR=ON -DHORODIAL_TESTS=ON
+	cmake --build $(THREAD_BUILD) -j $(JOBS) --target horodial_thread_tests
+	tools/run-tsan $(THREAD_BUILD)/tests/horodial_thread_tests --gtest_brief=1
 
 # Installs the binary of the normal build (stripped; INSTALL_STRIP=0 keeps
 # its symbols and debug information for a packager's own tools), the manual
@@ -171,4 +185,4 @@ format-check: test-deps
 	$(FORMAT_SOURCES) | xargs clang-format --dry-run --Werror
 
 clean:
-	rm -rf $(BUILD) $(TEST_BUILD) $(SANITIZE_BUILD)
+	rm -rf $(BUILD) $(TEST_BUILD) $(SANITIZE_BUILD) $(THREAD_BUILD)

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace horodial {
 namespace {
 
@@ -34,7 +36,10 @@ INSTANTIATE_TEST_SUITE_P(DrawnAndBoundaryCodes, Cp437GlyphTest,
                                            GlyphCase{205, U'\u2550'}, GlyphCase{212, U'\u2558'},
                                            GlyphCase{213, U'\u2552'}, GlyphCase{217, U'\u2518'},
                                            GlyphCase{219, U'\u2588'}, GlyphCase{224, U'\u03B1'},
-                                           GlyphCase{254, U'\u25A0'}, GlyphCase{255, U'\u00A0'}));
+                                           GlyphCase{254, U'\u25A0'}, GlyphCase{255, U'\u00A0'}),
+                         [](const ::testing::TestParamInfo<GlyphCase>& info) {
+                           return "Code" + std::to_string(info.param.code);
+                         });
 
 TEST(Cp437GlyphTable, EveryCodeHasItsOwnSingleGlyph) {
   // Code 0 shows as a blank like code 32; every other code maps one to one.

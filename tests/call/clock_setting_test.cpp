@@ -16,6 +16,7 @@
 #include "clock/timing.h"
 #include "platform/sim/sim_world.h"
 #include "support/call_setup.h"
+#include "support/case_name.h"
 #include "support/program_runner.h"
 
 namespace horodial {
@@ -247,7 +248,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CountdownCase{"023045", "22:31:00", 15},
                       CountdownCase{"023059", "22:31:00", 1},
                       // Second 00 waits the whole minute to the minute it advanced to.
-                      CountdownCase{"023000", "22:31:00", 60}));
+                      CountdownCase{"023000", "22:31:00", 60}),
+    [](const ::testing::TestParamInfo<CountdownCase>& info) {
+      return std::string("Announced") + info.param.announced;
+    });
 
 TEST_F(TimeCallTest, ClockSetRightAtTheMarkWithoutTheCountdown) {
   LineEndingAt("47711 185 023045 UTC\r\n", milliseconds(900));
@@ -494,6 +498,15 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<QuestionCase>& info) {
       return std::string(info.param.name);
     });
+
+// Another character alone on its line where the mark should be is no mark,
+// with or without the countdown; '#' is stamped as a mark's arrival is.
+INSTANTIATE_TEST_SUITE_P(
+    OtherCharacters, NoMarkTest,
+    ::testing::Values(NoMarkCase{"Hash", 0, "#\r\n", false, "Time Signal NOT Received"},
+                      NoMarkCase{"Letter", 0, "x\r\n", false, "Time Signal NOT Received"},
+                      NoMarkCase{"CountdownHash", -1, "#\r\n", false, "Time Signal NOT Received"}),
+    testing::CaseName{});
 
 }  // namespace
 }  // namespace horodial

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+
 #include "app/program.h"
 #include "platform/sim/sim_world.h"
 
@@ -67,6 +70,15 @@ struct WaitCase {
 
 class WaitSecondsTest : public ::testing::TestWithParam<WaitCase> {};
 
+// "From235958_00For3": the start's time of day and hundredths, the seconds.
+std::string WaitCaseName(const ::testing::TestParamInfo<WaitCase>& info) {
+  const sim::LocalDateTime& start = info.param.start;
+  char name[32];
+  std::snprintf(name, sizeof name, "From%02d%02d%02d_%02dFor%d", start.hour, start.minute,
+                start.second, start.hundredths, info.param.seconds);
+  return name;
+}
+
 TEST_P(WaitSecondsTest, ReturnsWhenTheWholeSecondReadingReachesTheEnd) {
   const WaitCase& c = GetParam();
   sim::SimWorld world(c.start);
@@ -88,7 +100,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, WaitSecondsTest,
                              // Begun two seconds before midnight, it still lasts its three seconds.
                              WaitCase{{1989, 7, 4, 23, 59, 58, 0}, 3, 2.5, 2.52},
                              WaitCase{{1989, 12, 31, 23, 59, 59, 90}, 5, 4.6, 4.62},
-                             WaitCase{{1989, 7, 4, 12, 0, 0, 0}, 0, 0.0, 0.0}));
+                             WaitCase{{1989, 7, 4, 12, 0, 0, 0}, 0, 0.0, 0.0}),
+                         WaitCaseName);
 
 TEST(WaitSeconds, SleepsInAFewStepsRatherThanPolling) {
   sim::SimWorld world({1989, 7, 4, 12, 0, 0, 0});

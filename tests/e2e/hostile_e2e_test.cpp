@@ -16,6 +16,7 @@
 #include "program_run.h"
 #include "pty_screen.h"
 #include "scratch_dir.h"
+#include "support/case_name.h"
 #include "terminal_checks.h"
 
 namespace horodial::e2e {
@@ -124,7 +125,7 @@ TEST_P(UndrivableTerminalTest, IsRefusedWithTheTerminalUntouched) {
 
 // "dumb" has an entry without cursor addressing; the other has no entry.
 INSTANTIATE_TEST_SUITE_P(Terminals, UndrivableTerminalTest,
-                         ::testing::Values("dumb", "no-such-terminal-type"));
+                         ::testing::Values("dumb", "no-such-terminal-type"), testing::TextName{});
 
 }  // namespace
 }  // namespace horodial::e2e

@@ -146,7 +146,10 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCase{57, "Device I/O error"}, TextCase{62, "Input past end of file"},
                       TextCase{68, "Device unavailable"},
                       TextCase{69, "Communication-buffer overflow"}, TextCase{76, "Path not found"},
-                      TextCase{0, "Unprintable error"}, TextCase{73, "Unprintable error"}));
+                      TextCase{0, "Unprintable error"}, TextCase{73, "Unprintable error"}),
+    [](const ::testing::TestParamInfo<TextCase>& info) {
+      return "Failure" + std::to_string(info.param.number);
+    });
 
 }  // namespace
 }  // namespace horodial

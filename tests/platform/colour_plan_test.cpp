@@ -73,7 +73,10 @@ TEST_P(PairPlanTest, EveryCombinationShowsItsOwnColours) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ColourTerminals, PairPlanTest,
-                         ::testing::Values(ColourDepth::kSixteen, ColourDepth::kEight));
+                         ::testing::Values(ColourDepth::kSixteen, ColourDepth::kEight),
+                         [](const ::testing::TestParamInfo<ColourDepth>& info) {
+                           return info.param == ColourDepth::kSixteen ? "Sixteen" : "Eight";
+                         });
 
 TEST(PairPlan, EightColoursLeaveWhiteOnBlackToPairZero) {
   EXPECT_EQ(LookOf(ColourDepth::kEight, 7, 0).pair, 0);

@@ -17,6 +17,7 @@
 #include "platform/posix/signal_guard.h"
 #include "platform/posix/termios_serial_port.h"
 #include "reporting_child.h"
+#include "support/case_name.h"
 
 namespace horodial::posix {
 namespace {
@@ -167,7 +168,8 @@ INSTANTIATE_TEST_SUITE_P(
                       EndCase{"sigterm", [](ReportingChild& c) { c.Signal(SIGTERM); }, SIGTERM},
                       EndCase{"sighup", [](ReportingChild& c) { c.Signal(SIGHUP); }, SIGHUP},
                       EndCase{"sigquit", [](ReportingChild& c) { c.Signal(SIGQUIT); }, SIGQUIT},
-                      EndCase{"sigint", [](ReportingChild& c) { c.Signal(SIGINT); }, SIGINT}));
+                      EndCase{"sigint", [](ReportingChild& c) { c.Signal(SIGINT); }, SIGINT}),
+    horodial::testing::TextName<&EndCase::what>{});
 
 // Shows the frames one by one, each after a key.
 void ShowInTurn(const Reporter& out, const std::vector<ScreenFrame>& frames) {
@@ -558,10 +560,11 @@ TEST_P(SleepEndTest, EndsTheSleepAtOnce) {
 
 INSTANTIATE_TEST_SUITE_P(
     Requests, SleepEndTest,
-    ::testing::Values(
-        SleepEndCase{"ctrl-c", [](ReportingChild& c) { c.Type("x\x03"); }, "end 2"},
-        SleepEndCase{"sigterm", [](ReportingChild& c) { c.Signal(SIGTERM); }, "end 15"},
-        SleepEndCase{"sighup", [](ReportingChild& c) { c.Signal(SIGHUP); }, "end 1"}));
+    ::testing::Values(SleepEndCase{"ctrl-c", [](ReportingChild& c) { c.Type("x\x03"); }, "end 2"},
+                      SleepEndCase{"sigterm", [](ReportingChild& c) { c.Signal(SIGTERM); },
+                                   "end 15"},
+                      SleepEndCase{"sighup", [](ReportingChild& c) { c.Signal(SIGHUP); }, "end 1"}),
+    horodial::testing::TextName<&SleepEndCase::what>{});
 
 }  // namespace
 }  // namespace horodial::posix

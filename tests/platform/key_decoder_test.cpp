@@ -4,9 +4,12 @@
 
 #include <csignal>
 #include <deque>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/platform.h"
+#include "support/case_name.h"
 
 namespace horodial::posix {
 namespace {
@@ -59,7 +62,8 @@ INSTANTIATE_TEST_SUITE_P(
                       NamedKeyCase{"KEY_F(25)", Ext(94)}, NamedKeyCase{"KEY_F(34)", Ext(103)},
                       NamedKeyCase{"KEY_F(49)", Ext(104)}, NamedKeyCase{"KEY_F(58)", Ext(113)},
                       NamedKeyCase{"KEY_F(40)", ""}, NamedKeyCase{"KEY_F(0)", ""},
-                      NamedKeyCase{"KEY_F(61)", ""}));
+                      NamedKeyCase{"KEY_F(61)", ""}),
+    horodial::testing::TextName<&NamedKeyCase::name>{});
 
 INSTANTIATE_TEST_SUITE_P(
     CursorPad, NamedKeyTest,
@@ -71,7 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
                       NamedKeyCase{"KEY_BTAB", Ext(15)}, NamedKeyCase{"KEY_ENTER", "\r"},
                       NamedKeyCase{"KEY_BACKSPACE", "\b"}, NamedKeyCase{"KEY_SLEFT", Ext(75)},
                       NamedKeyCase{"kb3", Ext(77)}, NamedKeyCase{"kpADD", "+"},
-                      NamedKeyCase{"KEY_MOUSE", ""}, NamedKeyCase{"KEY_RESIZE", ""}));
+                      NamedKeyCase{"KEY_MOUSE", ""}, NamedKeyCase{"KEY_RESIZE", ""}),
+    horodial::testing::TextName<&NamedKeyCase::name>{});
 
 INSTANTIATE_TEST_SUITE_P(
     ModifiedCursorPad, NamedKeyTest,
@@ -84,7 +89,8 @@ INSTANTIATE_TEST_SUITE_P(
                       NamedKeyCase{"kHOM3", Ext(151)}, NamedKeyCase{"kEND3", Ext(159)},
                       NamedKeyCase{"kPRV3", Ext(153)}, NamedKeyCase{"kNXT3", Ext(161)},
                       NamedKeyCase{"kRIT6", Ext(116)}, NamedKeyCase{"kDN2", Ext(80)},
-                      NamedKeyCase{"kRIT7", ""}, NamedKeyCase{"kXYZ5", ""}));
+                      NamedKeyCase{"kRIT7", ""}, NamedKeyCase{"kXYZ5", ""}),
+    horodial::testing::TextName<&NamedKeyCase::name>{});
 
 struct SequenceCase {
   std::string what;
@@ -106,11 +112,12 @@ INSTANTIATE_TEST_SUITE_P(Characters, SequenceTest,
                                            SequenceCase{"enter", {Ch('\r')}, {"\r"}},
                                            SequenceCase{"delete is backspace", {Ch(127)}, {"\b"}},
                                            SequenceCase{"ctrl-h is backspace", {Ch(8)}, {"\b"}},
-                                           SequenceCase{"ctrl-@", {Ch(0)}, {Ext(3)}},
+                                           SequenceCase{"ctrl-at", {Ch(0)}, {Ext(3)}},
                                            SequenceCase{"cp437 letter", {Ch(U'ü')}, {"\x81"}},
                                            SequenceCase{"box glyph", {Ch(U'═')}, {"\xCD"}},
                                            SequenceCase{
-                                               "not in cp437", {Ch(U'€'), Ch('x')}, {"", "x"}}));
+                                               "not in cp437", {Ch(U'€'), Ch('x')}, {"", "x"}}),
+                         horodial::testing::TextName<&SequenceCase::what>{});
 
 INSTANTIATE_TEST_SUITE_P(
     EightBitAlt, SequenceTest,
@@ -123,7 +130,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SequenceCase{"alt-9", {Ch(0xB9)}, {Ext(128)}},
                       SequenceCase{"a grave is a letter", {Ch(0xE0)}, {"\x85"}},
                       SequenceCase{"u circumflex is a letter", {Ch(0xFB)}, {"\x96"}},
-                      SequenceCase{"masculine ordinal", {Ch(0xBA)}, {"\xA7"}}));
+                      SequenceCase{"masculine ordinal", {Ch(0xBA)}, {"\xA7"}}),
+    horodial::testing::TextName<&SequenceCase::what>{});
 
 INSTANTIATE_TEST_SUITE_P(
     Escape, SequenceTest,
@@ -145,7 +153,8 @@ INSTANTIATE_TEST_SUITE_P(
         SequenceCase{"unknown ss3", {Ch(27), Ch('O'), Ch('z'), Ch('b')}, {"", "b"}},
         SequenceCase{"csi cut by a key", {Ch(27), Ch('['), Ch('2'), Key("KEY_UP")}, {"", Ext(72)}},
         SequenceCase{"csi cut by esc", {Ch(27), Ch('['), Ch(27), Ch('x')}, {"", Ext(45)}},
-        SequenceCase{"csi without end", {Ch(27), Ch('['), Ch('5')}, {""}}));
+        SequenceCase{"csi without end", {Ch(27), Ch('['), Ch('5')}, {""}}),
+    horodial::testing::TextName<&SequenceCase::what>{});
 
 // Sequences as terminals send them when their description does not list
 // the key, so curses passes them on byte by byte.
@@ -155,6 +164,27 @@ struct ByteCase {
 };
 
 class UnlistedSequenceTest : public ::testing::TestWithParam<ByteCase> {};
+
+// The bytes as a name: the introducers spelled, the separators and
+// punctuation too ("\x1b[1;5C" is Csi1_5C).
+std::string SequenceName(const ::testing::TestParamInfo<ByteCase>& info) {
+  std::string_view bytes = info.param.bytes;
+  std::string name;
+  if (bytes.starts_with("\x1b[")) name = "Csi";
+  if (bytes.starts_with("\x1bO")) name = "Ss3";
+  bytes.remove_prefix(2);
+  for (const char c : bytes) {
+    if (c == ';')
+      name += '_';
+    else if (c == '~')
+      name += "Tilde";
+    else if (c == '?')
+      name += "Query";
+    else
+      name += c;
+  }
+  return name;
+}
 
 TEST_P(UnlistedSequenceTest, DecodesOrSwallowsTheWholeSequence) {
   std::vector<InputEvent> events;
@@ -172,7 +202,8 @@ INSTANTIATE_TEST_SUITE_P(
         ByteCase{"\x1b[5;3~", Ext(153)}, ByteCase{"\x1b[6~", Ext(81)}, ByteCase{"\x1b[A", Ext(72)},
         ByteCase{"\x1b[1;5C", Ext(116)}, ByteCase{"\x1b[1;2D", Ext(75)},
         ByteCase{"\x1b[1;3H", Ext(151)}, ByteCase{"\x1bOA", Ext(72)}, ByteCase{"\x1bOF", Ext(79)},
-        ByteCase{"\x1b[Z", Ext(15)}, ByteCase{"\x1bOM", "\r"}, ByteCase{"\x1b[;5A", Ext(141)}));
+        ByteCase{"\x1b[Z", Ext(15)}, ByteCase{"\x1bOM", "\r"}, ByteCase{"\x1b[;5A", Ext(141)}),
+    SequenceName);
 
 INSTANTIATE_TEST_SUITE_P(
     FunctionKeys, UnlistedSequenceTest,
@@ -181,12 +212,14 @@ INSTANTIATE_TEST_SUITE_P(
                       ByteCase{"\x1b[17~", Ext(64)}, ByteCase{"\x1b[21~", Ext(68)},
                       ByteCase{"\x1b[23~", Ext(133)}, ByteCase{"\x1b[24;2~", Ext(136)},
                       ByteCase{"\x1b[1;5P", Ext(94)}, ByteCase{"\x1b[1;3S", Ext(107)},
-                      ByteCase{"\x1b[20;5~", Ext(102)}));
+                      ByteCase{"\x1b[20;5~", Ext(102)}),
+    SequenceName);
 
 INSTANTIATE_TEST_SUITE_P(NotKeys, UnlistedSequenceTest,
                          ::testing::Values(ByteCase{"\x1b[16~", ""}, ByteCase{"\x1b[1;7A", ""},
                                            ByteCase{"\x1b[200~", ""}, ByteCase{"\x1b[?1;2c", ""},
-                                           ByteCase{"\x1b[1;5;7A", ""}, ByteCase{"\x1bOx", ""}));
+                                           ByteCase{"\x1b[1;5;7A", ""}, ByteCase{"\x1bOx", ""}),
+                         SequenceName);
 
 TEST(CtrlC, EndsTheRunAsAnInterrupt) {
   ScriptedInput input({Ch(27), Ch(3), Ch('a')});

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +20,14 @@
 
 namespace horodial::posix {
 namespace {
+
+// "SIGTERM", and "SIGRTMIN" for the first real-time signal.
+std::string SignalName(const ::testing::TestParamInfo<int>& info) {
+  if (info.param == SIGRTMIN) return "SIGRTMIN";
+  const char* abbreviation = ::sigabbrev_np(info.param);
+  return abbreviation != nullptr ? std::string("SIG") + abbreviation
+                                 : "Signal" + std::to_string(info.param);
+}
 
 bool Readable(int fd) {
   pollfd p{fd, POLLIN, 0};
@@ -54,7 +63,8 @@ TEST_P(EndingSignalTest, EndsWithItsStatusWhenItComesTwice) {
 
 INSTANTIATE_TEST_SUITE_P(EndingSignals, EndingSignalTest,
                          ::testing::Values(SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGPIPE, SIGUSR1,
-                                           SIGALRM, SIGRTMIN));
+                                           SIGALRM, SIGRTMIN),
+                         SignalName);
 
 TEST(SignalGuard, PutsBackTheHandlersItFound) {
   signal(SIGHUP, SIG_IGN);
@@ -202,7 +212,8 @@ TEST_P(FatalSignalTest, RestoresAndDiesOfTheSignal) {
 
 INSTANTIATE_TEST_SUITE_P(FatalSignals, FatalSignalTest,
                          ::testing::Values(SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGSYS,
-                                           SIGTRAP));
+                                           SIGTRAP),
+                         SignalName);
 
 volatile int gDepthLimit = -1;
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "platform/posix/terminal_grow.h"
 
@@ -61,7 +62,11 @@ TEST_P(SizeNoticeTest, SaysWhatIsNeededAndWhatThereIs) {
 
 INSTANTIATE_TEST_SUITE_P(SmallTerminals, SizeNoticeTest,
                          ::testing::Values(Size{80, 24}, Size{79, 25}, Size{132, 10}, Size{40, 10},
-                                           Size{20, 30}, Size{7, 3}, Size{1, 1}));
+                                           Size{20, 30}, Size{7, 3}, Size{1, 1}),
+                         [](const ::testing::TestParamInfo<Size>& info) {
+                           return "Size" + std::to_string(info.param.columns) + "x" +
+                                  std::to_string(info.param.rows);
+                         });
 
 // The window operation asks for 25 rows and 80 columns, and keeps what is
 // larger already.

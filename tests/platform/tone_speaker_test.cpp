@@ -186,6 +186,7 @@ TEST(ToneSpeaker, OnAMachineWithoutSoundIsQuickAndQuiet) {
 // ALSA's "null" device takes samples like a card without one, so the sound
 // card path runs here for real.
 TEST(ToneAlsa, PlaysOnAStreamWithoutBlockingOrPrinting) {
+  if (!AlsaToneBuilt()) GTEST_SKIP() << "built without ALSA";
   constexpr int kCalls = 100;
   std::chrono::nanoseconds elapsed{};
   std::string name;

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -167,6 +168,53 @@ TEST(UucpLockTest, AnotherUsersRunningProcessKeepsThePort) {
   ASSERT_NE(WEXITSTATUS(status), 4) << "kill() did not answer EPERM here";
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_EQ(Contents(dir.LockPath()), WithNameAndUser(holder));
+}
+
+// The answers kill(pid, 0) gives, whatever the user this runs as: only a
+// process that is gone leaves its lock to be taken over.
+pid_t gAskedAbout = 0;
+int gAnswer = 0;
+
+int ScriptedProbe(pid_t pid) {
+  gAskedAbout = pid;
+  return gAnswer;
+}
+
+struct ProbeCase {
+  const char* name;
+  int answer;  // of kill(pid, 0)
+  bool busy;
+};
+
+TEST(UucpLockTest, OnlyAHolderThatIsGoneLosesItsLock) {
+  constexpr pid_t kHolder = 4242;
+  const ProbeCase cases[] = {
+      {"running, ours to signal", 0, true},
+      {"running as another user", EPERM, true},
+      {"no such process", ESRCH, false},
+  };
+  for (const ProbeCase& c : cases) {
+    for (const std::string& before :
+         {TenWide(kHolder), WithNameAndUser(kHolder), Binary(kHolder)}) {
+      SCOPED_TRACE(::testing::Message() << c.name << ", lock " << ::testing::PrintToString(before));
+      const LockDir dir;
+      dir.Write(before);
+      gAnswer = c.answer;
+      gAskedAbout = 0;
+      UucpLock lock(ScriptedProbe);
+      const LockAttempt attempt = lock.Take(dir.Path(), LockDir::kDevice);
+      EXPECT_EQ(gAskedAbout, kHolder);
+      EXPECT_EQ(lock.Held(), !c.busy);
+      if (c.busy) {
+        EXPECT_EQ(attempt.outcome, LockOutcome::kBusy);
+        EXPECT_EQ(attempt.owner, kHolder);
+        EXPECT_EQ(Contents(dir.LockPath()), before);
+      } else {
+        EXPECT_EQ(attempt.outcome, LockOutcome::kTaken);
+        EXPECT_EQ(Contents(dir.LockPath()), TenWide(::getpid()));
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -74,7 +74,12 @@ TEST_P(DrawFrameBoxTest, FramesColumns1To52FromRow5) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(InnerRows, DrawFrameBoxTest, ::testing::Values(9, 15, 0, -3, 1));
+INSTANTIATE_TEST_SUITE_P(InnerRows, DrawFrameBoxTest, ::testing::Values(9, 15, 0, -3, 1),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           const int rows = info.param;
+                           return (rows < 0 ? "InnerMinus" : "Inner") +
+                                  std::to_string(rows < 0 ? -rows : rows);
+                         });
 
 }  // namespace
 }  // namespace horodial

@@ -86,6 +86,8 @@ class AlsaTone final : public ToneDevice {
 
 }  // namespace
 
+bool AlsaToneBuilt() { return true; }
+
 std::unique_ptr<ToneDevice> OpenAlsaTone(const char* pcmName) {
   snd_lib_error_set_handler(IgnoreAlsaError);
   snd_pcm_t* raw = nullptr;

@@ -65,7 +65,10 @@ std::optional<pid_t> ReadOwner(const std::string& lockPath) {
 }
 
 // A process of another user counts: kill is refused, but it runs.
-bool Running(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
+bool Running(ProcessProbe probe, pid_t pid) {
+  const int refusal = probe(pid);
+  return refusal == 0 || refusal == EPERM;
+}
 
 std::string ErrnoText(int error) { return std::strerror(error); }
 
@@ -104,6 +107,8 @@ std::optional<pid_t> TextOwner(std::string_view text) {
 
 }  // namespace
 
+int KillProbe(pid_t pid) { return ::kill(pid, 0) == 0 ? 0 : errno; }
+
 std::string LockFileName(const std::string& devicePath) {
   const std::string path = ResolvedPath(devicePath);
   std::string name;
@@ -121,11 +126,13 @@ std::optional<pid_t> LockFileOwner(std::string_view text) {
   return TextOwner(text);
 }
 
-UucpLock::UucpLock(UucpLock&& other) noexcept : path_(std::exchange(other.path_, {})) {}
+UucpLock::UucpLock(UucpLock&& other) noexcept
+    : probe_(other.probe_), path_(std::exchange(other.path_, {})) {}
 
 UucpLock& UucpLock::operator=(UucpLock&& other) noexcept {
   if (this != &other) {
     Release();
+    probe_ = other.probe_;
     path_ = std::exchange(other.path_, {});
   }
   return *this;
@@ -145,7 +152,7 @@ LockAttempt UucpLock::Take(const std::string& lockDir, const std::string& device
     // A lock naming this process is its own, left by an opening that did
     // not give it up; it is taken over like a stale one.
     const std::optional<pid_t> owner = ReadOwner(lockPath);
-    if (owner && *owner != ::getpid() && Running(*owner)) {
+    if (owner && *owner != ::getpid() && Running(probe_, *owner)) {
       return {LockOutcome::kBusy, lockPath, *owner, ""};
     }
     if (::unlink(lockPath.c_str()) != 0 && errno != ENOENT) {

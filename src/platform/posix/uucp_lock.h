@@ -3,8 +3,9 @@
 // directory, holding the owner's PID as ten characters and a line end.
 // Locks of other programs are read as they write them. A lock whose process
 // no longer runs, whose text names no process, or that names this process,
-// is stale and taken over; one of another user's running process is not. The lock is removed on
-// Release and destruction, and by the signal guard when the process must end from a signal handler.
+// is stale and taken over; one of another user's running process is not.
+// The lock is removed on Release and destruction, and by the signal guard
+// when the process must end from a signal handler.
 
 #include <sys/types.h>
 
@@ -38,9 +39,16 @@ struct LockAttempt {
   std::string why;  // kNotUsed: what stood in the way
 };
 
+// Whether the process runs, as kill(pid, 0) tells it: 0 when the signal
+// could be sent, else the errno that refused it (ESRCH: no such process;
+// EPERM: one of another user's).
+using ProcessProbe = int (*)(pid_t pid);
+int KillProbe(pid_t pid);
+
 class UucpLock {
  public:
   UucpLock() = default;
+  explicit UucpLock(ProcessProbe probe) : probe_(probe) {}
   ~UucpLock() { Release(); }
   UucpLock(UucpLock&& other) noexcept;
   UucpLock& operator=(UucpLock&& other) noexcept;
@@ -54,6 +62,7 @@ class UucpLock {
   bool Held() const { return !path_.empty(); }
 
  private:
+  ProcessProbe probe_ = KillProbe;
   std::string path_;  // of the lock file held; empty: none
 };
 
