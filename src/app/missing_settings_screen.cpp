@@ -4,6 +4,7 @@
 #include "app/program.h"
 #include "base/cp437_codes.h"
 #include "base/step_numbers.h"
+#include "base/step_scope.h"
 #include "base/visible_text.h"
 #include "clock/timing.h"
 #include "screen/drawing.h"
@@ -85,7 +86,7 @@ EntryPoint EndWithoutSettings(Program& program) {
 }  // namespace
 
 EntryPoint MissingSettingsScreen(Program& program) {
-  program.step = kReportStep;
+  StepScope scope(program.step, kReportStep);
   DrawMissingSettingsScreen(program);
   try {
     return AwaitReturnOrEsc(program);

@@ -7,6 +7,7 @@
 #include "base/cp437_codes.h"
 #include "base/redial_counter.h"
 #include "base/step_numbers.h"
+#include "base/step_scope.h"
 #include "clock/timing.h"
 #include "modem/link_opening.h"
 #include "screen/drawing.h"
@@ -36,23 +37,22 @@ EntryPoint EndWithoutPrivilege(Program& program) {
 }  // namespace
 
 EntryPoint RestartFromSettings(Program& program) {
-  program.step = kSettingsTestStep;
+  StepScope scope(program.step, kSettingsTestStep);
   RunFailable(program, [&] { TestSettingsFile(program); });
   LoadSettings(program);
-  program.step = kSettingsTestStep;
   WaitSeconds(program, 3);
   return EntryPoint::ReopenLink;
 }
 
 EntryPoint ReopenLink(Program& program) {
-  program.step = kLinkOpeningStep;
+  StepScope scope(program.step, kLinkOpeningStep);
   program.state.captureOn = kFalse;
   program.state.captureLines = 0;
   return OpenLink(program);
 }
 
 EntryPoint AfterCall(Program& program) {
-  program.step = kLineOpenStep;
+  StepScope scope(program.step, kLineOpenStep);
   program.screen.Clear();
   program.screen.SetWindowWhole();
   if (program.state.autoMode != kFalse) {
@@ -66,7 +66,7 @@ EntryPoint AfterCall(Program& program) {
 }
 
 EntryPoint MenuEntry(Program& program) {
-  program.step = kLineOpenStep;
+  StepScope scope(program.step, kLineOpenStep);
   if (RedialInProgress(program.state)) return EntryPoint::DialService;
   MainMenu(program);
   return DispatchMenuKey(program);
@@ -99,7 +99,7 @@ EntryPoint EndLikeEsc(Program& program) {
 }
 
 void EndProgram(Program& program) {
-  program.step = kHousekeepingStep;
+  StepScope scope(program.step, kHousekeepingStep);
   if (program.serialLine.lineMayBeUp) {
     PrintAt(program.screen, 25, 1, "The line may still be up: the modem did not hang up");
     program.exitStatus = kExitLineMayBeUp;

@@ -6,11 +6,12 @@
 #include "app/title_screen.h"
 #include "base/redial_counter.h"
 #include "base/step_numbers.h"
+#include "base/step_scope.h"
 
 namespace horodial {
 
 EntryPoint StartUp(Program& program) {
-  program.step = kStartUpStep;
+  StepScope scope(program.step, kStartUpStep);
   program.state = ProgramState{};
   program.colours = ChooseColourScheme(program.platform.display.ReadVideoMode());
   program.SetColour(program.colours.normalColour);

@@ -4,6 +4,7 @@
 
 #include "app/program.h"
 #include "base/step_numbers.h"
+#include "base/step_scope.h"
 #include "clock/timing.h"
 #include "screen/drawing.h"
 #include "settings/settings_file.h"
@@ -34,7 +35,7 @@ void DrawTimeStandardScreen(Program& program) {
 }  // namespace
 
 EntryPoint SelectTimeStandard(Program& program) {
-  program.step = kHousekeepingStep;
+  StepScope scope(program.step, kHousekeepingStep);
   DrawTimeStandardScreen(program);
   for (;;) {
     program.state.lastKey = program.platform.keyboard.PollKey();

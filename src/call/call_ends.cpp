@@ -5,6 +5,7 @@
 
 #include "base/redial_counter.h"
 #include "base/step_numbers.h"
+#include "base/step_scope.h"
 #include "call/call_context.h"
 #include "call/time_line_list.h"
 #include "clock/timing.h"
@@ -36,7 +37,7 @@ std::string AwaitKey(CallContext& program) {
 }  // namespace
 
 EntryPoint FinishTimeCall(CallContext& program) {
-  program.step = kReportStep;
+  StepScope scope(program.step, kReportStep);
   CloseLine(program);
   ProgramState& state = program.state;
   if (state.autoMode != kFalse) {
@@ -65,7 +66,7 @@ EntryPoint FinishTimeCall(CallContext& program) {
 }
 
 EntryPoint FinishFailedCall(CallContext& program, std::string_view message, std::string_view why) {
-  program.step = kReportStep;
+  StepScope scope(program.step, kReportStep);
   LogEvent(program,
            why.empty() ? std::string(message) : std::string(message) + ": " + std::string(why));
   program.SetColour(program.colours.highlightColour);

@@ -4,6 +4,7 @@
 
 #include "base/ascii_text.h"
 #include "base/redial_counter.h"
+#include "base/step_scope.h"
 #include "call/call_context.h"
 #include "call/call_ends.h"
 #include "call/clock_report.h"
@@ -109,7 +110,7 @@ bool ClockTakesTime(const DecodedSignal& s) {
 }  // namespace
 
 EntryPoint SetClockFromSignal(CallContext& program) {
-  program.step = kDecodingStep;
+  StepScope scope(program.step, kDecodingStep);
   program.callSucceeded = false;
   DecodedSignal& s = program.signal;
   const SettingsRecord& settings = program.settings;
@@ -120,11 +121,11 @@ EntryPoint SetClockFromSignal(CallContext& program) {
     return FormulationFailure(program);
   }
   const LocalDateResult date = DeriveLocalDate(settings.zoneOffset, s);
-  program.step = date.step;
+  StepScope dated(program.step, date.step);
   if (date.check != DateCheck::kAccepted || !DateAccepted(s.localYear, s.localMonth, s.localDay)) {
     return FormulationFailure(program);
   }
-  program.step = kMonthTableStep;
+  StepScope monthTable(program.step, kMonthTableStep);
   const Delay offset = SampleOffset(program);
   if (const auto refused = BoundsRefusal(program, offset)) return *refused;
   if (ZeroSecondsMode(settings.countdownDelay)) CountdownToMinute(program, s);
@@ -138,7 +139,7 @@ void LogTimeSignalLine(CallContext& program) {
 }
 
 EntryPoint FormulationFailure(CallContext& program, ClockSetResult refusal) {
-  program.step = kMonthTableStep;
+  StepScope scope(program.step, kMonthTableStep);
   if (refusal == ClockSetResult::NotPermitted) return NotPermitted(program);
   LogEvent(program, "clock not set: Time or Date Formulation Failed due to incorrect data");
   WriteDump(program.screen, program.colours, program.signal);

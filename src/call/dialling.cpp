@@ -5,6 +5,7 @@
 #include "base/cp437_codes.h"
 #include "base/redial_counter.h"
 #include "base/step_numbers.h"
+#include "base/step_scope.h"
 #include "call/call_context.h"
 #include "call/call_still_up.h"
 #include "call/carrier_wait.h"
@@ -113,7 +114,7 @@ EntryPoint StoppedByUser(CallContext& program) {
 }
 
 EntryPoint DialService(CallContext& program) {
-  program.step = kLineOpenStep;
+  StepScope scope(program.step, kLineOpenStep);
   if (CallsUsedUp(program)) return GiveUp(program);
   DrawDialScreen(program);
   ShowFirstCallNotes(program);

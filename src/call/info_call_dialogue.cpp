@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "base/step_numbers.h"
+#include "base/step_scope.h"
 #include "call/call_context.h"
 #include "call/call_ends.h"
 #include "call/dialling.h"
@@ -72,7 +73,7 @@ EntryPoint AwaitAcknowledgement(CallContext& program) {
 }  // namespace
 
 EntryPoint InfoCallDialogue(CallContext& program) {
-  program.step = kLineOpenStep;
+  StepScope scope(program.step, kLineOpenStep);
   if (const std::optional<EntryPoint> callEnd = AwaitSignOn(program)) return *callEnd;
   return AwaitAcknowledgement(program);
 }

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "base/step_numbers.h"
+#include "base/step_scope.h"
 #include "call/acts_marks.h"
 #include "call/call_context.h"
 #include "call/call_ends.h"
@@ -152,7 +153,7 @@ bool OnlyTimeSignalChars(std::string_view line) {
 // tested before each read; past it, only the mark a line awaits is read.
 // No read goes on past the limit and one silence after it, whatever comes.
 EntryPoint TimeCallDialogue(CallContext& program) {
-  program.step = kLineOpenStep;
+  StepScope scope(program.step, kLineOpenStep);
   program.sample.reset();
   program.timeRefused = false;
   const std::int32_t start = TimeoutStart(program, kDialogueSeconds);

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/step_scope.h"
 #include "editor/line_editor.h"
 #include "screen/drawing.h"
 #include "settings/settings_context.h"
@@ -82,8 +83,7 @@ std::string StorableCharacters(const std::string& editCharSet) {
 }
 
 // The heading at column 1 of its row, the cursor then at the next row.
-void PrintHeading(SettingsContext& program, StepNumber step, int row, std::string_view heading) {
-  program.step = step;
+void PrintHeading(SettingsContext& program, int row, std::string_view heading) {
   PrintAt(program.screen, row, 1, heading);
   program.screen.Print("\r");
 }
@@ -94,8 +94,8 @@ void PrintHeading(SettingsContext& program, StepNumber step, int row, std::strin
 template <typename ValueOf>
 void OfferField(SettingsContext& program, StepNumber step, int currentRow,
                 const FieldDescriptor& descriptor, std::string& value, ValueOf&& valueOf) {
+  StepScope scope(program.step, step);
   for (;;) {
-    program.step = step;
     program.screen.PrintLine("Current: " + value);
     FieldDescriptor field = descriptor;
     PrepareInputField(program, field);
@@ -120,7 +120,8 @@ std::optional<std::string> PortValue(const std::string& entry) {
 }
 
 void EditTextField(SettingsContext& program, const TextFieldScreen& screen) {
-  PrintHeading(program, screen.headingStep, screen.headingRow, screen.heading);
+  StepScope heading(program.step, screen.headingStep);
+  PrintHeading(program, screen.headingRow, screen.heading);
   for (std::string_view line : screen.helpLines) {
     if (!line.empty()) program.screen.PrintLine(line);
   }
@@ -141,8 +142,8 @@ void EditTextFields(SettingsContext& program) {
 }
 
 void EditPortField(SettingsContext& program) {
-  PrintHeading(program, kPortHeadingStep, kPortHeadingRow,
-               "COMMUNICATIONS PORT NUMBER (COM1 to COM2)");
+  StepScope heading(program.step, kPortHeadingStep);
+  PrintHeading(program, kPortHeadingRow, "COMMUNICATIONS PORT NUMBER (COM1 to COM2)");
   const FieldDescriptor field{kPortEntryLength,
                               std::string(kPortPrompt),
                               std::string(kDevicePathCharacters),

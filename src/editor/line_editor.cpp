@@ -2,6 +2,7 @@
 
 #include "base/ascii_text.h"
 #include "base/cp437_codes.h"
+#include "base/step_scope.h"
 #include "screen/console.h"
 #include "screen/drawing.h"
 #include "screen/showing.h"
@@ -32,7 +33,7 @@ bool IsEndingExtendedKey(std::string_view key) {
 
 // An extended key has no letters to raise.
 std::string NextKey(Console& program, const FieldDescriptor& field) {
-  program.step = kFieldKeyWaitStep;
+  StepScope scope(program.step, kFieldKeyWaitStep);
   std::string key = WaitForAnyKey(program);
   if (field.upperCase != kFalse && key.size() == 1) key = AsciiUpper(key);
   program.state.lastKey = key;
@@ -40,7 +41,7 @@ std::string NextKey(Console& program, const FieldDescriptor& field) {
 }
 
 void Backspace(Console& program, std::string& result) {
-  program.step = kFieldBackspaceStep;
+  StepScope scope(program.step, kFieldBackspaceStep);
   if (result.empty()) {
     program.screen.Beep();
     return;
@@ -57,7 +58,7 @@ bool IsSingleKey(const FieldDescriptor& field, const std::string& key, const std
 
 KeyOutcome TypedKey(Console& program, const FieldDescriptor& field, const std::string& key,
                     std::string& result) {
-  program.step = kFieldTypedKeyStep;
+  StepScope scope(program.step, kFieldTypedKeyStep);
   if (field.allowed.find(key) == std::string::npos) {
     program.screen.Beep();
     return KeyOutcome::ReadOn;
@@ -78,7 +79,7 @@ KeyOutcome TypedKey(Console& program, const FieldDescriptor& field, const std::s
 
 KeyOutcome ExamineKey(Console& program, const FieldDescriptor& field, const std::string& key,
                       std::string& result) {
-  program.step = kFieldKeyExamineStep;
+  StepScope scope(program.step, kFieldKeyExamineStep);
   if (IsEndingExtendedKey(key) || key == kEscKey) {
     result = key;
     return KeyOutcome::EndEntry;
@@ -94,7 +95,7 @@ KeyOutcome ExamineKey(Console& program, const FieldDescriptor& field, const std:
 }  // namespace
 
 void PrepareInputField(Console& program, const FieldDescriptor& field) {
-  program.step = kPrepareFieldStep;
+  StepScope scope(program.step, kPrepareFieldStep);
   TextScreen& screen = program.screen;
   const std::string blanks(kEntryRowWidth, ' ');
   PrintAt(screen, kPromptRow, 1, blanks);
@@ -105,17 +106,17 @@ void PrepareInputField(Console& program, const FieldDescriptor& field) {
 }
 
 std::string ReadFieldInput(Console& program, FieldDescriptor& field) {
-  program.step = kFieldStartStep;
+  StepScope scope(program.step, kFieldStartStep);
   std::string result;
   while (ExamineKey(program, field, NextKey(program, field), result) == KeyOutcome::ReadOn) {
   }
-  program.step = kFieldEndStep;
+  StepScope end(program.step, kFieldEndStep);
   field.singleKey = kFalse;
   return result;
 }
 
 void ClearFieldRow(Console& program, int row) {
-  program.step = kFieldEndStep;
+  StepScope scope(program.step, kFieldEndStep);
   PrintAt(program.screen, row, 1, std::string(kEntryRowWidth, ' '));
   program.screen.MoveToColumn(1);
 }

@@ -1,5 +1,6 @@
 #include "editor/settings_editor.h"
 
+#include "base/step_scope.h"
 #include "editor/field_screens.h"
 #include "editor/zero_seconds_screen.h"
 #include "settings/settings_context.h"
@@ -8,7 +9,7 @@
 namespace horodial {
 
 EntryPoint ReviseSettings(SettingsContext& program) {
-  program.step = kEditorStartStep;
+  StepScope scope(program.step, kEditorStartStep);
   program.screen.Clear();
   LoadSettings(program);
   return SettingsEditorHeadings(program);

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "base/ascii_text.h"
+#include "base/step_scope.h"
 #include "screen/drawing.h"
 #include "screen/showing.h"
 #include "settings/settings_context.h"
@@ -39,7 +40,7 @@ void DrawCurrent(SettingsContext& program) {
 }  // namespace
 
 void ZeroSecondsScreen(SettingsContext& program) {
-  program.step = kPortFieldStep;
+  StepScope scope(program.step, kPortFieldStep);
   DrawQuestion(program.screen);
   for (;;) {
     DrawCurrent(program);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "base/step_numbers.h"
+#include "base/step_scope.h"
 #include "clock/timing.h"
 #include "modem/command_answer.h"
 #include "modem/line_context.h"
@@ -56,10 +57,10 @@ void Command(LineContext& program, const std::string& command) {
 }  // namespace
 
 EntryPoint OpenLink(LineContext& program) {
-  program.step = kLinkOpeningStep;
+  StepScope scope(program.step, kLinkOpeningStep);
   ShowStatus(program, "Opening Communications File");
   program.serialLine.portSpec = program.settings.portName + std::string(kPortOptions);
-  program.step = kLineOpenStep;
+  StepScope lineOpen(program.step, kLineOpenStep);
   OpenLine(program, program.serialLine.portSpec);
   ShowStatus(program, "Setting-up Modem");
   program.state.firstPass = kFalse;

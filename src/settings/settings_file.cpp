@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "base/step_numbers.h"
+#include "base/step_scope.h"
 #include "screen/drawing.h"
 #include "screen/showing.h"
 #include "settings/settings_context.h"
@@ -88,7 +89,7 @@ void TestSettingsFile(SettingsContext& program) {
 }
 
 void LoadSettings(SettingsContext& program) {
-  program.step = kProceduresStep;
+  StepScope scope(program.step, kProceduresStep);
   RunFailable(program, [&] {
     program.settingsFile = program.platform.files.OpenForReading(program.settingsPlace.file);
   });
@@ -103,7 +104,7 @@ void LoadSettings(SettingsContext& program) {
 }
 
 EntryPoint SaveSettings(SettingsContext& program, std::string_view keyText) {
-  program.step = kHousekeepingStep;
+  StepScope scope(program.step, kHousekeepingStep);
   program.screen.Clear();
   CentreText(program.screen, kSavingRow, "Saving Data - One moment Please");
   ShowScreen(program);

@@ -2,6 +2,7 @@
 
 #include "base/cp437_codes.h"
 #include "base/step_numbers.h"
+#include "base/step_scope.h"
 #include "modem/reply_reader.h"
 #include "modem/serial_line.h"
 #include "screen/drawing.h"
@@ -126,7 +127,7 @@ std::string CaptureText(bool captureOn) {
 }
 
 EntryPoint ManualTerminal(TerminalContext& program) {
-  program.step = kLineOpenStep;
+  StepScope scope(program.step, kLineOpenStep);
   KeepingCaptureOnEnd(program, [&] {
     SetUp(program);
     RunTerminal(program);
