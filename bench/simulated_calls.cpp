@@ -68,7 +68,7 @@ CallResult OneCall(int index, const SimulatedSetup& setup) {
   program.options.lineDelay = setup.lineDelay;
   program.options.lineDelayGiven = setup.lineDelay != Delay::zero();
   program.options.service = setup.service;
-  program.state.numberToDial = DefaultTimeLine(setup.service);
+  program.numberToDial = DefaultTimeLine(setup.service);
   line.Open(1);
 
   CallResult result;

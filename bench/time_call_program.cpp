@@ -11,9 +11,9 @@ void PrepareTimeCall(Program& program) {
   program.colours = ColourDisplayScheme();
   program.settings = DefaultSettings();
   program.trap.installed = true;
-  program.state.autoMode = kTrue;
-  program.state.timeSetCall = kTrue;
-  program.state.numberToDial = program.settings.timeLineNumber;
+  program.mode.autoMode = kTrue;
+  program.timeSetCall = kTrue;
+  program.numberToDial = program.settings.timeLineNumber;
   program.serialLine.portSpec = "COM1:" + std::string(kPortOptions);
 }
 

@@ -110,8 +110,8 @@ void MainMenu(Program& program) {
                  menu.soundOn, program.simulated, program.options.service);
   for (;;) {
     ClockPass(program, menu);
-    program.state.lastKey = RaisedKey(program.platform.keyboard.PollKey());
-    const std::string& key = program.state.lastKey;
+    program.lastKey = RaisedKey(program.platform.keyboard.PollKey());
+    const std::string& key = program.lastKey;
     if (key.empty()) {
       Idle(program, UntilNextSecond(program));
     } else if (IsCommandKey(key)) {

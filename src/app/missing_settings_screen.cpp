@@ -61,10 +61,10 @@ void DrawMissingSettingsScreen(Program& program) {
 
 EntryPoint AwaitReturnOrEsc(Program& program) {
   for (;;) {
-    program.state.lastKey = program.platform.keyboard.PollKey();
-    if (program.state.lastKey == "\r") return EntryPoint::ReviseSettings;
-    if (program.state.lastKey == kEscKey) return EndLikeEsc(program);
-    if (program.state.lastKey.empty()) Idle(program, kNoDeadline);
+    program.lastKey = program.platform.keyboard.PollKey();
+    if (program.lastKey == "\r") return EntryPoint::ReviseSettings;
+    if (program.lastKey == kEscKey) return EndLikeEsc(program);
+    if (program.lastKey.empty()) Idle(program, kNoDeadline);
   }
 }
 

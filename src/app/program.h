@@ -22,6 +22,7 @@ struct Program : TerminalContext {
     failures = &trapHandler_;
   }
 
+  std::string menuKey;      // the main menu's key being acted on
   std::string commandTail;  // as given; start-up reads its letters
   ServiceNumbers serviceNumbers;
   // The modems and the service are the simulated world's (the credits say so).
@@ -30,5 +31,18 @@ struct Program : TerminalContext {
  private:
   ErrorTrap trapHandler_;
 };
+
+// The run's flags and counters as start-up and Esc leave them: attended,
+// no redials, no call, no capture, no key.
+inline void ClearRunFlags(Program& program) {
+  program.mode = RunMode{};
+  program.lastKey.clear();
+  program.firstPass = kFalse;
+  program.timeSetCall = kFalse;
+  program.numberToDial.clear();
+  program.captureOn = kFalse;
+  program.captureLines = 0;
+  program.menuKey.clear();
+}
 
 }  // namespace horodial

@@ -18,9 +18,9 @@ namespace horodial {
 namespace {
 
 void StartCall(Program& program, Flag timeSetCall, Flag captureOn, const std::string& number) {
-  program.state.timeSetCall = timeSetCall;
-  program.state.captureOn = captureOn;
-  program.state.numberToDial = number;
+  program.timeSetCall = timeSetCall;
+  program.captureOn = captureOn;
+  program.numberToDial = number;
 }
 
 // An unattended run that could not set the clock must not make the call.
@@ -46,8 +46,8 @@ EntryPoint RestartFromSettings(Program& program) {
 
 EntryPoint ReopenLink(Program& program) {
   StepScope scope(program.step, kLinkOpeningStep);
-  program.state.captureOn = kFalse;
-  program.state.captureLines = 0;
+  program.captureOn = kFalse;
+  program.captureLines = 0;
   return OpenLink(program);
 }
 
@@ -55,7 +55,7 @@ EntryPoint AfterCall(Program& program) {
   StepScope scope(program.step, kLineOpenStep);
   program.screen.Clear();
   program.screen.SetWindowWhole();
-  if (program.state.autoMode != kFalse) {
+  if (program.mode.autoMode != kFalse) {
     const bool setsTheClock = !program.options.query;
     if (setsTheClock && !program.platform.clock.MaySet()) return EndWithoutPrivilege(program);
     if (const std::optional<EntryPoint> end = EndInsteadOfCalling(program)) return *end;
@@ -67,15 +67,15 @@ EntryPoint AfterCall(Program& program) {
 
 EntryPoint MenuEntry(Program& program) {
   StepScope scope(program.step, kLineOpenStep);
-  if (RedialInProgress(program.state)) return EntryPoint::DialService;
+  if (RedialInProgress(program.mode)) return EntryPoint::DialService;
   MainMenu(program);
   return DispatchMenuKey(program);
 }
 
 EntryPoint DispatchMenuKey(Program& program) {
-  program.state.timeSetCall = kFalse;
-  program.state.menuKey = program.state.lastKey;
-  const std::string& key = program.state.menuKey;
+  program.timeSetCall = kFalse;
+  program.menuKey = program.lastKey;
+  const std::string& key = program.menuKey;
   if (key == kEscKey) return EndLikeEsc(program);
   if (key == "A") {
     StartCall(program, kTrue, kTrue, program.settings.timeLineNumber);
@@ -92,7 +92,7 @@ EntryPoint DispatchMenuKey(Program& program) {
 
 EntryPoint EndLikeEsc(Program& program) {
   program.CloseAllFiles();
-  program.state = ProgramState{};
+  ClearRunFlags(program);
   program.screen.SetColour(7, 0);
   program.screen.Clear();
   return EntryPoint::EndProgram;

@@ -12,17 +12,17 @@ namespace horodial {
 
 EntryPoint StartUp(Program& program) {
   StepScope scope(program.step, kStartUpStep);
-  program.state = ProgramState{};
+  ClearRunFlags(program);
   program.colours = ChooseColourScheme(program.platform.display.ReadVideoMode());
   program.SetColour(program.colours.normalColour);
   program.screen.Clear();
   DrawTitleScreen(program.screen);
-  program.state.autoMode = kFalse;
-  EndRedials(program.state);
-  ApplyCommandTail(program.state, program.commandTail);
+  program.mode.autoMode = kFalse;
+  EndRedials(program.mode);
+  ApplyCommandTail(program.mode, program.commandTail);
   program.trap.installed = true;
   program.settings = DefaultSettings(program.serviceNumbers);
-  program.state.firstPass = kTrue;
+  program.firstPass = kTrue;
   return EntryPoint::RestartFromSettings;
 }
 

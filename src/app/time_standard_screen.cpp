@@ -38,8 +38,8 @@ EntryPoint SelectTimeStandard(Program& program) {
   StepScope scope(program.step, kHousekeepingStep);
   DrawTimeStandardScreen(program);
   for (;;) {
-    program.state.lastKey = program.platform.keyboard.PollKey();
-    const std::string& key = program.state.lastKey;
+    program.lastKey = program.platform.keyboard.PollKey();
+    const std::string& key = program.lastKey;
     if (key.size() == 1 && key[0] >= '0' && key[0] <= '8') return SaveSettings(program, key);
     if (key == "\r") return SaveSettings(program, SignedText(program.settings.timeStandard));
     if (key.empty()) Idle(program, kNoDeadline);

@@ -59,6 +59,10 @@ inline constexpr int kExitTimeRefused = 8;
 struct CallContext : TrapContext {
   using TrapContext::TrapContext;
   CallOptions options;
+  // The call being made sets the clock (not the information call), to
+  // this number.
+  Flag timeSetCall = kFalse;
+  std::string numberToDial;
   int callsMade = 0;  // by this unattended run
   DecodedSignal signal;
   // The call's one time sample, from which the clock is set, the offset

@@ -29,9 +29,9 @@ void InverseBar(TextScreen& screen, const ColourScheme& colours, std::string_vie
 }
 
 std::string AwaitKey(CallContext& program) {
-  program.state.lastKey.clear();
-  program.state.lastKey = WaitForAnyKey(program);
-  return program.state.lastKey;
+  program.lastKey.clear();
+  program.lastKey = WaitForAnyKey(program);
+  return program.lastKey;
 }
 
 }  // namespace
@@ -39,10 +39,10 @@ std::string AwaitKey(CallContext& program) {
 EntryPoint FinishTimeCall(CallContext& program) {
   StepScope scope(program.step, kReportStep);
   CloseLine(program);
-  ProgramState& state = program.state;
-  if (state.autoMode != kFalse) {
+  RunMode& mode = program.mode;
+  if (mode.autoMode != kFalse) {
     program.screen.SetWindowWhole();
-    if (!std::exchange(program.callAgain, false) && !TakeRedial(state)) {
+    if (!std::exchange(program.callAgain, false) && !TakeRedial(mode)) {
       program.CloseAllFiles();
       program.exitStatus = program.callSucceeded ? 0 : program.timeRefused ? kExitTimeRefused : 1;
       return EntryPoint::EndProgram;
@@ -52,7 +52,7 @@ EntryPoint FinishTimeCall(CallContext& program) {
     return EntryPoint::ReopenLink;
   }
   program.screen.PrintLine("");
-  if (TakeRedial(state)) {
+  if (TakeRedial(mode)) {
     program.screen.Clear();
     return EntryPoint::ReopenLink;
   }
@@ -75,8 +75,8 @@ EntryPoint FinishFailedCall(CallContext& program, std::string_view message, std:
   if (CharsWaiting(program) >= 1) AwaitModemData(program);
   SendLine(program, std::string(1, kEndOfTransmission));
   program.screen.PrintLine("");
-  ProgramState& state = program.state;
-  if (TakeNextTimeLine(program) || TakeRedial(state)) {
+  RunMode& mode = program.mode;
+  if (TakeNextTimeLine(program) || TakeRedial(mode)) {
     program.screen.Clear();
     return EntryPoint::DialService;
   }

@@ -77,9 +77,9 @@ CarrierWaitEnd CarrierWait(CallContext& program) {
       if (const std::optional<CarrierWaitEnd> end = TakeReply(program, limit)) return *end;
     }
     if (CarrierDetected(program)) return {CarrierOutcome::kConnected, std::nullopt};
-    if (program.state.lastKey == kEscKey) return {CarrierOutcome::kStopped, std::nullopt};
-    program.state.lastKey = program.platform.keyboard.PollKey();
-    if (program.state.lastKey.empty()) {
+    if (program.lastKey == kEscKey) return {CarrierOutcome::kStopped, std::nullopt};
+    program.lastKey = program.platform.keyboard.PollKey();
+    if (program.lastKey.empty()) {
       Idle(program,
            std::min<Delay>(kCarrierLook, UntilPastDeadline(program, start, kCarrierWaitSeconds)),
            WakeOn::KeysAndLine);

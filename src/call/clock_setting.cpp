@@ -48,7 +48,7 @@ EntryPoint NotPermitted(CallContext& program) {
   program.SetColour(program.colours.highlightColour);
   program.screen.PrintLine(std::string(kNotPermittedLine));
   program.SetColour(program.colours.normalColour);
-  EndRedials(program.state);
+  EndRedials(program.mode);
   return FinishTimeCall(program);
 }
 
@@ -64,7 +64,7 @@ EntryPoint ReportOffset(CallContext& program) {
   ReportAdvance(program);
   WriteDateRows(program.screen, program.colours, s, DateText(program));
   program.callSucceeded = true;
-  EndRedials(program.state);
+  EndRedials(program.mode);
   return FinishTimeCall(program);
 }
 
@@ -84,7 +84,7 @@ EntryPoint StepAndReport(CallContext& program, Delay offset) {
   const std::string dateBefore = DateText(program);
   program.clockMoved = Delay::zero();
   const bool asked =
-      program.state.autoMode == kFalse && StepTooLarge(program.options.bounds, offset);
+      program.mode.autoMode == kFalse && StepTooLarge(program.options.bounds, offset);
   if (asked) {
     ReportBeforeTheStep(program, dateBefore);
     if (!LargeStepAllowed(program, offset)) return StepRefusedByUser(program, offset);
@@ -96,7 +96,7 @@ EntryPoint StepAndReport(CallContext& program, Delay offset) {
   LogEvent(program, "clock stepped by " + SignedSecondsText(program.clockMoved));
   ReportAdvance(program);
   program.screen.Beep();
-  EndRedials(program.state);
+  EndRedials(program.mode);
   program.callSucceeded = true;
   return FinishTimeCall(program);
 }

@@ -33,10 +33,10 @@ void DrawDialScreen(CallContext& program) {
   DrawFrameBox(program.screen, 9);
   program.SetColour(program.colours.highlightColour);
   PrintAt(program.screen, 7, 5, "Dialing " + std::string(ServiceName(program)));
-  if (RedialInProgress(program.state)) {
+  if (RedialInProgress(program.mode)) {
     program.SetColour(program.colours.highlightColour);
     PrintAt(program.screen, 9, 5,
-            "Redial Try # " + std::string(" ") + std::to_string(RedialTryNumber(program.state)));
+            "Redial Try # " + std::string(" ") + std::to_string(RedialTryNumber(program.mode)));
   }
 }
 
@@ -52,7 +52,7 @@ EntryPoint UnableToComplete(CallContext& program, std::string_view why) {
   PrintAt(program.screen, 9, 5, "Unable to Complete Call");
   WaitSeconds(program, kFailedCallPause);
   program.screen.Clear();
-  if (TakeNextTimeLine(program) || TakeRedial(program.state)) {
+  if (TakeNextTimeLine(program) || TakeRedial(program.mode)) {
     return EntryPoint::DialService;
   }
   return EntryPoint::AfterCall;
@@ -82,7 +82,7 @@ EntryPoint AfterTheWait(CallContext& program, const CarrierWaitEnd& end) {
 // An unattended run counts its calls; with a limit set, the one after the
 // last allowed is not made.
 bool CallsUsedUp(CallContext& program) {
-  if (program.state.autoMode == kFalse) return false;
+  if (program.mode.autoMode == kFalse) return false;
   const int limit = program.options.maxCalls;
   if (limit > 0 && program.callsMade >= limit) return true;
   ++program.callsMade;
@@ -104,8 +104,8 @@ EntryPoint StoppedByUser(CallContext& program) {
   LogEvent(program, "Stopped by User");
   program.screen.Beep();
   program.CloseAllFiles();
-  EndRedials(program.state);
-  program.state.autoMode = kFalse;
+  EndRedials(program.mode);
+  program.mode.autoMode = kFalse;
   program.SetColour(program.colours.highlightColour);
   PrintAt(program.screen, 9, 5, "Stopped by User");
   WaitSeconds(program, kFailedCallPause);
@@ -125,8 +125,8 @@ EntryPoint DialService(CallContext& program) {
     return UnableToComplete(program,
                             "the line may still be up: the modem did not answer its escape");
   }
-  const std::string dial = DialPrefix(program) + program.state.numberToDial;
-  LogEvent(program, std::string(program.state.timeSetCall != kFalse ? "time" : "information") +
+  const std::string dial = DialPrefix(program) + program.numberToDial;
+  LogEvent(program, std::string(program.timeSetCall != kFalse ? "time" : "information") +
                         " call: dialling " + dial);
   SendLine(program, dial);
   // A modem without echo says nothing until the call is decided.
@@ -141,12 +141,12 @@ EntryPoint DialService(CallContext& program) {
 
 // With a list of numbers the log names the one that answered.
 EntryPoint ServiceConnected(CallContext& program) {
-  const bool fromList = program.state.timeSetCall != kFalse && program.options.timeLines.size() > 1;
-  LogEvent(program, fromList ? "connected to " + program.state.numberToDial : "connected");
+  const bool fromList = program.timeSetCall != kFalse && program.options.timeLines.size() > 1;
+  LogEvent(program, fromList ? "connected to " + program.numberToDial : "connected");
   TextScreen& screen = program.screen;
   screen.Clear();
   const std::string name =
-      program.options.service == ServiceChoice::kNist && program.state.timeSetCall != kFalse
+      program.options.service == ServiceChoice::kNist && program.timeSetCall != kFalse
           ? "NIST Automated Computer Time Service"
           : "US Naval Observatory";
   const std::size_t stars = 71 - 16 - name.size();
@@ -155,7 +155,7 @@ EntryPoint ServiceConnected(CallContext& program) {
               std::string(stars / 2, '*'));
   screen.SetWindow(2, 24);
   program.SetColour(program.colours.normalColour);
-  if (program.state.timeSetCall != kFalse) return TimeCallDialogue(program);
+  if (program.timeSetCall != kFalse) return TimeCallDialogue(program);
   return InfoCallDialogue(program);
 }
 

@@ -35,7 +35,7 @@ std::optional<std::string> ZoneNote(chr::seconds standard, std::optional<chr::se
 }
 
 void ShowFirstCallNotes(CallContext& program) {
-  if (program.firstCallNotesShown || program.state.timeSetCall == kFalse) return;
+  if (program.firstCallNotesShown || program.timeSetCall == kFalse) return;
   program.firstCallNotesShown = true;
   DosClock& clock = program.platform.clock;
   if (!clock.MaySet()) PrintAt(program.screen, kPrivilegeRow, kNoteColumn, kNoPrivilegeNote);

@@ -77,7 +77,7 @@ void NoteTaken(CallContext& program, Delay offset, std::string_view because) {
 
 std::optional<EntryPoint> BoundsRefusal(CallContext& program, Delay offset) {
   const StepCase step{program.sample->announced, program.platform.clock.Now(), offset,
-                      program.unconfirmedStep, program.state.autoMode != kFalse};
+                      program.unconfirmedStep, program.mode.autoMode != kFalse};
   const StepVerdict verdict = JudgeStep(program.options.bounds, step);
   if (verdict == StepVerdict::kBeforeBuildDate) return BeforeBuildDate(program);
   if (program.options.query) return std::nullopt;
@@ -108,7 +108,7 @@ bool LargeStepAllowed(CallContext& program, Delay offset) {
 }
 
 EntryPoint StepRefusedByUser(CallContext& program, Delay offset) {
-  EndRedials(program.state);
+  EndRedials(program.mode);
   return NotSet(program, "Clock not set", StepText(program, offset) + ", refused at the question");
 }
 

@@ -9,15 +9,15 @@ namespace horodial {
 namespace {
 
 bool NistTimeCall(const CallContext& program) {
-  return program.options.service == ServiceChoice::kNist && program.state.timeSetCall != kFalse;
+  return program.options.service == ServiceChoice::kNist && program.timeSetCall != kFalse;
 }
 
 }  // namespace
 
 bool TakeNextTimeLine(CallContext& program) {
   const std::vector<std::string>& list = program.options.timeLines;
-  if (program.state.timeSetCall == kFalse || list.size() < 2) return false;
-  std::string& number = program.state.numberToDial;
+  if (program.timeSetCall == kFalse || list.size() < 2) return false;
+  std::string& number = program.numberToDial;
   const auto at = std::find(list.begin(), list.end(), number);
   if (at != list.end() && at + 1 != list.end()) {
     number = *(at + 1);

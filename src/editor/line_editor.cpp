@@ -36,7 +36,7 @@ std::string NextKey(Console& program, const FieldDescriptor& field) {
   StepScope scope(program.step, kFieldKeyWaitStep);
   std::string key = WaitForAnyKey(program);
   if (field.upperCase != kFalse && key.size() == 1) key = AsciiUpper(key);
-  program.state.lastKey = key;
+  program.lastKey = key;
   return key;
 }
 

@@ -44,8 +44,8 @@ void ZeroSecondsScreen(SettingsContext& program) {
   DrawQuestion(program.screen);
   for (;;) {
     DrawCurrent(program);
-    program.state.lastKey = AsciiUpper(program.platform.keyboard.PollKey());
-    const std::string& key = program.state.lastKey;
+    program.lastKey = AsciiUpper(program.platform.keyboard.PollKey());
+    const std::string& key = program.lastKey;
     if (key == "Y") {
       program.settings.countdownDelay = kTrue;
     } else if (key == "N") {

@@ -69,9 +69,9 @@ TrapAnswer ModemSilentAtDial(TrapContext& program) {
   CentreText(screen, 10, "Modem not Responding");
   CentreText(screen, 12, "Check Modem then Try Again");
   CentreText(screen, 14, "Press any key to Resume");
-  program.state.lastKey = program.state.autoMode != kFalse
-                              ? WaitForKeyWithin(program, kUnattendedResumeSeconds)
-                              : WaitForAnyKey(program);
+  program.lastKey = program.mode.autoMode != kFalse
+                        ? WaitForKeyWithin(program, kUnattendedResumeSeconds)
+                        : WaitForAnyKey(program);
   return ContinueAtPoint(EntryPoint::AfterCall);
 }
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "base/program_state.h"
+#include "base/run_mode.h"
 #include "modem/serial_line.h"
 #include "modem/serial_line_state.h"
 #include "platform/serial_port.h"
@@ -21,6 +21,8 @@ struct LineContext : SettingsContext {
   Flag lineReceived = kFalse;
   // The modem's reply lines go to the log as well (--verbose).
   bool logReplies = false;
+  // Until the first link opening: its status screens are not shown.
+  Flag firstPass = kFalse;
 
   // The settings file and the serial line; closing the line hangs up.
   void CloseAllFiles() {

@@ -21,7 +21,7 @@ constexpr int kRefusalRow = 25;
 constexpr std::int16_t kRefusalPause = 3;
 
 void ShowStatus(LineContext& program, std::string_view text) {
-  if (program.state.firstPass != kFalse) return;
+  if (program.firstPass != kFalse) return;
   program.screen.Clear();
   CentreText(program.screen, 12, text);
   ShowScreen(program);  // before the step it announces, which may take a while
@@ -63,7 +63,7 @@ EntryPoint OpenLink(LineContext& program) {
   StepScope lineOpen(program.step, kLineOpenStep);
   OpenLine(program, program.serialLine.portSpec);
   ShowStatus(program, "Setting-up Modem");
-  program.state.firstPass = kFalse;
+  program.firstPass = kFalse;
   Command(program, program.settings.wakeUpString);
   Command(program, program.settings.setUpString);
   return EntryPoint::AfterCall;

@@ -84,8 +84,8 @@ ReplyEnd ReadModemReply(LineContext& program, std::string& reply, std::int16_t t
   for (;;) {
     const ReadEnd end = AwaitCharacterOrEsc(program, timeoutSeconds, limit);
     if (end == ReadEnd::Esc) {
-      EndRedials(program.state);
-      program.state.autoMode = kFalse;
+      EndRedials(program.mode);
+      program.mode.autoMode = kFalse;
       reply.clear();
       program.lineReceived = kFalse;
       return ReplyEnd::kEsc;
@@ -109,8 +109,8 @@ void AwaitModemData(LineContext& program) {
       return;
     }
     if (PastDeadline(start, kAwaitSeconds, SecondsNow(program))) return;
-    program.state.lastKey = program.platform.keyboard.PollKey();
-    if (program.state.lastKey == kEscKey) return;
+    program.lastKey = program.platform.keyboard.PollKey();
+    if (program.lastKey == kEscKey) return;
     Idle(program, UntilPastDeadline(program, start, kAwaitSeconds), WakeOn::KeysAndLine);
   }
 }

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "base/program_state.h"
+#include "base/run_mode.h"
 #include "platform/platform.h"
 
 namespace horodial {

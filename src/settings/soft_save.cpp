@@ -54,8 +54,8 @@ void DrawQuestion(Console& program, const SettingsPlace& place, const SoftSave& 
 // Every key but the answers is passed over.
 Choice AwaitChoice(Console& program, bool copyOffered) {
   for (;;) {
-    program.state.lastKey = WaitForAnyKey(program);
-    const std::string& key = program.state.lastKey;
+    program.lastKey = WaitForAnyKey(program);
+    const std::string& key = program.lastKey;
     if (key == "R" || key == "r") return Choice::TryAgain;
     if (copyOffered && (key == "S" || key == "s")) return Choice::SaveCopy;
     if (key == kEscKey) return Choice::GoOn;

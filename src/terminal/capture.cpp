@@ -21,15 +21,12 @@ constexpr int kQuestionRow = 10;
 constexpr int kAnswerRow = 12;
 constexpr int kSaveColumn = 20;
 
-bool BufferFull(const TerminalContext& program) {
-  return program.state.captureLines >= kCaptureCapacity;
-}
+bool BufferFull(const TerminalContext& program) { return program.captureLines >= kCaptureCapacity; }
 
 void StoreLine(TerminalContext& program) {
   if (!BufferFull(program)) {
-    program.captureBuffer[static_cast<std::size_t>(program.state.captureLines)] =
-        program.capturePartial;
-    ++program.state.captureLines;
+    program.captureBuffer[static_cast<std::size_t>(program.captureLines)] = program.capturePartial;
+    ++program.captureLines;
   }
   program.capturePartial.clear();
 }
@@ -69,8 +66,8 @@ void ShowSavedNotice(TerminalContext& program, const std::string& written) {
 // Every key but the four answers is passed over.
 std::string AwaitYesOrNo(TerminalContext& program) {
   for (;;) {
-    program.state.lastKey = WaitForAnyKey(program);
-    const std::string& key = program.state.lastKey;
+    program.lastKey = WaitForAnyKey(program);
+    const std::string& key = program.lastKey;
     if (key == "N" || key == "n" || key == "Y" || key == "y") return key;
   }
 }
@@ -85,7 +82,7 @@ void CaptureChar(TerminalContext& program, char c) {
   }
   if (!BufferFull(program)) return;
   program.screen.Beep();
-  program.state.captureOn = kFalse;
+  program.captureOn = kFalse;
   program.screen.PrintLine("");
   program.screen.PrintLine("Capture Buffer full");
 }
@@ -93,7 +90,7 @@ void CaptureChar(TerminalContext& program, char c) {
 std::string CaptureFileBytes(const TerminalContext& program, std::string_view timeOfDay,
                              std::string_view date) {
   std::string bytes = "Recorded - " + std::string(timeOfDay) + " " + std::string(date) + "\r\n";
-  for (std::int16_t i = 0; i < program.state.captureLines; ++i) {
+  for (std::int16_t i = 0; i < program.captureLines; ++i) {
     bytes += program.captureBuffer[static_cast<std::size_t>(i)];
   }
   return bytes;
@@ -104,7 +101,7 @@ void AnswerTheQuestion(TerminalContext& program) {
   const std::string written =
       answer == "N" || answer == "n" ? std::string() : WriteCaptureFile(program);
   if (written.empty()) {
-    program.state.captureLines = 0;
+    program.captureLines = 0;
     PrintAt(program.screen, kAnswerRow, kSaveColumn, "Buffer data not saved");
   } else {
     ShowSavedNotice(program, written);
@@ -121,7 +118,7 @@ void SaveCaptureBuffer(TerminalContext& program) {
 }
 
 void SaveCaptureOnEnd(TerminalContext& program, int signalNumber) {
-  if (program.state.captureLines <= 0) return;
+  if (program.captureLines <= 0) return;
   const std::string copy = CaptureCopyPath(program);
   const std::string ending = "ended by signal " + std::to_string(signalNumber) + "; ";
   if (copy.empty()) {
@@ -133,7 +130,7 @@ void SaveCaptureOnEnd(TerminalContext& program, int signalNumber) {
   program.endMessage = ending + (failed ? "captured data not saved in '" + copy +
                                               "': " + std::string(FailureText(*failed))
                                         : "captured data saved in '" + copy + "'");
-  program.state.captureLines = 0;
+  program.captureLines = 0;
 }
 
 }  // namespace horodial

@@ -28,7 +28,7 @@ constexpr Delay kFrameGap = std::chrono::milliseconds(50);
 
 void PrintStatusLine(TerminalContext& program) {
   PrintAt(program.screen, kStatusRow, 1, " <Esc> to Close Terminal ");
-  program.screen.Print(CaptureText(program.state.captureOn != kFalse));
+  program.screen.Print(CaptureText(program.captureOn != kFalse));
 }
 
 void SetUp(TerminalContext& program) {
@@ -49,19 +49,19 @@ void PlaceCursor(TerminalContext& program) {
 
 // Row 25 only; the text window is left as it was.
 void ToggleCapture(TerminalContext& program) {
-  program.state.captureOn = program.state.captureOn != kFalse ? kFalse : kTrue;
+  program.captureOn = program.captureOn != kFalse ? kFalse : kTrue;
   program.screen.SetWindow(kStatusRow, kStatusRow);
   program.SetColour(program.colours.inverseColour);
   PrintStatusLine(program);
   program.SetColour(program.colours.normalColour);
   program.screen.SetWindow(1, kBottomTextRow);
   PlaceCursor(program);
-  program.state.lastKey.clear();
+  program.lastKey.clear();
 }
 
 void ExtendedKey(TerminalContext& program) {
   SetReceiveHandling(program, false);
-  if (program.state.lastKey[1] == kAltCScanCode) ToggleCapture(program);
+  if (program.lastKey[1] == kAltCScanCode) ToggleCapture(program);
   SetReceiveHandling(program, true);
 }
 
@@ -82,7 +82,7 @@ EntryPoint CloseTerminal(TerminalContext& program) {
   SetReceiveHandling(program, false);
   program.screen.SetWindowWhole();
   program.screen.Clear();
-  if (program.state.captureLines > 0) SaveCaptureBuffer(program);
+  if (program.captureLines > 0) SaveCaptureBuffer(program);
   return EntryPoint::RestartFromSettings;
 }
 
@@ -92,7 +92,7 @@ bool ReceivedWaiting(TerminalContext& program) {
 
 // Until Esc.
 void RunTerminal(TerminalContext& program) {
-  std::string& key = program.state.lastKey;
+  std::string& key = program.lastKey;
   bool shownReceived = false;
   for (;;) {
     if (ReceivedWaiting(program)) {

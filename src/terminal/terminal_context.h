@@ -23,6 +23,9 @@ struct TerminalContext : CallContext {
   // 0 until the terminal first sets them (row 24, column 1 then).
   std::int16_t terminalRow = 0;
   std::int16_t terminalColumn = 0;
+  // Received lines go to the capture buffer; the lines it holds.
+  Flag captureOn = kFalse;
+  std::int16_t captureLines = 0;
 };
 
 }  // namespace horodial

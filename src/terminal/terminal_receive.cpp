@@ -20,7 +20,7 @@ bool Kept(const TerminalContext& program, char c) {
 }
 
 void ShowReceived(TerminalContext& program, char c) {
-  if (program.state.captureOn != kFalse) CaptureChar(program, c);
+  if (program.captureOn != kFalse) CaptureChar(program, c);
   PrintAt(program.screen, program.terminalRow, program.terminalColumn, std::string(1, c));
   KeepTerminalCursor(program);
 }

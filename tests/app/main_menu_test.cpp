@@ -36,7 +36,7 @@ class MainMenuTest : public ::testing::Test {
   std::string RunWithKeyAfter(Delay after, std::string key = "A") {
     world->keyboard.Press(std::move(key), world->time.Now() + after);
     MainMenu(*program);
-    return program->state.lastKey;
+    return program->lastKey;
   }
 
   const ScreenFrame& Frame() { return program->screen.Frame(); }

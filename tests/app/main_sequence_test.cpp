@@ -95,15 +95,15 @@ TEST_F(SequenceTest, MenuKeysStartTheirCalls) {
       {"\x1B", EntryPoint::EndProgram, kFalse, kFalse, ""},
   };
   for (const Case& c : cases) {
-    program.state = ProgramState{};
-    program.state.timeSetCall = kTrue;  // the dispatch clears it first
-    program.state.lastKey = c.key;
+    ClearRunFlags(program);
+    program.timeSetCall = kTrue;  // the dispatch clears it first
+    program.lastKey = c.key;
     EXPECT_EQ(DispatchMenuKey(program), c.next) << c.key;
-    EXPECT_EQ(program.state.timeSetCall, c.timeSetCall) << c.key;
-    EXPECT_EQ(program.state.captureOn, c.captureOn) << c.key;
-    EXPECT_EQ(program.state.numberToDial, c.number) << c.key;
+    EXPECT_EQ(program.timeSetCall, c.timeSetCall) << c.key;
+    EXPECT_EQ(program.captureOn, c.captureOn) << c.key;
+    EXPECT_EQ(program.numberToDial, c.number) << c.key;
     if (c.key != "\x1B") {
-      EXPECT_EQ(program.state.menuKey, c.key);
+      EXPECT_EQ(program.menuKey, c.key);
     }
   }
 }
@@ -117,7 +117,7 @@ TEST_F(SequenceTest, MenuEntryRedialsOnlyBetweenOneAndNine) {
   for (const auto& [redials, next] : cases) {
     world.keyboard.DiscardTypeAhead();
     world.keyboard.Press("m", world.time.Now() + std::chrono::seconds(1));
-    program.state.redialsLeft = redials;
+    program.mode.redialsLeft = redials;
     program.screen.SetWindowWhole();
     const auto before = world.time.Now();
     EXPECT_EQ(MenuEntry(program), next) << redials;
@@ -130,12 +130,12 @@ TEST_F(SequenceTest, AfterCallClearsTheNarrowedWindowAndDialsInAnUnattendedRun) 
   program.screen.SetWindowWhole();
   program.screen.Print(std::string(kScreenColumns * kScreenRows, 'z'));
   program.screen.SetWindow(2, 24);
-  program.state.autoMode = kTrue;
-  program.state.captureOn = kTrue;
+  program.mode.autoMode = kTrue;
+  program.captureOn = kTrue;
   EXPECT_EQ(AfterCall(program), EntryPoint::DialService);
-  EXPECT_EQ(program.state.timeSetCall, kTrue);
-  EXPECT_EQ(program.state.captureOn, kFalse);
-  EXPECT_EQ(program.state.numberToDial, program.settings.timeLineNumber);
+  EXPECT_EQ(program.timeSetCall, kTrue);
+  EXPECT_EQ(program.captureOn, kFalse);
+  EXPECT_EQ(program.numberToDial, program.settings.timeLineNumber);
   const ScreenFrame& frame = program.screen.Frame();
   EXPECT_EQ(RowText(frame, 1), std::string(80, 'z'));  // outside the window it was cleared in
   EXPECT_EQ(RowText(frame, 2), std::string(80, ' '));
@@ -143,7 +143,7 @@ TEST_F(SequenceTest, AfterCallClearsTheNarrowedWindowAndDialsInAnUnattendedRun) 
   EXPECT_EQ(program.screen.WindowTop(), 1);
   EXPECT_EQ(program.screen.WindowBottom(), 25);
 
-  program.state.autoMode = kFalse;
+  program.mode.autoMode = kFalse;
   EXPECT_EQ(AfterCall(program), EntryPoint::MenuEntry);
 }
 
@@ -152,9 +152,9 @@ TEST_F(SequenceTest, StartUpSetsDefaultsFlagsAndInstallsTheTrap) {
   program.serviceNumbers = ServiceNumbers{"1234567", "7654321"};
   EXPECT_EQ(StartUp(program), EntryPoint::RestartFromSettings);
   EXPECT_TRUE(program.trap.installed);
-  EXPECT_EQ(program.state.autoMode, kTrue);
-  EXPECT_EQ(program.state.redialsLeft, 0);
-  EXPECT_EQ(program.state.firstPass, kTrue);
+  EXPECT_EQ(program.mode.autoMode, kTrue);
+  EXPECT_EQ(program.mode.redialsLeft, 0);
+  EXPECT_EQ(program.firstPass, kTrue);
   EXPECT_EQ(program.step, 0);
   // The start-up values with the run's own numbers (--time-line, --info-line);
   // what they are is checked where they show: the settings file they make
@@ -196,7 +196,7 @@ TEST(StartToMenu, TitleStaysUpUntilTheModemHasAnsweredThenTheMenu) {
   EXPECT_GT(titleFrames, 0U);
   // The settings were read and both modem commands went out.
   EXPECT_EQ(runner.TheProgram().settings.zoneName, "Eastern Daylight");
-  EXPECT_EQ(runner.TheProgram().state.firstPass, kFalse);
+  EXPECT_EQ(runner.TheProgram().firstPass, kFalse);
   EXPECT_TRUE(runner.TheProgram().platform.serial.IsOpen());
   // 3 s of pause plus the two commands and their answers, each read as
   // soon as its result code has come.
@@ -223,7 +223,7 @@ TEST(StartToMenu, RedialPendingSkipsTheMenu) {
   ProgramRunner runner("r");
   runner.PutDefaultSettingsFile();
   ASSERT_TRUE(runner.RunUntilText(" to exit program"));
-  EXPECT_EQ(runner.TheProgram().state.redialsLeft, 10);
+  EXPECT_EQ(runner.TheProgram().mode.redialsLeft, 10);
 
   // One to nine left: the menu entry dials again without drawing the menu;
   // none or all ten left: the menu is drawn and its key chosen.
@@ -233,7 +233,7 @@ TEST(StartToMenu, RedialPendingSkipsTheMenu) {
     Platform platform(world.platform());
     Program program(platform);
     program.settings = DefaultSettings();
-    program.state.redialsLeft = redials;
+    program.mode.redialsLeft = redials;
     program.screen.SetWindowWhole();
     world.display.RecordFrames();
     world.keyboard.Press("m", world.time.Now() + std::chrono::seconds(1));

@@ -138,7 +138,7 @@ TEST(TimeLineList, FailedNumberGoesOnToTheNextBeforeARedial) {
   const std::vector<std::string>& events = runner.World().display.Events();
   ASSERT_TRUE(runner.RunUntil(
       [&](const ScreenFrame&) { return Logged(events, "time call: dialling ATDT12027621594"); }));
-  EXPECT_EQ(program.state.redialsLeft, 10);
+  EXPECT_EQ(program.mode.redialsLeft, 10);
   EXPECT_TRUE(Logged(events, "Unable to Complete Call"));
   EXPECT_EQ(runner.RunToEnd(), 0);
   EXPECT_TRUE(Logged(events, "connected to 7621594"));
@@ -158,7 +158,7 @@ TEST(TimeLineList, RedialStartsTheListAgain) {
   }
   EXPECT_EQ(dialled,
             (std::vector<std::string>{"ATDT12025550000", "ATDT12025550001", "ATDT12025550000"}));
-  EXPECT_EQ(program.state.redialsLeft, 9);
+  EXPECT_EQ(program.mode.redialsLeft, 9);
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ class TimeCallTest : public ::testing::Test {
       : world({1989, 7, 4, 22, 29, 58, 0}), platform(world.platform()), program(platform) {
     testing::SetUpForCall(program, line());
     program.settings.zoneOffset = 20;
-    program.state.timeSetCall = kTrue;
+    program.timeSetCall = kTrue;
     // The first plausible mark sets the clock, as in a call with --marks=1.
     program.options.marksNeeded = 1;
     program.SetColour(program.colours.highlightColour);
@@ -291,7 +291,7 @@ TEST_F(TimeCallTest, RefusedTimeEndsInTheDumpWithTheClockUntouched) {
 
 TEST_F(TimeCallTest, MissingPrivilegeIsSaidInsteadOfTheDump) {
   world.clock.DenySetting();
-  program.state.redialsLeft = 5;
+  program.mode.redialsLeft = 5;
   world.display.RecordFrames();
   LineEndingAt("47711 185 023045 UTC\r\n", milliseconds(900));
   MarkAt(seconds(1));
@@ -308,7 +308,7 @@ TEST_F(TimeCallTest, MissingPrivilegeIsSaidInsteadOfTheDump) {
   EXPECT_TRUE(said);
   EXPECT_FALSE(AnyFrameShows("Time or Date Formulation Failed"));
   EXPECT_FALSE(AnyFrameShows("Hours = "));
-  EXPECT_EQ(program.state.redialsLeft, 0);  // a repeat would be refused the same way
+  EXPECT_EQ(program.mode.redialsLeft, 0);  // a repeat would be refused the same way
   EXPECT_EQ(DateText(program), "07-04-1989");
 }
 

@@ -32,7 +32,7 @@ class DiallingTest : public ::testing::Test {
  protected:
   DiallingTest() : platform(world.platform()), program(platform) {
     testing::SetUpForCall(program, line());
-    program.state.numberToDial = program.settings.timeLineNumber;
+    program.numberToDial = program.settings.timeLineNumber;
     line().EchoWrites();
     program.SetColour(program.colours.normalColour);
     world.display.RecordFrames();
@@ -76,7 +76,7 @@ class DiallingTest : public ::testing::Test {
 };
 
 TEST_F(DiallingTest, DialScreenAndCommand) {
-  program.state.redialsLeft = 9;
+  program.mode.redialsLeft = 9;
   EXPECT_EQ(DialService(program), EntryPoint::DialService);  // no carrier: a redial follows
   const ScreenFrame& first = world.display.Recorded().front();
   EXPECT_EQ(RowText(first, 7, 5, 34), "Dialing U.S. Naval Observatory");
@@ -87,7 +87,7 @@ TEST_F(DiallingTest, DialScreenAndCommand) {
   // character that abandons the dial before the redial's command.
   EXPECT_EQ(line().Sent(), "ATDT12027621594\r\r");
   EXPECT_EQ(program.settings.zoneOffset, 20);
-  EXPECT_EQ(program.state.redialsLeft, 8);
+  EXPECT_EQ(program.mode.redialsLeft, 8);
 }
 
 TEST_F(DiallingTest, NoCarrierEndsAfterSixtySecondsAsUnableToComplete) {
@@ -106,19 +106,19 @@ TEST_F(DiallingTest, NoCarrierEndsAfterSixtySecondsAsUnableToComplete) {
 }
 
 TEST_F(DiallingTest, EscInTheCarrierWaitStopsTheCallAndTheUnattendedRun) {
-  program.state.autoMode = kTrue;
-  program.state.redialsLeft = 5;
+  program.mode.autoMode = kTrue;
+  program.mode.redialsLeft = 5;
   world.keyboard.Press("\x1B", seconds(10));
   EXPECT_EQ(DialService(program), EntryPoint::AfterCall);
   EXPECT_TRUE(AnyFrameShows("Stopped by User"));
   EXPECT_FALSE(line().IsOpen());
-  EXPECT_EQ(program.state.autoMode, kFalse);
-  EXPECT_EQ(program.state.redialsLeft, 0);
+  EXPECT_EQ(program.mode.autoMode, kFalse);
+  EXPECT_EQ(program.mode.redialsLeft, 0);
   EXPECT_LT(Now(), 10 + 5.6);
 }
 
 TEST_F(DiallingTest, EarlierEscStillInLastKeyStopsOnTheFirstPass) {
-  program.state.lastKey = "\x1B";
+  program.lastKey = "\x1B";
   EXPECT_EQ(DialService(program), EntryPoint::AfterCall);
   EXPECT_TRUE(AnyFrameShows("Stopped by User"));
   EXPECT_LT(Now(), 1 + 5.6);
@@ -126,7 +126,7 @@ TEST_F(DiallingTest, EarlierEscStillInLastKeyStopsOnTheFirstPass) {
 
 TEST_F(DiallingTest, CarrierConnectsToTheBanner) {
   line().CarrierAfterDial(seconds(20));
-  program.state.timeSetCall = kTrue;
+  program.timeSetCall = kTrue;
   world.keyboard.Press("x", seconds(200));
   DialService(program);
   bool banner = false;
@@ -155,7 +155,7 @@ TEST_F(DiallingTest, SilentModemAtTheDialCommandShowsItsScreenThenAfterCall) {
   }
   EXPECT_TRUE(AnyFrameShows("Modem not Responding"));
   EXPECT_TRUE(AnyFrameShows("Press any key to Resume"));
-  EXPECT_EQ(program.state.lastKey, "k");
+  EXPECT_EQ(program.lastKey, "k");
   EXPECT_FALSE(silent.IsOpen());
 }
 
@@ -192,13 +192,13 @@ TEST(UnattendedRuns, WithoutRedialsKeepsCallingUntilStopped) {
   ASSERT_TRUE(runner.RunUntil(
       [&](const ScreenFrame&) { return runner.World().scriptedSerial.DialCount() >= 4; },
       std::chrono::hours(1)));
-  EXPECT_EQ(runner.TheProgram().state.autoMode, kTrue);
+  EXPECT_EQ(runner.TheProgram().mode.autoMode, kTrue);
   // Esc stops it (in a reply read or in the carrier wait, whichever it
   // meets); a key for the modem notice it may lead to; then the menu.
   runner.Press("\x1B");
   runner.Press("x", seconds(10));
   EXPECT_TRUE(runner.RunUntilText(" to exit program"));
-  EXPECT_EQ(runner.TheProgram().state.autoMode, kFalse);
+  EXPECT_EQ(runner.TheProgram().mode.autoMode, kFalse);
 }
 
 }  // namespace
@@ -506,7 +506,7 @@ class ConnectRepliesTest : public DiallingTest,
 TEST_P(ConnectRepliesTest, LeadToTheConnectedBanner) {
   const ConnectCase& c = GetParam();
   ModemAnsweringTheDial(c.echo, c.replies, seconds(19)).CarrierAfterDial(seconds(20));
-  program.state.timeSetCall = kTrue;
+  program.timeSetCall = kTrue;
   world.keyboard.Press("x", seconds(200));
   DialService(program);
   EXPECT_TRUE(AnyFrameShows("Connected to US Naval Observatory"));

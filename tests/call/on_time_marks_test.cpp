@@ -46,7 +46,7 @@ class MarksTest : public ::testing::Test {
   MarksTest() : world({1989, 7, 4, 22, 29, 58, 0}), platform(world.platform()), program(platform) {
     testing::SetUpForCall(program, world.scriptedSerial);
     program.settings.zoneOffset = 20;
-    program.state.timeSetCall = kTrue;
+    program.timeSetCall = kTrue;
     world.display.RecordFrames();
   }
 

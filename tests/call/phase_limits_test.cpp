@@ -39,7 +39,7 @@ class PhaseLimitTest : public ::testing::TestWithParam<PhaseCase> {
     program.screen.SetWindow(2, 24);
     // One redial left: a failed call dials again at once instead of
     // waiting for a key.
-    program.state.redialsLeft = 1;
+    program.mode.redialsLeft = 1;
   }
 
   sim::SimWorld world;

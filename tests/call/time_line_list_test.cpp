@@ -32,7 +32,7 @@ TEST(DialPrefix, DropsTheUsnoAreaCodeForNistTimeCalls) {
     SCOPED_TRACE(c.dialString);
     program.settings.dialString = c.dialString;
     program.options.service = c.service;
-    program.state.timeSetCall = c.timeSetCall;
+    program.timeSetCall = c.timeSetCall;
     EXPECT_EQ(DialPrefix(program), c.prefix);
   }
 }

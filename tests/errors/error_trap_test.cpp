@@ -133,7 +133,7 @@ TEST_F(ErrorTrapTest, SilentModemAtDialShowsItsScreenInTheCurrentColours) {
   const TrapAnswer answer = Answer(100, 150);
   EXPECT_EQ(answer.action, TrapAction::ContinueAt);
   EXPECT_EQ(answer.point, EntryPoint::AfterCall);
-  EXPECT_EQ(program.state.lastKey, "q");
+  EXPECT_EQ(program.lastKey, "q");
   EXPECT_GE(world.time.Now(), std::chrono::seconds(7));
   const ScreenFrame& frame = program.screen.Frame();
   EXPECT_EQ(TrimRight(RowText(frame, 10)), std::string(29, ' ') + "Modem not Responding");
@@ -147,10 +147,10 @@ TEST_F(ErrorTrapTest, SilentModemAtDialShowsItsScreenInTheCurrentColours) {
 // An unattended run must not wait for someone who is not there: the
 // screen goes on by itself after a minute; an attended one waits.
 TEST_F(ErrorTrapTest, SilentModemAtDialGoesOnAloneInAnUnattendedRun) {
-  program.state.autoMode = kTrue;
+  program.mode.autoMode = kTrue;
   const TrapAnswer answer = Answer(100, 150);
   EXPECT_EQ(answer.point, EntryPoint::AfterCall);
-  EXPECT_EQ(program.state.lastKey, "");
+  EXPECT_EQ(program.lastKey, "");
   EXPECT_GE(world.time.Now(), std::chrono::milliseconds(59'500));
   EXPECT_LE(world.time.Now(), std::chrono::milliseconds(60'600));
 }

@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace horodial;
   fuzz::FuzzCall call(std::string_view(reinterpret_cast<const char*>(data), size));
   Program& program = call.program;
-  program.state.timeSetCall = kFalse;
+  program.timeSetCall = kFalse;
   EntryPoint next = EntryPoint::EndProgram;
   fuzz::RunToItsEnd([&] { next = InfoCallDialogue(program); });
   const std::string identification = program.settings.identString + "\r";

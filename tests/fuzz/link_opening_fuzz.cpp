@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   program.trap.installed = true;
   program.colours = ColourDisplayScheme();
   program.settings = DefaultSettings();
-  program.state.firstPass = kTrue;
+  program.firstPass = kTrue;
   fuzz::PlayOnce(script, world.scriptedSerial);
   // For the key the fatal report waits for.
   world.keyboard.Press("x", script.length + std::chrono::minutes(1));

@@ -44,7 +44,7 @@ std::string FirstLines(const std::string& capture, std::int16_t lines) {
 void Check(const TerminalContext& program, const std::string& expected) {
   if (program.terminalRow < 1 || program.terminalRow > kWindowBottom) __builtin_trap();
   if (program.terminalColumn < 1 || program.terminalColumn > 80) __builtin_trap();
-  const std::int16_t lines = program.state.captureLines;
+  const std::int16_t lines = program.captureLines;
   if (lines < 0 || lines > kCaptureCapacity) __builtin_trap();
   std::string held;
   for (std::int16_t i = 0; i < lines; ++i) {
@@ -55,7 +55,7 @@ void Check(const TerminalContext& program, const std::string& expected) {
   if (program.capturePartial.find('\r') != std::string::npos) __builtin_trap();
   if (lines == kCaptureCapacity) {
     // Full: capture went off at the thousandth line.
-    if (program.state.captureOn != kFalse || !program.capturePartial.empty()) __builtin_trap();
+    if (program.captureOn != kFalse || !program.capturePartial.empty()) __builtin_trap();
     if (held != FirstLines(expected, lines)) __builtin_trap();
   } else if (held + program.capturePartial != expected) {
     __builtin_trap();
@@ -76,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   program.screen.SetWindow(1, kWindowBottom);
   program.terminalRow = kWindowBottom;
   program.terminalColumn = 1;
-  program.state.captureOn = kTrue;
+  program.captureOn = kTrue;
   for (std::size_t at = 0; at < received.size(); at += piece) {
     world.scriptedSerial.Arrive(received.substr(at, piece), world.time.Now());
     program.screen.MoveTo(program.terminalRow, program.terminalColumn);

@@ -28,9 +28,9 @@ void Choose(std::uint8_t choice, fuzz::FuzzCall& call) {
   program.settings.zoneOffset = ZoneOffset(program.settings.timeStandard);
   program.settings.countdownDelay = (choice & 0x10) ? 1 : 0;
   program.options.marksNeeded = (choice & 0x20) ? 1 : 3;
-  program.state.autoMode = (choice & 0x40) ? kTrue : kFalse;
+  program.mode.autoMode = (choice & 0x40) ? kTrue : kFalse;
   if (choice & 0x80) program.options.bounds = StepBounds{{}, std::chrono::seconds(1000)};
-  program.state.timeSetCall = kTrue;
+  program.timeSetCall = kTrue;
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ class LinkOpeningTest : public ::testing::Test {
     program.trap.installed = true;
     program.colours = ColourDisplayScheme();
     program.settings = DefaultSettings();
-    program.state.firstPass = kTrue;
+    program.firstPass = kTrue;
     program.SetColour(program.colours.normalColour);
     program.screen.Print("title");
   }
@@ -51,13 +51,13 @@ TEST_F(LinkOpeningTest, FirstPassSendsBothCommandsAndDrawsNothing) {
   EXPECT_EQ(line().Sent(), "ATZ\rATE1F1M1Q0V1S0=0\r");
   EXPECT_EQ(line().OpenPort(), 1);
   EXPECT_EQ(program.serialLine.portSpec, "COM1:1200,e,7,1,rs,cs,ds,asc");
-  EXPECT_EQ(program.state.firstPass, kFalse);
+  EXPECT_EQ(program.firstPass, kFalse);
   EXPECT_EQ(RowText(program.screen.Frame(), 1, 1, 5), "title");
   EXPECT_EQ(line().CharsWaiting(), 0U);  // the rest of each answer was dropped
 }
 
 TEST_F(LinkOpeningTest, LaterPassesShowTheirStatusScreens) {
-  program.state.firstPass = kFalse;
+  program.firstPass = kFalse;
   program.settings.portName = "COM2:";
   ScriptAnswers();
   world.display.RecordFrames();
@@ -178,9 +178,9 @@ INSTANTIATE_TEST_SUITE_P(Answers, RefusedSetUpTest,
 TEST_F(LinkOpeningTest, EscDuringTheFirstReadAlsoEndsTheRun) {
   world.keyboard.Press("\x1B", seconds(1));
   world.keyboard.Press("x", seconds(60));
-  program.state.autoMode = kTrue;
+  program.mode.autoMode = kTrue;
   EXPECT_THROW(OpenLink(program), ProgramEnd);
-  EXPECT_EQ(program.state.autoMode, kFalse);
+  EXPECT_EQ(program.mode.autoMode, kFalse);
   EXPECT_TRUE(testing::ScreenShows(program.screen.Frame(), "MODEM NOT RESPONDING"));
 }
 

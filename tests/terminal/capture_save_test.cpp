@@ -21,7 +21,7 @@ const std::string kFileName(kCaptureFileName);
 class CaptureSaveTest : public TerminalTest {
  protected:
   CaptureSaveTest() : TerminalTest({1989, 7, 4, 14, 5, 9, 0}) {
-    program.state.captureOn = kTrue;
+    program.captureOn = kTrue;
     program.capturePartial = "HALF ";
   }
 
@@ -38,7 +38,7 @@ TEST_F(CaptureSaveTest, YesWritesTheFileByteForByte) {
   EXPECT_EQ(RunUntilEscAt(seconds(2)), EntryPoint::RestartFromSettings);
   EXPECT_EQ(world.files.Contents(kFileName),
             "Recorded - 14:05:13 07-04-1989\r\nHALF LINE\r\nBELL\a AND \x1C\x1D\r\n");
-  EXPECT_EQ(program.state.captureLines, 2);  // kept after a save
+  EXPECT_EQ(program.captureLines, 2);  // kept after a save
   EXPECT_EQ(program.capturePartial, "TAIL");
   EXPECT_FALSE(line().IsOpen());
 
@@ -58,7 +58,7 @@ TEST_F(CaptureSaveTest, NoForgetsTheBufferAndTouchesNoFile) {
   Press("N", seconds(3));
   EXPECT_EQ(RunUntilEscAt(seconds(2)), EntryPoint::RestartFromSettings);
   EXPECT_EQ(world.files.Contents(kFileName), "EARLIER");
-  EXPECT_EQ(program.state.captureLines, 0);
+  EXPECT_EQ(program.captureLines, 0);
   const ScreenFrame& last = world.display.LastFrame();
   EXPECT_EQ(TrimRight(RowText(last, 12, 20, 80)), "Buffer data not saved");
   EXPECT_NEAR(Now(), 3 + 5, 0.6);
@@ -82,7 +82,7 @@ TEST_F(CaptureSaveTest, TheFileGoesBesideTheSettingsFileAndIsNamedSo) {
   for (const auto& c : cases) {
     program.settingsPlace.file = c.settings;
     program.settingsPlace.home = "/home/ann";
-    program.state.captureLines = 1;
+    program.captureLines = 1;
     program.captureBuffer[0] = "L\r\n";
     Press("Y", seconds(1));
     SaveCaptureBuffer(program);
@@ -93,7 +93,7 @@ TEST_F(CaptureSaveTest, TheFileGoesBesideTheSettingsFileAndIsNamedSo) {
 }
 
 TEST_F(CaptureSaveTest, FullBufferIsSavedWhole) {
-  program.state.captureLines = 1000;
+  program.captureLines = 1000;
   for (std::string& entry : program.captureBuffer) entry = "L\r\n";
   Press("Y", seconds(1));
   SaveCaptureBuffer(program);
@@ -124,7 +124,7 @@ TEST_F(CaptureSaveTest, FailedSaveAsksAndKeepsTheBuffer) {
     world.files = sim::MemoryFiles{};
     world.files.Put(kFileName, "EARLIER");
     world.files.FailNextWriteWith(failure::kDiskFull);
-    program.state.captureLines = 1;
+    program.captureLines = 1;
     program.captureBuffer[0] = "NEW\r\n";
     Press("y", seconds(1));
     Press(c.answer, seconds(2));
@@ -135,7 +135,7 @@ TEST_F(CaptureSaveTest, FailedSaveAsksAndKeepsTheBuffer) {
     };
     EXPECT_EQ(body(world.files.Contents(kFileName)), c.file);
     EXPECT_EQ(body(world.files.Contents(copy)), c.copy);
-    EXPECT_EQ(program.state.captureLines, c.linesAfter);
+    EXPECT_EQ(program.captureLines, c.linesAfter);
     EXPECT_TRUE(AnyFrameShows("Captured data not saved: Disk full"));
     const ScreenFrame& last = world.display.LastFrame();
     EXPECT_EQ(TrimRight(RowText(last, 12, 20, 80)), TrimRight(c.notice));
@@ -173,12 +173,12 @@ TEST(CaptureOnEnd, AHangUpSavesTheCaptureInTheStateFolder) {
     Program program(platform);
     testing::SetUpForCall(program, world.scriptedSerial);
     program.settingsPlace.stateFolder = "/state/horodial";
-    program.state.captureOn = kTrue;
+    program.captureOn = kTrue;
     if (c.fileFails) world.files.FailWritesTo(kFileName, failure::kDiskFull);
     world.scriptedSerial.Arrive(c.arriving, seconds(1));
     for (const std::string& key : c.keys) world.keyboard.Press(key, seconds(2));
     if (c.where == Where::Question) {
-      program.state.captureLines = 1;
+      program.captureLines = 1;
       program.captureBuffer[0] = "LINE\r\n";
       EXPECT_THROW(SaveCaptureBuffer(program), EndRequested);
     } else {

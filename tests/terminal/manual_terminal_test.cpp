@@ -29,7 +29,7 @@ void ExpectColours(const ScreenFrame& frame, int row, int first, int last, Colou
 }
 
 TEST_F(TerminalTest, StatusLineAndCaptureTextCellByCell) {
-  program.state.captureOn = kFalse;
+  program.captureOn = kFalse;
   const ScreenFrame before = program.screen.Frame();
   Arrive("READY\r", seconds(3));
   Press(kAltC, seconds(4));
@@ -60,7 +60,7 @@ TEST_F(TerminalTest, StatusLineAndCaptureTextCellByCell) {
   EXPECT_EQ(TrimRight(RowText(on, 23)), "READY");
   EXPECT_EQ(on.cursorRow, 24);
   EXPECT_EQ(on.cursorColumn, 1);
-  EXPECT_EQ(program.state.captureOn, kTrue);
+  EXPECT_EQ(program.captureOn, kTrue);
   EXPECT_EQ(line().Sent(), "");  // Alt-C goes nowhere
 }
 
@@ -170,7 +170,7 @@ TEST_F(TerminalTest, ClosedLineIsReopenedByTheTrap) {
 }
 
 TEST_F(TerminalTest, EscHangsUpAndClearsWithoutAQuestionWhenNoLineWasCaptured) {
-  program.state.captureOn = kTrue;
+  program.captureOn = kTrue;
   Arrive("NO LINE END", seconds(1));
   EXPECT_EQ(RunUntilEscAt(seconds(2)), EntryPoint::RestartFromSettings);
   EXPECT_FALSE(line().IsOpen());

@@ -47,14 +47,14 @@ class ReceiveRulesTest : public ReceiveTest, public ::testing::WithParamInterfac
 
 TEST_P(ReceiveRulesTest, ShownAndCaptured) {
   const ReceiveCase& c = GetParam();
-  program.state.captureOn = kTrue;
+  program.captureOn = kTrue;
   Receive(c.received);
   EXPECT_EQ(Row(23), c.row23);
   EXPECT_EQ(Row(24), c.row24);
   EXPECT_EQ(program.terminalRow, 24);
   EXPECT_EQ(program.terminalColumn, c.column);
   EXPECT_EQ(program.capturePartial, c.partial);
-  EXPECT_EQ(program.state.captureLines, c.firstLine.empty() ? 0 : 1);
+  EXPECT_EQ(program.captureLines, c.firstLine.empty() ? 0 : 1);
   EXPECT_EQ(program.captureBuffer[0], c.firstLine);
   EXPECT_EQ(Bells(), c.bells);
 }
@@ -75,16 +75,16 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ReceiveCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ReceiveTest, NothingCapturedWhileCaptureIsOff) {
-  program.state.captureOn = kFalse;
+  program.captureOn = kFalse;
   Receive("ONE\rTWO");
   EXPECT_EQ(Row(23), "ONE");
-  EXPECT_EQ(program.state.captureLines, 0);
+  EXPECT_EQ(program.captureLines, 0);
   EXPECT_EQ(program.capturePartial, "");
 }
 
 // Past column 80 the text goes on at column 1 of the next row.
 TEST_F(ReceiveTest, LongLineWrapsToTheNextRow) {
-  program.state.captureOn = kTrue;
+  program.captureOn = kTrue;
   Receive(std::string(80, 'x') + "yz");
   EXPECT_EQ(Row(23), std::string(80, 'x'));
   EXPECT_EQ(Row(24), "yz");
@@ -95,14 +95,14 @@ TEST_F(ReceiveTest, LongLineWrapsToTheNextRow) {
 // and writes the message below the row; the text that follows writes over
 // the message.
 TEST_F(ReceiveTest, ThousandthLineFillsTheBuffer) {
-  program.state.captureOn = kTrue;
-  program.state.captureLines = 999;
+  program.captureOn = kTrue;
+  program.captureLines = 999;
   program.terminalRow = 10;
   program.capturePartial = "EARLIER ";
   Receive("LAST\rNEXT");
-  EXPECT_EQ(program.state.captureLines, 1000);
+  EXPECT_EQ(program.captureLines, 1000);
   EXPECT_EQ(program.captureBuffer[999], "EARLIER LAST\r\n");
-  EXPECT_EQ(program.state.captureOn, kFalse);
+  EXPECT_EQ(program.captureOn, kFalse);
   EXPECT_EQ(Bells(), 1);
   EXPECT_EQ(Row(10), "LAST");
   EXPECT_EQ(Row(11), "NEXTure Buffer full");
@@ -112,15 +112,15 @@ TEST_F(ReceiveTest, ThousandthLineFillsTheBuffer) {
 // Switched on again with the buffer full: the character is kept in the
 // partial line, but the bell, the switch-off and the message come again.
 TEST_F(ReceiveTest, CaptureOnAgainAtFullStoresNoLine) {
-  program.state.captureOn = kTrue;
-  program.state.captureLines = 1000;
+  program.captureOn = kTrue;
+  program.captureLines = 1000;
   program.captureBuffer[999] = "KEPT\r\n";
   program.terminalRow = 5;
   Receive("X\r");
-  EXPECT_EQ(program.state.captureLines, 1000);
+  EXPECT_EQ(program.captureLines, 1000);
   EXPECT_EQ(program.captureBuffer[999], "KEPT\r\n");
   EXPECT_EQ(program.capturePartial, "X");
-  EXPECT_EQ(program.state.captureOn, kFalse);
+  EXPECT_EQ(program.captureOn, kFalse);
   EXPECT_EQ(Bells(), 1);
   EXPECT_EQ(Row(6), "Capture Buffer full");
 }
