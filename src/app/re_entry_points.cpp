@@ -10,6 +10,7 @@
 #include "base/step_scope.h"
 #include "clock/timing.h"
 #include "modem/link_opening.h"
+#include "modem/serial_line.h"
 #include "screen/drawing.h"
 #include "settings/settings_file.h"
 
@@ -18,26 +19,26 @@ namespace horodial {
 namespace {
 
 void StartCall(Program& program, Flag timeSetCall, Flag captureOn, const std::string& number) {
-  program.timeSetCall = timeSetCall;
-  program.captureOn = captureOn;
-  program.numberToDial = number;
+  program.call.timeSetCall = timeSetCall;
+  program.terminal.captureOn = captureOn;
+  program.call.numberToDial = number;
 }
 
 // An unattended run that could not set the clock must not make the call.
 EntryPoint EndWithoutPrivilege(Program& program) {
-  program.CloseAllFiles();
-  program.endMessage =
+  CloseAllFiles(program);
+  program.console.endMessage =
       "cannot set the clock: that needs the CAP_SYS_TIME privilege (run as root, or "
       "setcap cap_sys_time+ep on the program, or use --clock=virtual); nothing was dialled";
-  program.exitStatus = kExitNoPrivilege;
-  LogEvent(program, program.endMessage);
+  program.call.exitStatus = kExitNoPrivilege;
+  LogEvent(program, program.console.endMessage);
   return EntryPoint::EndProgram;
 }
 
 }  // namespace
 
 EntryPoint RestartFromSettings(Program& program) {
-  StepScope scope(program.step, kSettingsTestStep);
+  StepScope scope(program.console.step, kSettingsTestStep);
   RunFailable(program, [&] { TestSettingsFile(program); });
   LoadSettings(program);
   WaitSeconds(program, 3);
@@ -45,67 +46,68 @@ EntryPoint RestartFromSettings(Program& program) {
 }
 
 EntryPoint ReopenLink(Program& program) {
-  StepScope scope(program.step, kLinkOpeningStep);
-  program.captureOn = kFalse;
-  program.captureLines = 0;
+  StepScope scope(program.console.step, kLinkOpeningStep);
+  program.terminal.captureOn = kFalse;
+  program.terminal.captureLines = 0;
   return OpenLink(program);
 }
 
 EntryPoint AfterCall(Program& program) {
-  StepScope scope(program.step, kLineOpenStep);
-  program.screen.Clear();
-  program.screen.SetWindowWhole();
-  if (program.mode.autoMode != kFalse) {
-    const bool setsTheClock = !program.options.query;
-    if (setsTheClock && !program.platform.clock.MaySet()) return EndWithoutPrivilege(program);
+  StepScope scope(program.console.step, kLineOpenStep);
+  program.console.screen.Clear();
+  program.console.screen.SetWindowWhole();
+  if (program.console.mode.autoMode != kFalse) {
+    const bool setsTheClock = !program.call.options.query;
+    if (setsTheClock && !program.console.platform.clock.MaySet())
+      return EndWithoutPrivilege(program);
     if (const std::optional<EntryPoint> end = EndInsteadOfCalling(program)) return *end;
-    StartCall(program, kTrue, kFalse, program.settings.timeLineNumber);
+    StartCall(program, kTrue, kFalse, program.settings.record.timeLineNumber);
     return EntryPoint::DialService;
   }
   return EntryPoint::MenuEntry;
 }
 
 EntryPoint MenuEntry(Program& program) {
-  StepScope scope(program.step, kLineOpenStep);
-  if (RedialInProgress(program.mode)) return EntryPoint::DialService;
+  StepScope scope(program.console.step, kLineOpenStep);
+  if (RedialInProgress(program.console.mode)) return EntryPoint::DialService;
   MainMenu(program);
   return DispatchMenuKey(program);
 }
 
 EntryPoint DispatchMenuKey(Program& program) {
-  program.timeSetCall = kFalse;
-  program.menuKey = program.lastKey;
-  const std::string& key = program.menuKey;
+  program.call.timeSetCall = kFalse;
+  program.app.menuKey = program.console.lastKey;
+  const std::string& key = program.app.menuKey;
   if (key == kEscKey) return EndLikeEsc(program);
   if (key == "A") {
-    StartCall(program, kTrue, kTrue, program.settings.timeLineNumber);
+    StartCall(program, kTrue, kTrue, program.settings.record.timeLineNumber);
     return EntryPoint::DialService;
   }
   if (key == "G") {
-    StartCall(program, kFalse, kTrue, program.settings.infoLineNumber);
+    StartCall(program, kFalse, kTrue, program.settings.record.infoLineNumber);
     return EntryPoint::DialService;
   }
   if (key == "R") return EntryPoint::ReviseSettings;
-  program.screen.Clear();  // "M", the last key the menu returns
+  program.console.screen.Clear();  // "M", the last key the menu returns
   return EntryPoint::ManualTerminal;
 }
 
 EntryPoint EndLikeEsc(Program& program) {
-  program.CloseAllFiles();
+  CloseAllFiles(program);
   ClearRunFlags(program);
-  program.screen.SetColour(7, 0);
-  program.screen.Clear();
+  program.console.screen.SetColour(7, 0);
+  program.console.screen.Clear();
   return EntryPoint::EndProgram;
 }
 
 void EndProgram(Program& program) {
-  StepScope scope(program.step, kHousekeepingStep);
-  if (program.serialLine.lineMayBeUp) {
-    PrintAt(program.screen, 25, 1, "The line may still be up: the modem did not hang up");
-    program.exitStatus = kExitLineMayBeUp;
+  StepScope scope(program.console.step, kHousekeepingStep);
+  if (program.line.serialLine.lineMayBeUp) {
+    PrintAt(program.console.screen, 25, 1, "The line may still be up: the modem did not hang up");
+    program.call.exitStatus = kExitLineMayBeUp;
   }
-  program.screen.MoveTo(1, 1);
-  program.screen.SetCursorVisible(true);
+  program.console.screen.MoveTo(1, 1);
+  program.console.screen.SetCursorVisible(true);
   ShowScreen(program);
 }
 

@@ -11,18 +11,18 @@
 namespace horodial {
 
 EntryPoint StartUp(Program& program) {
-  StepScope scope(program.step, kStartUpStep);
+  StepScope scope(program.console.step, kStartUpStep);
   ClearRunFlags(program);
-  program.colours = ChooseColourScheme(program.platform.display.ReadVideoMode());
-  program.SetColour(program.colours.normalColour);
-  program.screen.Clear();
-  DrawTitleScreen(program.screen);
-  program.mode.autoMode = kFalse;
-  EndRedials(program.mode);
-  ApplyCommandTail(program.mode, program.commandTail);
+  program.console.colours = ChooseColourScheme(program.console.platform.display.ReadVideoMode());
+  program.console.SetColour(program.console.colours.normalColour);
+  program.console.screen.Clear();
+  DrawTitleScreen(program.console.screen);
+  program.console.mode.autoMode = kFalse;
+  EndRedials(program.console.mode);
+  ApplyCommandTail(program.console.mode, program.app.commandTail);
   program.trap.installed = true;
-  program.settings = DefaultSettings(program.serviceNumbers);
-  program.firstPass = kTrue;
+  program.settings.record = DefaultSettings(program.app.serviceNumbers);
+  program.line.firstPass = kTrue;
   return EntryPoint::RestartFromSettings;
 }
 

@@ -46,11 +46,11 @@ class TimeCallTest : public ::testing::Test {
   TimeCallTest()
       : world({1989, 7, 4, 22, 29, 58, 0}), platform(world.platform()), program(platform) {
     testing::SetUpForCall(program, line());
-    program.settings.zoneOffset = 20;
-    program.timeSetCall = kTrue;
+    program.settings.record.zoneOffset = 20;
+    program.call.timeSetCall = kTrue;
     // The first plausible mark sets the clock, as in a call with --marks=1.
-    program.options.marksNeeded = 1;
-    program.SetColour(program.colours.highlightColour);
+    program.call.options.marksNeeded = 1;
+    program.console.SetColour(program.console.colours.highlightColour);
   }
 
   sim::ScriptedSerialPort& line() { return world.scriptedSerial; }
@@ -73,13 +73,13 @@ class TimeCallTest : public ::testing::Test {
   std::vector<std::string> Rows(int first, int last) {
     std::vector<std::string> rows;
     for (int row = first; row <= last; ++row)
-      rows.push_back(TrimRight(RowText(program.screen.Frame(), row)));
+      rows.push_back(TrimRight(RowText(program.console.screen.Frame(), row)));
     return rows;
   }
 
   int RowOf(std::string_view text) {
     for (int row = 1; row <= kScreenRows; ++row) {
-      if (RowText(program.screen.Frame(), row).starts_with(text)) return row;
+      if (RowText(program.console.screen.Frame(), row).starts_with(text)) return row;
     }
     return 0;
   }
@@ -98,7 +98,7 @@ TEST_F(TimeCallTest, WorkedExampleSetsTheClockAtTheMarkAndReports) {
 
   // Set at the mark to 22:30:45 on the previous day; running on since.
   EXPECT_EQ(DateText(program), "07-03-1989");
-  EXPECT_EQ(program.signal.computerTimeBefore, "22:29:59");
+  EXPECT_EQ(program.call.signal.computerTimeBefore, "22:29:59");
   const DosTime now = ClockTimeOfDay(program);
   const double since = std::chrono::duration<double>(world.time.Now() - seconds(1)).count();
   EXPECT_NEAR(SecondsOfDay(now) - (22 * 3600 + 30 * 60 + 45), since, 0.011);
@@ -107,7 +107,7 @@ TEST_F(TimeCallTest, WorkedExampleSetsTheClockAtTheMarkAndReports) {
 }
 
 TEST_F(TimeCallTest, ReportRowByRow) {
-  program.screen.SetColour(14, 4);
+  program.console.screen.SetColour(14, 4);
   LineEndingAt("47711 185 023045 UTC\r\n", milliseconds(900));
   MarkAt(seconds(1));
   world.display.RecordFrames();
@@ -169,7 +169,7 @@ TEST_P(AcceptanceTest, OnlyCleanLongLinesAreTaken) {
   MarkAt(seconds(3));
   world.keyboard.Press("x", seconds(60));
   ServiceConnected(program);
-  EXPECT_EQ(program.signal.secondText, GetParam().accepted ? "45" : "47") << GetParam().name;
+  EXPECT_EQ(program.call.signal.secondText, GetParam().accepted ? "45" : "47") << GetParam().name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -199,9 +199,9 @@ TEST_F(TimeCallTest, CleanLineEndedBySilenceIsTakenButNotAMarkThatLate) {
 TEST_F(TimeCallTest, SilentServiceGivesUpAfterItsReadAndSendsEndOfTransmission) {
   world.keyboard.Press("x", seconds(100));
   EXPECT_EQ(ServiceConnected(program), EntryPoint::AfterCall);
-  EXPECT_TRUE(testing::ScreenShows(program.screen.Frame(), "Time Signal NOT Received"));
-  EXPECT_TRUE(
-      testing::ScreenShows(program.screen.Frame(), "Disconnected - Press any key to Continue"));
+  EXPECT_TRUE(testing::ScreenShows(program.console.screen.Frame(), "Time Signal NOT Received"));
+  EXPECT_TRUE(testing::ScreenShows(program.console.screen.Frame(),
+                                   "Disconnected - Press any key to Continue"));
   EXPECT_EQ(line().Sent(), "\x04\r");
   EXPECT_TRUE(line().IsOpen());  // a failed dialogue leaves the line open
   EXPECT_EQ(DateText(program), "07-04-1989");
@@ -216,13 +216,13 @@ struct CountdownCase {
 class CountdownTest : public TimeCallTest, public ::testing::WithParamInterface<CountdownCase> {};
 
 TEST_P(CountdownTest, SetsSecondZeroOfTheNextMinuteAfterTheCount) {
-  program.settings.countdownDelay = -1;
+  program.settings.record.countdownDelay = -1;
   world.display.RecordFrames();
   LineEndingAt(std::string("47711 185 ") + GetParam().announced + " UTC\r\n", milliseconds(900));
   MarkAt(seconds(1));
   world.keyboard.Press("x", seconds(200));
   ServiceConnected(program);
-  EXPECT_EQ(program.signal.secondText, "00");
+  EXPECT_EQ(program.call.signal.secondText, "00");
   ASSERT_EQ(world.clock.Sets().size(), 1U);  // time and date in one setting
   const auto& set = world.clock.Sets().front();
   // The whole minute falls at the mark (1 s) plus the count; the clock set
@@ -265,7 +265,7 @@ TEST_F(TimeCallTest, ClockSetRightAtTheMarkWithoutTheCountdown) {
 }
 
 TEST_F(TimeCallTest, LineDelayIsAddedAtTheMark) {
-  program.options.lineDelay = milliseconds(120);
+  program.call.options.lineDelay = milliseconds(120);
   LineEndingAt("47711 185 023045 UTC\r\n", milliseconds(900));
   MarkAt(seconds(1));
   world.keyboard.Press("x", seconds(20));
@@ -276,7 +276,7 @@ TEST_F(TimeCallTest, LineDelayIsAddedAtTheMark) {
 }
 
 TEST_F(TimeCallTest, RefusedTimeEndsInTheDumpWithTheClockUntouched) {
-  program.settings.zoneOffset = 0;
+  program.settings.record.zoneOffset = 0;
   world.display.RecordFrames();
   // Hour 48 is 24 local: past the decoding check, refused by the clock.
   LineEndingAt("47711 185 483045 UTC\r\n", milliseconds(900));
@@ -291,7 +291,7 @@ TEST_F(TimeCallTest, RefusedTimeEndsInTheDumpWithTheClockUntouched) {
 
 TEST_F(TimeCallTest, MissingPrivilegeIsSaidInsteadOfTheDump) {
   world.clock.DenySetting();
-  program.mode.redialsLeft = 5;
+  program.console.mode.redialsLeft = 5;
   world.display.RecordFrames();
   LineEndingAt("47711 185 023045 UTC\r\n", milliseconds(900));
   MarkAt(seconds(1));
@@ -308,7 +308,7 @@ TEST_F(TimeCallTest, MissingPrivilegeIsSaidInsteadOfTheDump) {
   EXPECT_TRUE(said);
   EXPECT_FALSE(AnyFrameShows("Time or Date Formulation Failed"));
   EXPECT_FALSE(AnyFrameShows("Hours = "));
-  EXPECT_EQ(program.mode.redialsLeft, 0);  // a repeat would be refused the same way
+  EXPECT_EQ(program.console.mode.redialsLeft, 0);  // a repeat would be refused the same way
   EXPECT_EQ(DateText(program), "07-04-1989");
 }
 
@@ -332,7 +332,7 @@ class NoMarkTest : public TimeCallTest, public ::testing::WithParamInterface<NoM
 // a failed one; Esc ends it as stopped by the user.
 TEST_P(NoMarkTest, LeavesTheClockAndFailsTheCall) {
   const NoMarkCase& c = GetParam();
-  program.settings.countdownDelay = c.countdownDelay;
+  program.settings.record.countdownDelay = c.countdownDelay;
   world.display.RecordFrames();
   LineEndingAt("47711 185 023045 UTC\r\n", milliseconds(900));
   if (*c.afterLine != '\0') LineEndingAt(c.afterLine, seconds(1));
@@ -400,7 +400,7 @@ TEST_P(LateReadTest, SetsTheTimeAsOfTheMarksArrival) {
   world.time.Advance(GetParam().heldUp);
   world.keyboard.Press("x", seconds(60));
   ServiceConnected(program);
-  EXPECT_EQ(program.signal.secondText, "40");
+  EXPECT_EQ(program.call.signal.secondText, "40");
   ExpectTruth();
 }
 
@@ -433,7 +433,7 @@ TEST_F(LateReadTest, AMarkReadLateStillCountsFromItsArrival) {
   world.waiter.SetObserver(&holdUp);
   world.keyboard.Press("x", seconds(60));
   EXPECT_EQ(ServiceConnected(program), EntryPoint::RestartFromSettings);
-  EXPECT_EQ(program.signal.secondText, "40");
+  EXPECT_EQ(program.call.signal.secondText, "40");
   ExpectTruth();
 }
 
@@ -458,7 +458,7 @@ class LargeStepQuestionTest : public TimeCallTest,
 TEST_P(LargeStepQuestionTest, AsksBeforeTheStep) {
   const QuestionCase& c = GetParam();
   // The worked example: the computer's date a day ahead of the service's.
-  program.options.bounds = StepBounds{{}, seconds(1000)};
+  program.call.options.bounds = StepBounds{{}, seconds(1000)};
   LineEndingAt("47711 185 023045 UTC\r\n", milliseconds(900));
   MarkAt(seconds(1));
   world.display.RecordFrames();

@@ -32,9 +32,9 @@ class DiallingTest : public ::testing::Test {
  protected:
   DiallingTest() : platform(world.platform()), program(platform) {
     testing::SetUpForCall(program, line());
-    program.numberToDial = program.settings.timeLineNumber;
+    program.call.numberToDial = program.settings.record.timeLineNumber;
     line().EchoWrites();
-    program.SetColour(program.colours.normalColour);
+    program.console.SetColour(program.console.colours.normalColour);
     world.display.RecordFrames();
   }
 
@@ -64,7 +64,7 @@ class DiallingTest : public ::testing::Test {
     world.serial.PlugIn(*modem);
     modem->Open(1);
     if (echo) modem->EchoWrites();
-    program.serialLine.commandEcho = echo;
+    program.line.serialLine.commandEcho = echo;
     modem->AnswerTo("ATD", std::move(replies), after);
     return *modem;
   }
@@ -76,7 +76,7 @@ class DiallingTest : public ::testing::Test {
 };
 
 TEST_F(DiallingTest, DialScreenAndCommand) {
-  program.mode.redialsLeft = 9;
+  program.console.mode.redialsLeft = 9;
   EXPECT_EQ(DialService(program), EntryPoint::DialService);  // no carrier: a redial follows
   const ScreenFrame& first = world.display.Recorded().front();
   EXPECT_EQ(RowText(first, 7, 5, 34), "Dialing U.S. Naval Observatory");
@@ -86,8 +86,8 @@ TEST_F(DiallingTest, DialScreenAndCommand) {
   // The start-up dial string and time line: (202) 762-1594; then the
   // character that abandons the dial before the redial's command.
   EXPECT_EQ(line().Sent(), "ATDT12027621594\r\r");
-  EXPECT_EQ(program.settings.zoneOffset, 20);
-  EXPECT_EQ(program.mode.redialsLeft, 8);
+  EXPECT_EQ(program.settings.record.zoneOffset, 20);
+  EXPECT_EQ(program.console.mode.redialsLeft, 8);
 }
 
 TEST_F(DiallingTest, NoCarrierEndsAfterSixtySecondsAsUnableToComplete) {
@@ -106,19 +106,19 @@ TEST_F(DiallingTest, NoCarrierEndsAfterSixtySecondsAsUnableToComplete) {
 }
 
 TEST_F(DiallingTest, EscInTheCarrierWaitStopsTheCallAndTheUnattendedRun) {
-  program.mode.autoMode = kTrue;
-  program.mode.redialsLeft = 5;
+  program.console.mode.autoMode = kTrue;
+  program.console.mode.redialsLeft = 5;
   world.keyboard.Press("\x1B", seconds(10));
   EXPECT_EQ(DialService(program), EntryPoint::AfterCall);
   EXPECT_TRUE(AnyFrameShows("Stopped by User"));
   EXPECT_FALSE(line().IsOpen());
-  EXPECT_EQ(program.mode.autoMode, kFalse);
-  EXPECT_EQ(program.mode.redialsLeft, 0);
+  EXPECT_EQ(program.console.mode.autoMode, kFalse);
+  EXPECT_EQ(program.console.mode.redialsLeft, 0);
   EXPECT_LT(Now(), 10 + 5.6);
 }
 
 TEST_F(DiallingTest, EarlierEscStillInLastKeyStopsOnTheFirstPass) {
-  program.lastKey = "\x1B";
+  program.console.lastKey = "\x1B";
   EXPECT_EQ(DialService(program), EntryPoint::AfterCall);
   EXPECT_TRUE(AnyFrameShows("Stopped by User"));
   EXPECT_LT(Now(), 1 + 5.6);
@@ -126,7 +126,7 @@ TEST_F(DiallingTest, EarlierEscStillInLastKeyStopsOnTheFirstPass) {
 
 TEST_F(DiallingTest, CarrierConnectsToTheBanner) {
   line().CarrierAfterDial(seconds(20));
-  program.timeSetCall = kTrue;
+  program.call.timeSetCall = kTrue;
   world.keyboard.Press("x", seconds(200));
   DialService(program);
   bool banner = false;
@@ -155,7 +155,7 @@ TEST_F(DiallingTest, SilentModemAtTheDialCommandShowsItsScreenThenAfterCall) {
   }
   EXPECT_TRUE(AnyFrameShows("Modem not Responding"));
   EXPECT_TRUE(AnyFrameShows("Press any key to Resume"));
-  EXPECT_EQ(program.lastKey, "k");
+  EXPECT_EQ(program.console.lastKey, "k");
   EXPECT_FALSE(silent.IsOpen());
 }
 
@@ -192,13 +192,13 @@ TEST(UnattendedRuns, WithoutRedialsKeepsCallingUntilStopped) {
   ASSERT_TRUE(runner.RunUntil(
       [&](const ScreenFrame&) { return runner.World().scriptedSerial.DialCount() >= 4; },
       std::chrono::hours(1)));
-  EXPECT_EQ(runner.TheProgram().mode.autoMode, kTrue);
+  EXPECT_EQ(runner.TheProgram().console.mode.autoMode, kTrue);
   // Esc stops it (in a reply read or in the carrier wait, whichever it
   // meets); a key for the modem notice it may lead to; then the menu.
   runner.Press("\x1B");
   runner.Press("x", seconds(10));
   EXPECT_TRUE(runner.RunUntilText(" to exit program"));
-  EXPECT_EQ(runner.TheProgram().mode.autoMode, kFalse);
+  EXPECT_EQ(runner.TheProgram().console.mode.autoMode, kFalse);
 }
 
 }  // namespace
@@ -212,7 +212,7 @@ namespace {
 TEST(UnattendedRuns, BusyLineEndsEachCallAtOnce) {
   testing::ProgramRunner runner("AR");
   runner.PutDefaultSettingsFile();
-  runner.TheProgram().options.maxCalls = 11;
+  runner.TheProgram().call.options.maxCalls = 11;
   runner.World().UseEmulatedModems(sim::FaultSet{sim::SimFault::kBusy});
   ASSERT_TRUE(runner.RunUntilText("Dialing U.S. Naval Observatory"));
   const auto dialled = runner.World().time.Now();
@@ -289,7 +289,8 @@ TEST_P(CallStillUpTest, IsHungUpBeforeTheDialCommand) {
   // Connected again, to a line that never signs on: a failed call.
   EXPECT_EQ(DialService(program), EntryPoint::AfterCall);
   EXPECT_TRUE(AnyFrameShows("Sign-on message not received"));
-  const std::string dial = program.settings.dialString + program.settings.timeLineNumber + "\r";
+  const std::string dial =
+      program.settings.record.dialString + program.settings.record.timeLineNumber + "\r";
   const std::string expected = before + GetParam().sentBeforeDial + dial;
   EXPECT_EQ(line().Sent().substr(0, expected.size()), expected);
   EXPECT_EQ(line().DtrDrops(), GetParam().dtrDrops);
@@ -315,7 +316,7 @@ TEST(UnattendedRuns, WithoutThePrivilegeEndsBeforeDialling) {
   runner.World().clock.DenySetting();
   runner.World().display.RecordFrames();
   EXPECT_EQ(runner.RunToEnd(), kExitNoPrivilege);
-  EXPECT_NE(runner.TheProgram().endMessage.find("CAP_SYS_TIME"), std::string::npos);
+  EXPECT_NE(runner.TheProgram().console.endMessage.find("CAP_SYS_TIME"), std::string::npos);
   EXPECT_FALSE(testing::AnyFrameShows(runner.World().display.Recorded(), "Dialing"));
 }
 
@@ -395,12 +396,12 @@ namespace {
 TEST(UnattendedRuns, MaxCallsEndsTheRunWithAClearLine) {
   testing::ProgramRunner runner("A");
   runner.PutDefaultSettingsFile();
-  runner.TheProgram().options.maxCalls = 3;
+  runner.TheProgram().call.options.maxCalls = 3;
   runner.World().scriptedSerial.EchoWrites();
   runner.World().serial.PlugIn(runner.World().scriptedSerial);
   EXPECT_EQ(runner.RunToEnd(std::chrono::hours(2)), 1);
   EXPECT_EQ(runner.World().scriptedSerial.DialCount(), 3);
-  EXPECT_EQ(runner.TheProgram().endMessage,
+  EXPECT_EQ(runner.TheProgram().console.endMessage,
             "gave up after 3 calls that did not set the clock (--max-calls)");
   EXPECT_FALSE(runner.World().scriptedSerial.IsOpen());  // hung up
 }
@@ -409,7 +410,7 @@ TEST(UnattendedRuns, MaxCallsEndsTheRunWithAClearLine) {
 TEST(UnattendedRuns, QueryReportsTheOffsetAndSetsNothing) {
   testing::ProgramRunner runner("A");
   runner.PutDefaultSettingsFile();
-  runner.TheProgram().options.query = true;
+  runner.TheProgram().call.options.query = true;
   sim::SimWorld& world = runner.World();
   world.clock.Set(world.clock.Now() - std::chrono::milliseconds(197'250));
   world.clock.DenySetting();
@@ -480,7 +481,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(DiallingTest, VerboseRunsLogTheModemsReplies) {
   line().AnswerTo("ATD", "\r\nBUSY\r\n", seconds(2));
-  program.logReplies = true;
+  program.line.logReplies = true;
   DialService(program);
   EXPECT_TRUE(Logged("modem: \"ATDT12027621594\""));
   EXPECT_TRUE(Logged("modem: \"BUSY\""));
@@ -506,7 +507,7 @@ class ConnectRepliesTest : public DiallingTest,
 TEST_P(ConnectRepliesTest, LeadToTheConnectedBanner) {
   const ConnectCase& c = GetParam();
   ModemAnsweringTheDial(c.echo, c.replies, seconds(19)).CarrierAfterDial(seconds(20));
-  program.timeSetCall = kTrue;
+  program.call.timeSetCall = kTrue;
   world.keyboard.Press("x", seconds(200));
   DialService(program);
   EXPECT_TRUE(AnyFrameShows("Connected to US Naval Observatory"));
@@ -553,7 +554,7 @@ TEST_F(EscapeHangUpTest, EachStepWaitsForTheModemsAnswer) {
   const std::string expected = "+++ATH\rATDT12027621594\r";
   EXPECT_EQ(SentSince().substr(0, expected.size()), expected);
   EXPECT_TRUE(Logged("Unable to Complete Call: BUSY"));
-  EXPECT_FALSE(program.serialLine.lineMayBeUp);
+  EXPECT_FALSE(program.line.serialLine.lineMayBeUp);
 }
 
 struct IgnoredCase {
@@ -575,7 +576,7 @@ TEST_P(IgnoredEscapeTest, SaysTheLineMayStillBeUp) {
   EXPECT_EQ(TrimRight(RowText(refused, 8, 5, 51)), "The line may still be up");
   EXPECT_TRUE(Logged(
       "Unable to Complete Call: the line may still be up: the modem did not answer its escape"));
-  EXPECT_TRUE(program.serialLine.lineMayBeUp);
+  EXPECT_TRUE(program.line.serialLine.lineMayBeUp);
   EXPECT_LT(Now(), 5 + 1.2 + 2 * 3.5 + 5.5);
 }
 

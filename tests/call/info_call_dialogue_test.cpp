@@ -35,15 +35,15 @@ class InfoCallTest : public ::testing::TestWithParam<InfoCase> {
  protected:
   InfoCallTest() : platform(world.platform()), program(platform) {
     testing::SetUpForCall(program, world.scriptedSerial);
-    program.screen.SetWindow(2, 24);
-    program.SetColour(program.colours.normalColour);
+    program.console.screen.SetWindow(2, 24);
+    program.console.SetColour(program.console.colours.normalColour);
     world.display.RecordFrames();
   }
 
   // On a frame shown so far, or on the screen as it stands now.
   bool AnyFrameShows(std::string_view text) {
     return testing::AnyFrameShows(world.display.Recorded(), text) ||
-           testing::ScreenShows(program.screen.Frame(), text);
+           testing::ScreenShows(program.console.screen.Frame(), text);
   }
 
   sim::SimWorld world;
@@ -63,7 +63,7 @@ TEST_P(InfoCallTest, EndsAsTheServiceAnswers) {
   EXPECT_EQ(world.scriptedSerial.IsOpen(), c.lineOpen);
   if (c.next == EntryPoint::ManualTerminal) {
     // Handed over as it stands: the dialogue's text stays on the screen.
-    EXPECT_TRUE(testing::ScreenShows(program.screen.Frame(), c.shown));
+    EXPECT_TRUE(testing::ScreenShows(program.console.screen.Frame(), c.shown));
     EXPECT_EQ(world.scriptedSerial.Sent(), " \r");
   }
 }

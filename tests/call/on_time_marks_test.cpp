@@ -45,8 +45,8 @@ class MarksTest : public ::testing::Test {
   // sample is the median of three marks.
   MarksTest() : world({1989, 7, 4, 22, 29, 58, 0}), platform(world.platform()), program(platform) {
     testing::SetUpForCall(program, world.scriptedSerial);
-    program.settings.zoneOffset = 20;
-    program.timeSetCall = kTrue;
+    program.settings.record.zoneOffset = 20;
+    program.call.timeSetCall = kTrue;
     world.display.RecordFrames();
   }
 
@@ -133,7 +133,7 @@ TEST_P(StreamTest, SetsTheTruthOrNothing) {
   const auto& set = world.clock.Sets().front();
   // 02:30:40 UTC came with the mark at 1 s.
   EXPECT_EQ(set.to, On4July1989At(2, 30, 39) + set.at);
-  EXPECT_EQ(program.signal.secondText, c.shownSecond);
+  EXPECT_EQ(program.call.signal.secondText, c.shownSecond);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -193,14 +193,14 @@ INSTANTIATE_TEST_SUITE_P(Results, CarrierLostTest, ::testing::Values("\r\nNO CAR
 // Time and date change together: a sample taken at 23:59:59 leaves the
 // date right however long the report takes after it.
 TEST_F(MarksTest, AMarkJustBeforeMidnightSetsTheDateRight) {
-  program.settings.timeStandard = 0;  // Universal Time
-  program.settings.zoneOffset = 0;
+  program.settings.record.timeStandard = 0;  // Universal Time
+  program.settings.record.zoneOffset = 0;
   for (int i = 0; i < 6; ++i) Second(i, Habit::kClean, 23, 59, 57);
   Call();
   ASSERT_EQ(world.clock.Sets().size(), 1U);
   const auto& set = world.clock.Sets().front();
   EXPECT_EQ(set.to, On4July1989At(23, 59, 56) + set.at);
-  EXPECT_EQ(program.signal.secondText, "59");
+  EXPECT_EQ(program.call.signal.secondText, "59");
   EXPECT_TRUE(Shows("Computer date set to: 07-04-1989"));
   // Past midnight by now, and the clock knows it.
   EXPECT_EQ(world.clock.Now(), On4July1989At(23, 59, 56) + world.time.Now());
@@ -213,7 +213,7 @@ TEST(OneSample, ReportLogAndQueryShowTheSameFigure) {
   for (const bool query : {false, true}) {
     testing::ProgramRunner runner("A");
     runner.PutDefaultSettingsFile();
-    runner.TheProgram().options.query = query;
+    runner.TheProgram().call.options.query = query;
     sim::SimWorld& world = runner.World();
     world.clock.Set(world.clock.Now() - milliseconds(197'250));
     world.display.RecordFrames();

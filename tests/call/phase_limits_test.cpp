@@ -36,10 +36,10 @@ class PhaseLimitTest : public ::testing::TestWithParam<PhaseCase> {
  protected:
   PhaseLimitTest() : platform(world.platform()), program(platform) {
     testing::SetUpForCall(program, world.scriptedSerial);
-    program.screen.SetWindow(2, 24);
+    program.console.screen.SetWindow(2, 24);
     // One redial left: a failed call dials again at once instead of
     // waiting for a key.
-    program.mode.redialsLeft = 1;
+    program.console.mode.redialsLeft = 1;
   }
 
   sim::SimWorld world;
@@ -55,7 +55,7 @@ TEST_P(PhaseLimitTest, EndsWhileTheLineStillStreams) {
   EXPECT_LE(ended, c.latestEnd);
   EXPECT_GE(ended, c.earliestEnd);
   // The cut read took no line: nothing streamed was taken for one.
-  EXPECT_EQ(program.lineReceived, kFalse);
+  EXPECT_EQ(program.line.lineReceived, kFalse);
 }
 
 INSTANTIATE_TEST_SUITE_P(

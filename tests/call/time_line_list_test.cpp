@@ -30,9 +30,9 @@ TEST(DialPrefix, DropsTheUsnoAreaCodeForNistTimeCalls) {
   Program program(platform);
   for (const PrefixCase& c : cases) {
     SCOPED_TRACE(c.dialString);
-    program.settings.dialString = c.dialString;
-    program.options.service = c.service;
-    program.timeSetCall = c.timeSetCall;
+    program.settings.record.dialString = c.dialString;
+    program.call.options.service = c.service;
+    program.call.timeSetCall = c.timeSetCall;
     EXPECT_EQ(DialPrefix(program), c.prefix);
   }
 }

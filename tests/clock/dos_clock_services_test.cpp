@@ -17,7 +17,7 @@ class DosClockServicesTest : public ::testing::Test {
  protected:
   DosClockServicesTest()
       : world({1989, 7, 4, 22, 29, 58, 0}), platform(world.platform()), program(platform) {
-    program.settings = DefaultSettings();  // Eastern Daylight
+    program.settings.record = DefaultSettings();  // Eastern Daylight
   }
   sim::SimWorld world;
   Platform platform;

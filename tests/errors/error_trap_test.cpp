@@ -21,13 +21,13 @@ using testing::TrimRight;
 class ErrorTrapTest : public ::testing::Test {
  protected:
   ErrorTrapTest() : platform(world.platform()), program(platform) {
-    program.colours = ColourDisplayScheme();
+    program.console.colours = ColourDisplayScheme();
     program.trap.installed = true;
-    program.screen.SetColour(14, 4);
+    program.console.screen.SetColour(14, 4);
   }
 
   TrapAnswer Answer(FailureNumber number, StepNumber step) {
-    program.step = step;
+    program.console.step = step;
     return HandleFailure(program, Failure{number, {}});
   }
 
@@ -79,11 +79,11 @@ TEST_F(ErrorTrapTest, RulesTiedToAStepDoNotMatchAtOthers) {
   for (const auto& [number, step] : {std::pair{53, 150}, {58, 4000}, {55, 100}, {62, 100}}) {
     Program fresh(platform);
     fresh.trap.installed = true;
-    fresh.step = static_cast<StepNumber>(step);
+    fresh.console.step = static_cast<StepNumber>(step);
     world.keyboard.Press("x", world.time.Now() + std::chrono::seconds(5));
     EXPECT_THROW(HandleFailure(fresh, Failure{static_cast<FailureNumber>(number), {}}), ProgramEnd)
         << number << "@" << step;
-    EXPECT_TRUE(testing::ScreenShows(fresh.screen.Frame(),
+    EXPECT_TRUE(testing::ScreenShows(fresh.console.screen.Frame(),
                                      "Error  " + std::to_string(number) + "  occured"));
   }
 }
@@ -93,9 +93,9 @@ TEST_F(ErrorTrapTest, DeviceFailuresAreRetriedUntilTheFourthOfTheRun) {
   EXPECT_EQ(Answer(24, 150).action, TrapAction::Retry);
   EXPECT_EQ(Answer(25, 4000).action, TrapAction::Retry);
   EXPECT_EQ(program.trap.deviceErrorCount, 3);
-  const std::uint32_t bells = program.screen.Frame().bellCount;
+  const std::uint32_t bells = program.console.screen.Frame().bellCount;
   EXPECT_EQ(EndStatus(24, 150), 1);
-  const ScreenFrame& frame = program.screen.Frame();
+  const ScreenFrame& frame = program.console.screen.Frame();
   EXPECT_EQ(TrimRight(RowText(frame, 12)), std::string(29, ' ') + "MODEM NOT RESPONDING");
   EXPECT_EQ(TrimRight(RowText(frame, 14)),
             std::string(22, ' ') + "Check Modem, Then Re-start HORODIAL");
@@ -112,14 +112,14 @@ TEST_F(ErrorTrapTest, RetryRunsTheUnitAgainAndGoOnSkipsItsRest) {
     if (++runs < 3) RaiseFailure(failure::kDeviceUnavailable);
   });
   EXPECT_EQ(runs, 3);
-  program.step = 100;
+  program.console.step = 100;
   bool rest = false;
   RunFailable(program, [&] {
     RaiseFailure(failure::kFileAlreadyExists);
     rest = true;
   });
   EXPECT_FALSE(rest);
-  program.step = 100;
+  program.console.step = 100;
   try {
     RunFailable(program, [] { RaiseFailure(failure::kFileNotFound); });
     ADD_FAILURE() << "no jump";
@@ -133,9 +133,9 @@ TEST_F(ErrorTrapTest, SilentModemAtDialShowsItsScreenInTheCurrentColours) {
   const TrapAnswer answer = Answer(100, 150);
   EXPECT_EQ(answer.action, TrapAction::ContinueAt);
   EXPECT_EQ(answer.point, EntryPoint::AfterCall);
-  EXPECT_EQ(program.lastKey, "q");
+  EXPECT_EQ(program.console.lastKey, "q");
   EXPECT_GE(world.time.Now(), std::chrono::seconds(7));
-  const ScreenFrame& frame = program.screen.Frame();
+  const ScreenFrame& frame = program.console.screen.Frame();
   EXPECT_EQ(TrimRight(RowText(frame, 10)), std::string(29, ' ') + "Modem not Responding");
   EXPECT_EQ(TrimRight(RowText(frame, 12)), std::string(26, ' ') + "Check Modem then Try Again");
   EXPECT_EQ(TrimRight(RowText(frame, 14)), std::string(28, ' ') + "Press any key to Resume");
@@ -147,10 +147,10 @@ TEST_F(ErrorTrapTest, SilentModemAtDialShowsItsScreenInTheCurrentColours) {
 // An unattended run must not wait for someone who is not there: the
 // screen goes on by itself after a minute; an attended one waits.
 TEST_F(ErrorTrapTest, SilentModemAtDialGoesOnAloneInAnUnattendedRun) {
-  program.mode.autoMode = kTrue;
+  program.console.mode.autoMode = kTrue;
   const TrapAnswer answer = Answer(100, 150);
   EXPECT_EQ(answer.point, EntryPoint::AfterCall);
-  EXPECT_EQ(program.lastKey, "");
+  EXPECT_EQ(program.console.lastKey, "");
   EXPECT_GE(world.time.Now(), std::chrono::milliseconds(59'500));
   EXPECT_LE(world.time.Now(), std::chrono::milliseconds(60'600));
 }
@@ -158,7 +158,7 @@ TEST_F(ErrorTrapTest, SilentModemAtDialGoesOnAloneInAnUnattendedRun) {
 TEST_F(ErrorTrapTest, FailureWhileHandlingAnotherEndsThroughTheFatalReport) {
   // Rule 62 deletes the settings file; with none there the deletion fails.
   EXPECT_EQ(EndStatus(62, 4000), 1);
-  const std::string text = testing::ScreenText(program.screen.Frame());
+  const std::string text = testing::ScreenText(program.console.screen.Frame());
   EXPECT_NE(text.find("File not found in line 4000 "), std::string::npos);
   EXPECT_EQ(text.find("occured"), std::string::npos);
 }
@@ -166,7 +166,7 @@ TEST_F(ErrorTrapTest, FailureWhileHandlingAnotherEndsThroughTheFatalReport) {
 TEST_F(ErrorTrapTest, BeforeInstallingEveryFailureEndsTheRun) {
   program.trap.installed = false;
   EXPECT_EQ(EndStatus(53, 100), 1);
-  EXPECT_TRUE(testing::ScreenShows(program.screen.Frame(), "File not found in line 100 "));
+  EXPECT_TRUE(testing::ScreenShows(program.console.screen.Frame(), "File not found in line 100 "));
 }
 
 }  // namespace
@@ -177,7 +177,7 @@ namespace {
 
 class LineRulesTest : public ErrorTrapTest {
  protected:
-  LineRulesTest() { program.serialLine.portSpec = "COM2:" + std::string(kPortOptions); }
+  LineRulesTest() { program.line.serialLine.portSpec = "COM2:" + std::string(kPortOptions); }
   sim::ScriptedSerialPort& line() { return world.scriptedSerial; }
 };
 
@@ -189,8 +189,8 @@ TEST_F(LineRulesTest, ReceiveErrorResetsTheModemAndGoesOn) {
 
 TEST_F(LineRulesTest, ReceiveErrorOnAClosedLineEndsThroughTheFatalReport) {
   EXPECT_EQ(EndStatus(57, 4000), 1);
-  EXPECT_TRUE(
-      testing::ScreenShows(program.screen.Frame(), "Bad file name or number in line 4000 "));
+  EXPECT_TRUE(testing::ScreenShows(program.console.screen.Frame(),
+                                   "Bad file name or number in line 4000 "));
 }
 
 TEST_F(LineRulesTest, ClosedLineIsReopenedWithTheLastSpecification) {
@@ -203,7 +203,8 @@ TEST_F(LineRulesTest, ClosedLineIsReopenedWithTheLastSpecification) {
 TEST_F(LineRulesTest, ReopeningAnAbsentPortEndsThroughTheFatalReport) {
   line().SetPresent(2, false);
   EXPECT_EQ(EndStatus(52, 150), 1);
-  EXPECT_TRUE(testing::ScreenShows(program.screen.Frame(), "Device unavailable in line 150 "));
+  EXPECT_TRUE(
+      testing::ScreenShows(program.console.screen.Frame(), "Device unavailable in line 150 "));
   EXPECT_EQ(program.trap.deviceErrorCount, 0);
 }
 

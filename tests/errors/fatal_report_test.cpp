@@ -35,8 +35,8 @@ TEST(FatalReport, FailureBeforeTheTrapEndsWithStepZero) {
 class FailureHandlingTest : public ::testing::Test {
  protected:
   FailureHandlingTest() : platform(world.platform()), program(platform) {
-    program.screen.SetColour(14, 9);
-    program.screen.MoveTo(10, 1);
+    program.console.screen.SetColour(14, 9);
+    program.console.screen.MoveTo(10, 1);
   }
 
   // Runs the unit and returns the exit status the failure ended with.
@@ -59,10 +59,10 @@ class FailureHandlingTest : public ::testing::Test {
 
 TEST_F(FailureHandlingTest, UnclaimedFailureShowsTheGenericLineThenTheReport) {
   program.trap.installed = true;
-  program.step = 4000;
+  program.console.step = 4000;
   const int raisedAt = __LINE__ + 1;
   EXPECT_EQ(EndStatus([] { RaiseFailure(failure::kNoCaseMatched); }), 1);
-  const ScreenFrame& frame = program.screen.Frame();
+  const ScreenFrame& frame = program.console.screen.Frame();
   EXPECT_EQ(RowText(frame, 10, 1, 32), "Error  39  occured, line  4000  ");
   EXPECT_EQ(TrimRight(RowText(frame, 11)), "");
   // The report's line is longer than a row and wraps onto the next.
@@ -81,32 +81,33 @@ TEST_F(FailureHandlingTest, UnclaimedFailureShowsTheGenericLineThenTheReport) {
 // on the screen before the prompt.
 TEST_F(FailureHandlingTest, ReportReadsWholeOverTheScreenAndSaysWhy) {
   program.trap.installed = true;
-  program.step = 150;
+  program.console.step = 150;
   for (int row = 1; row <= 24; ++row) {
-    program.screen.MoveTo(row, 1);
-    program.screen.Print(std::string(80, '\xB1'));
+    program.console.screen.MoveTo(row, 1);
+    program.console.screen.Print(std::string(80, '\xB1'));
   }
-  program.screen.MoveTo(10, 41);
-  program.endMessage = "/dev/ttyS0: permission denied; add yourself to the dialout group";
+  program.console.screen.MoveTo(10, 41);
+  program.console.endMessage = "/dev/ttyS0: permission denied; add yourself to the dialout group";
   EXPECT_EQ(EndStatus([] { RaiseFailure(failure::kNoCaseMatched); }), 1);
-  const ScreenFrame& frame = program.screen.Frame();
+  const ScreenFrame& frame = program.console.screen.Frame();
   EXPECT_EQ(RowText(frame, 9), std::string(80, '\xB1'));  // above the cursor's row: kept
   EXPECT_EQ(TrimRight(RowText(frame, 10)), "Error  39  occured, line  150");
   EXPECT_EQ(TrimRight(RowText(frame, 11)), "");
-  EXPECT_EQ(TrimRight(RowText(frame, 14)), program.endMessage);
+  EXPECT_EQ(TrimRight(RowText(frame, 14)), program.console.endMessage);
   EXPECT_EQ(TrimRight(RowText(frame, 15)), "Hit any key to return to system");
   for (int row = 16; row <= 24; ++row) EXPECT_EQ(TrimRight(RowText(frame, row)), "") << row;
 }
 
 TEST_F(FailureHandlingTest, NumberWithoutItsOwnTextIsUnprintable) {
-  program.step = 150;
+  program.console.step = 150;
   EXPECT_EQ(EndStatus([] { RaiseFailure(failure::kModemSilentAtDial); }), 1);
-  EXPECT_EQ(RowText(program.screen.Frame(), 11).substr(0, 30), "Unprintable error in line 150 ");
+  EXPECT_EQ(RowText(program.console.screen.Frame(), 11).substr(0, 30),
+            "Unprintable error in line 150 ");
 }
 
 TEST_F(FailureHandlingTest, ReportNamesTheSourcePositionOfTheFailure) {
   EXPECT_EQ(EndStatus([] { RaiseFailure(failure::kDeviceTimeout); }), 1);
-  const std::string row = RowText(program.screen.Frame(), 11);
+  const std::string row = RowText(program.console.screen.Frame(), 11);
   EXPECT_NE(row.find("Device timeout in line 0 of module HORODIAL at fatal_report_test.cpp:"),
             std::string::npos)
       << row;
@@ -135,7 +136,7 @@ class FailureTextTest : public FailureHandlingTest,
 TEST_P(FailureTextTest, ReportNamesTheFailure) {
   const FailureNumber number = GetParam().number;
   EXPECT_EQ(EndStatus([number] { RaiseFailure(number); }), 1);
-  const std::string row = RowText(program.screen.Frame(), 11);
+  const std::string row = RowText(program.console.screen.Frame(), 11);
   EXPECT_TRUE(row.starts_with(std::string(GetParam().text) + " in line 0 of module")) << row;
 }
 

@@ -50,11 +50,11 @@ struct FuzzCall {
         bound(world.time) {
     world.serial.PlugIn(line);
     world.waiter.SetObserver(&bound);
-    program.colours = ColourDisplayScheme();
-    program.settings = DefaultSettings();
+    program.console.colours = ColourDisplayScheme();
+    program.settings.record = DefaultSettings();
     program.trap.installed = true;
     line.Open(1);
-    program.screen.SetWindowWhole();
+    program.console.screen.SetWindowWhole();
     for (Delay at = kKeyEvery; at < kCallBound; at += kKeyEvery) world.keyboard.Press("x", at);
   }
 

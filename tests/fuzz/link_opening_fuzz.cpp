@@ -22,9 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Platform platform(world.platform());
   Program program(platform);
   program.trap.installed = true;
-  program.colours = ColourDisplayScheme();
-  program.settings = DefaultSettings();
-  program.firstPass = kTrue;
+  program.console.colours = ColourDisplayScheme();
+  program.settings.record = DefaultSettings();
+  program.line.firstPass = kTrue;
   fuzz::PlayOnce(script, world.scriptedSerial);
   // For the key the fatal report waits for.
   world.keyboard.Press("x", script.length + std::chrono::minutes(1));
@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // last answer character.
   if (world.time.Now() > script.length + std::chrono::minutes(2)) __builtin_trap();
   const std::string commands =
-      program.settings.wakeUpString + "\r" + program.settings.setUpString + "\r";
+      program.settings.record.wakeUpString + "\r" + program.settings.record.setUpString + "\r";
   if (!commands.starts_with(world.scriptedSerial.Sent())) __builtin_trap();
   return 0;
 }

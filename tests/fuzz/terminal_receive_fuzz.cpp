@@ -41,23 +41,25 @@ std::string FirstLines(const std::string& capture, std::int16_t lines) {
   return capture.substr(0, end);
 }
 
-void Check(const TerminalContext& program, const std::string& expected) {
-  if (program.terminalRow < 1 || program.terminalRow > kWindowBottom) __builtin_trap();
-  if (program.terminalColumn < 1 || program.terminalColumn > 80) __builtin_trap();
-  const std::int16_t lines = program.captureLines;
+void Check(const TerminalRun& program, const std::string& expected) {
+  if (program.terminal.terminalRow < 1 || program.terminal.terminalRow > kWindowBottom)
+    __builtin_trap();
+  if (program.terminal.terminalColumn < 1 || program.terminal.terminalColumn > 80) __builtin_trap();
+  const std::int16_t lines = program.terminal.captureLines;
   if (lines < 0 || lines > kCaptureCapacity) __builtin_trap();
   std::string held;
   for (std::int16_t i = 0; i < lines; ++i) {
-    const std::string& line = program.captureBuffer[static_cast<std::size_t>(i)];
+    const std::string& line = program.terminal.captureBuffer[static_cast<std::size_t>(i)];
     if (line.find('\r') != line.size() - 2 || !line.ends_with("\r\n")) __builtin_trap();
     held += line;
   }
-  if (program.capturePartial.find('\r') != std::string::npos) __builtin_trap();
+  if (program.terminal.capturePartial.find('\r') != std::string::npos) __builtin_trap();
   if (lines == kCaptureCapacity) {
     // Full: capture went off at the thousandth line.
-    if (program.captureOn != kFalse || !program.capturePartial.empty()) __builtin_trap();
+    if (program.terminal.captureOn != kFalse || !program.terminal.capturePartial.empty())
+      __builtin_trap();
     if (held != FirstLines(expected, lines)) __builtin_trap();
-  } else if (held + program.capturePartial != expected) {
+  } else if (held + program.terminal.capturePartial != expected) {
     __builtin_trap();
   }
 }
@@ -73,15 +75,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Platform platform(world.platform());
   Program program(platform);
   testing::SetUpForCall(program, world.scriptedSerial);
-  program.screen.SetWindow(1, kWindowBottom);
-  program.terminalRow = kWindowBottom;
-  program.terminalColumn = 1;
-  program.captureOn = kTrue;
+  program.console.screen.SetWindow(1, kWindowBottom);
+  program.terminal.terminalRow = kWindowBottom;
+  program.terminal.terminalColumn = 1;
+  program.terminal.captureOn = kTrue;
   for (std::size_t at = 0; at < received.size(); at += piece) {
     world.scriptedSerial.Arrive(received.substr(at, piece), world.time.Now());
-    program.screen.MoveTo(program.terminalRow, program.terminalColumn);
+    program.console.screen.MoveTo(program.terminal.terminalRow, program.terminal.terminalColumn);
     TerminalReceive(program);
   }
-  Check(program, ExpectedCapture(received, program.settings.editCharSet));
+  Check(program, ExpectedCapture(received, program.settings.record.editCharSet));
   return 0;
 }

@@ -24,13 +24,13 @@ using namespace horodial;
 
 void Choose(std::uint8_t choice, fuzz::FuzzCall& call) {
   Program& program = call.program;
-  program.settings.timeStandard = static_cast<std::int16_t>(choice % 9);
-  program.settings.zoneOffset = ZoneOffset(program.settings.timeStandard);
-  program.settings.countdownDelay = (choice & 0x10) ? 1 : 0;
-  program.options.marksNeeded = (choice & 0x20) ? 1 : 3;
-  program.mode.autoMode = (choice & 0x40) ? kTrue : kFalse;
-  if (choice & 0x80) program.options.bounds = StepBounds{{}, std::chrono::seconds(1000)};
-  program.timeSetCall = kTrue;
+  program.settings.record.timeStandard = static_cast<std::int16_t>(choice % 9);
+  program.settings.record.zoneOffset = ZoneOffset(program.settings.record.timeStandard);
+  program.settings.record.countdownDelay = (choice & 0x10) ? 1 : 0;
+  program.call.options.marksNeeded = (choice & 0x20) ? 1 : 3;
+  program.console.mode.autoMode = (choice & 0x40) ? kTrue : kFalse;
+  if (choice & 0x80) program.call.options.bounds = StepBounds{{}, std::chrono::seconds(1000)};
+  program.call.timeSetCall = kTrue;
 }
 
 }  // namespace
@@ -44,8 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::RunToItsEnd([&] { TimeCallDialogue(program); });
   const std::size_t sets = call.world.clock.Sets().size() - setsBefore;
   if (sets > 1) __builtin_trap();
-  if ((sets == 1) != (program.callSucceeded && !program.options.query)) __builtin_trap();
-  const DecodedSignal& s = program.signal;
+  if ((sets == 1) != (program.call.callSucceeded && !program.call.options.query)) __builtin_trap();
+  const DecodedSignal& s = program.call.signal;
   if (sets == 1 && !DateAccepted(s.localYear, s.localMonth, s.localDay)) __builtin_trap();
   // Nothing is ever sent to the time line but the goodbye of a failed call.
   if (!call.line.Sent().empty() && call.line.Sent() != "\x04\r") __builtin_trap();

@@ -24,11 +24,11 @@ class LinkOpeningTest : public ::testing::Test {
  protected:
   LinkOpeningTest() : platform(world.platform()), program(platform) {
     program.trap.installed = true;
-    program.colours = ColourDisplayScheme();
-    program.settings = DefaultSettings();
-    program.firstPass = kTrue;
-    program.SetColour(program.colours.normalColour);
-    program.screen.Print("title");
+    program.console.colours = ColourDisplayScheme();
+    program.settings.record = DefaultSettings();
+    program.line.firstPass = kTrue;
+    program.console.SetColour(program.console.colours.normalColour);
+    program.console.screen.Print("title");
   }
 
   // A modem that echoes and answers OK, the first answer shortly after the
@@ -50,20 +50,20 @@ TEST_F(LinkOpeningTest, FirstPassSendsBothCommandsAndDrawsNothing) {
   EXPECT_EQ(OpenLink(program), EntryPoint::AfterCall);
   EXPECT_EQ(line().Sent(), "ATZ\rATE1F1M1Q0V1S0=0\r");
   EXPECT_EQ(line().OpenPort(), 1);
-  EXPECT_EQ(program.serialLine.portSpec, "COM1:1200,e,7,1,rs,cs,ds,asc");
-  EXPECT_EQ(program.firstPass, kFalse);
-  EXPECT_EQ(RowText(program.screen.Frame(), 1, 1, 5), "title");
+  EXPECT_EQ(program.line.serialLine.portSpec, "COM1:1200,e,7,1,rs,cs,ds,asc");
+  EXPECT_EQ(program.line.firstPass, kFalse);
+  EXPECT_EQ(RowText(program.console.screen.Frame(), 1, 1, 5), "title");
   EXPECT_EQ(line().CharsWaiting(), 0U);  // the rest of each answer was dropped
 }
 
 TEST_F(LinkOpeningTest, LaterPassesShowTheirStatusScreens) {
-  program.firstPass = kFalse;
-  program.settings.portName = "COM2:";
+  program.line.firstPass = kFalse;
+  program.settings.record.portName = "COM2:";
   ScriptAnswers();
   world.display.RecordFrames();
   EXPECT_EQ(OpenLink(program), EntryPoint::AfterCall);
   EXPECT_EQ(line().OpenPort(), 2);
-  const ScreenFrame& frame = program.screen.Frame();
+  const ScreenFrame& frame = program.console.screen.Frame();
   EXPECT_EQ(RowText(frame, 12), std::string(31, ' ') + "Setting-up Modem" + std::string(33, ' '));
   EXPECT_EQ(RowText(frame, 1, 1, 5), "     ");
   // The first status screen was shown before the line opened.
@@ -92,7 +92,7 @@ TEST_P(SilentModemTest, EndsOnTheModemNotRespondingScreen) {
     EXPECT_EQ(end.exitStatus, 1);
   }
   EXPECT_EQ(program.trap.deviceErrorCount, 4);
-  const std::string text = testing::ScreenText(program.screen.Frame());
+  const std::string text = testing::ScreenText(program.console.screen.Frame());
   EXPECT_NE(text.find("MODEM NOT RESPONDING"), std::string::npos);
   EXPECT_NE(text.find("Device timeout in line 150 "), std::string::npos);
   EXPECT_FALSE(line().IsOpen());
@@ -120,13 +120,13 @@ class ModemAnswerTest : public LinkOpeningTest, public ::testing::WithParamInter
 // numeric; the CR LF that opens a verbose result is not the end of it.
 TEST_P(ModemAnswerTest, OpensTheLink) {
   const AnswerCase& c = GetParam();
-  program.settings.setUpString = c.setUp;
+  program.settings.record.setUpString = c.setUp;
   line().AnswerTo("ATZ", c.wakeUpAnswer, milliseconds(100));
   line().AnswerTo(c.setUp, c.setUpAnswer, milliseconds(100));
   EXPECT_EQ(OpenLink(program), EntryPoint::AfterCall);
   EXPECT_EQ(program.trap.deviceErrorCount, 0);
   EXPECT_EQ(line().Sent(), "ATZ\r" + c.setUp + "\r");
-  EXPECT_EQ(program.serialLine.commandEcho, c.echoAfter);
+  EXPECT_EQ(program.line.serialLine.commandEcho, c.echoAfter);
   EXPECT_LT(std::chrono::duration<double>(world.time.Now()).count(), 1.0);
 }
 
@@ -162,7 +162,7 @@ TEST_P(RefusedSetUpTest, IsShownAndLogged) {
   EXPECT_EQ(OpenLink(program), EntryPoint::AfterCall);
   const std::string text = "The modem answered ERROR to ATE1F1M1Q0V1S0=0";
   EXPECT_TRUE(testing::AnyFrameShows(world.display.Recorded(), text));
-  EXPECT_EQ(TrimRight(RowText(program.screen.Frame(), 25)), std::string(17, ' ') + text);
+  EXPECT_EQ(TrimRight(RowText(program.console.screen.Frame(), 25)), std::string(17, ' ') + text);
   const std::vector<std::string>& events = world.display.Events();
   EXPECT_NE(std::find(events.begin(), events.end(), "modem set-up: " + text), events.end());
   EXPECT_EQ(program.trap.deviceErrorCount, 0);
@@ -178,10 +178,10 @@ INSTANTIATE_TEST_SUITE_P(Answers, RefusedSetUpTest,
 TEST_F(LinkOpeningTest, EscDuringTheFirstReadAlsoEndsTheRun) {
   world.keyboard.Press("\x1B", seconds(1));
   world.keyboard.Press("x", seconds(60));
-  program.mode.autoMode = kTrue;
+  program.console.mode.autoMode = kTrue;
   EXPECT_THROW(OpenLink(program), ProgramEnd);
-  EXPECT_EQ(program.mode.autoMode, kFalse);
-  EXPECT_TRUE(testing::ScreenShows(program.screen.Frame(), "MODEM NOT RESPONDING"));
+  EXPECT_EQ(program.console.mode.autoMode, kFalse);
+  EXPECT_TRUE(testing::ScreenShows(program.console.screen.Frame(), "MODEM NOT RESPONDING"));
 }
 
 TEST_F(LinkOpeningTest, AbsentPortIsTriedThreeTimesThenGivenUp) {
@@ -189,7 +189,8 @@ TEST_F(LinkOpeningTest, AbsentPortIsTriedThreeTimesThenGivenUp) {
   world.keyboard.Press("x", seconds(60));
   EXPECT_THROW(OpenLink(program), ProgramEnd);
   EXPECT_EQ(program.trap.deviceErrorCount, 4);
-  EXPECT_TRUE(testing::ScreenShows(program.screen.Frame(), "Device unavailable in line 150 "));
+  EXPECT_TRUE(
+      testing::ScreenShows(program.console.screen.Frame(), "Device unavailable in line 150 "));
   EXPECT_EQ(line().Sent(), "");
 }
 

@@ -19,10 +19,10 @@ class ReplyReaderTest : public ::testing::Test {
  protected:
   ReplyReaderTest() : platform(world.platform()), program(platform) {
     program.trap.installed = true;
-    program.colours = ColourDisplayScheme();
-    program.serialLine.portSpec = "COM1:" + std::string(kPortOptions);
-    program.mode.redialsLeft = 7;
-    program.mode.autoMode = kTrue;
+    program.console.colours = ColourDisplayScheme();
+    program.line.serialLine.portSpec = "COM1:" + std::string(kPortOptions);
+    program.console.mode.redialsLeft = 7;
+    program.console.mode.autoMode = kTrue;
     line().Open(1);
     world.time.Advance(seconds(36000));  // 22:00 on the simulated clock
   }
@@ -47,8 +47,8 @@ TEST_F(ReplyReaderTest, EchoLineEndsAtItsReturnAndLeavesTheRestWaiting) {
   Read();
   EXPECT_EQ(reply, "ATZ\r");
   EXPECT_EQ(end, ReplyEnd::kLine);
-  EXPECT_EQ(program.mode.redialsLeft, 7);
-  EXPECT_EQ(program.mode.autoMode, kTrue);
+  EXPECT_EQ(program.console.mode.redialsLeft, 7);
+  EXPECT_EQ(program.console.mode.autoMode, kTrue);
   world.time.Advance(seconds(1));
   EXPECT_EQ(line().CharsWaiting(), 5U);  // "\nOK\r\n"
 }
@@ -107,13 +107,13 @@ TEST_F(ReplyReaderTest, SilentLineGivesAnEmptyReplyAfterTheTimeOut) {
 TEST_F(ReplyReaderTest, EscStopsTheReadAndTheUnattendedRun) {
   world.keyboard.Press("x", Now() + milliseconds(100));
   world.keyboard.Press("\x1B", Now() + seconds(1));
-  program.lastKey = "A";
+  program.console.lastKey = "A";
   Read();
   EXPECT_EQ(reply, "");
   EXPECT_EQ(end, ReplyEnd::kEsc);
-  EXPECT_EQ(program.mode.redialsLeft, 0);
-  EXPECT_EQ(program.mode.autoMode, kFalse);
-  EXPECT_EQ(program.lastKey, "A");  // keys read here never reach lastKey
+  EXPECT_EQ(program.console.mode.redialsLeft, 0);
+  EXPECT_EQ(program.console.mode.autoMode, kFalse);
+  EXPECT_EQ(program.console.lastKey, "A");  // keys read here never reach lastKey
   EXPECT_FALSE(world.keyboard.KeyReady());
 }
 
@@ -122,7 +122,7 @@ TEST_F(ReplyReaderTest, EscWaitsUntilTheReaderHasCaughtUp) {
   line().Arrive("OK\r", Now());
   Read();
   EXPECT_EQ(reply, "OK\r");
-  EXPECT_EQ(program.mode.autoMode, kTrue);
+  EXPECT_EQ(program.console.mode.autoMode, kTrue);
   EXPECT_TRUE(world.keyboard.KeyReady());
 }
 
@@ -132,7 +132,7 @@ TEST_F(ReplyReaderTest, ClosedLineIsReopenedAndTheReadGoesOn) {
   Read();
   EXPECT_EQ(reply, "OK\r");
   EXPECT_EQ(line().OpenCount(), 2);
-  EXPECT_EQ(program.step, 0);  // the reader's own step is not left in force
+  EXPECT_EQ(program.console.step, 0);  // the reader's own step is not left in force
 }
 
 TEST_F(ReplyReaderTest, AwaitModemDataDropsEverythingAfterAPause) {
@@ -150,12 +150,12 @@ TEST_F(ReplyReaderTest, AwaitModemDataGivesUpAfterFifteenSecondsOrOnEsc) {
   AwaitModemData(program);
   EXPECT_GE(Elapsed(start), 14.5);
   EXPECT_LE(Elapsed(start), 15.6);
-  EXPECT_EQ(program.lastKey, "");
+  EXPECT_EQ(program.console.lastKey, "");
   start = Now();
   world.keyboard.Press("\x1B", start + seconds(4));
   AwaitModemData(program);
   EXPECT_NEAR(Elapsed(start), 4, 0.01);
-  EXPECT_EQ(program.lastKey, "\x1B");
+  EXPECT_EQ(program.console.lastKey, "\x1B");
 }
 
 }  // namespace

@@ -10,12 +10,12 @@
 namespace horodial::testing {
 
 inline void SetUpForCall(Program& program, sim::ScriptedSerialPort& line) {
-  program.colours = ColourDisplayScheme();
-  program.settings = DefaultSettings();
+  program.console.colours = ColourDisplayScheme();
+  program.settings.record = DefaultSettings();
   program.trap.installed = true;
-  program.serialLine.portSpec = "COM1:" + std::string(kPortOptions);
+  program.line.serialLine.portSpec = "COM1:" + std::string(kPortOptions);
   line.Open(1);
-  program.screen.SetWindowWhole();
+  program.console.screen.SetWindowWhole();
 }
 
 }  // namespace horodial::testing

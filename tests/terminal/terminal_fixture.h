@@ -23,7 +23,7 @@ class TerminalTest : public ::testing::Test {
   explicit TerminalTest(const sim::LocalDateTime& clockStart = {})
       : world(clockStart), platform(world.platform()), program(platform) {
     SetUpForCall(program, line());
-    program.SetColour(program.colours.normalColour);
+    program.console.SetColour(program.console.colours.normalColour);
     world.display.RecordFrames();
   }
 

@@ -1,18 +1,16 @@
 #pragma once
-// The run with its serial line: the line's state and the last reply read.
+// The serial line's state: the line itself, the last reply read and what
+// the reader noted of it; and the part of a run that the line works with.
 
 #include <string>
 
 #include "base/run_mode.h"
-#include "modem/serial_line.h"
 #include "modem/serial_line_state.h"
-#include "platform/serial_port.h"
-#include "settings/settings_context.h"
+#include "settings/settings_state.h"
 
 namespace horodial {
 
-struct LineContext : SettingsContext {
-  using SettingsContext::SettingsContext;
+struct LineState {
   SerialLineState serialLine;
   std::string replyText;
   // Set by the reply reader when a carriage return ends a reply and
@@ -23,12 +21,16 @@ struct LineContext : SettingsContext {
   bool logReplies = false;
   // Until the first link opening: its status screens are not shown.
   Flag firstPass = kFalse;
+};
 
-  // The settings file and the serial line; closing the line hangs up.
-  void CloseAllFiles() {
-    settingsFile.reset();
-    CloseLine(*this);
-  }
+// The console, the settings (the port, the strings sent) and the line.
+struct LineRun {
+  Console& console;
+  SettingsState& settings;
+  LineState& line;
+
+  operator Console&() const { return console; }
+  operator SettingsRun() const { return {console, settings}; }
 };
 
 }  // namespace horodial

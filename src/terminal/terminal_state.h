@@ -1,19 +1,18 @@
 #pragma once
-// The run as the manual terminal sees it: everything a call has, the
-// capture buffer and the terminal cursor, all kept for the whole run.
+// The manual terminal's state, kept for the whole run: the capture buffer
+// and the terminal cursor; and the part of a run the terminal works with.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "call/call_context.h"
+#include "modem/line_state.h"
 
 namespace horodial {
 
 inline constexpr std::int16_t kCaptureCapacity = 1000;
 
-struct TerminalContext : CallContext {
-  using CallContext::CallContext;
+struct TerminalState {
   // Entry i - 1 holds the i-th captured line with its CR LF; only the first
   // captureLines entries count.
   std::vector<std::string> captureBuffer = std::vector<std::string>(kCaptureCapacity);
@@ -26,6 +25,19 @@ struct TerminalContext : CallContext {
   // Received lines go to the capture buffer; the lines it holds.
   Flag captureOn = kFalse;
   std::int16_t captureLines = 0;
+};
+
+// What the terminal works with: the line and everything below it, and the
+// terminal's own state.
+struct TerminalRun {
+  Console& console;
+  SettingsState& settings;
+  LineState& line;
+  TerminalState& terminal;
+
+  operator Console&() const { return console; }
+  operator SettingsRun() const { return {console, settings}; }
+  operator LineRun() const { return {console, settings, line}; }
 };
 
 }  // namespace horodial
