@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <memory>
 
-#include "app/program.h"
 #include "base/ascii_text.h"
 #include "call/clock_report.h"
 #include "call/first_call_notes.h"
@@ -17,6 +16,7 @@
 #include "platform/sim/sim_world.h"
 #include "support/call_setup.h"
 #include "support/case_name.h"
+#include "support/line_pieces.h"
 #include "support/program_runner.h"
 
 namespace horodial {
@@ -30,11 +30,11 @@ using testing::TrimRight;
 
 class DiallingTest : public ::testing::Test {
  protected:
-  DiallingTest() : platform(world.platform()), program(platform) {
-    testing::SetUpForCall(program, line());
-    program.call.numberToDial = program.settings.record.timeLineNumber;
+  DiallingTest() : platform(world.platform()), run(platform) {
+    testing::SetUpForCall(run, line());
+    call.numberToDial = run.settings.record.timeLineNumber;
     line().EchoWrites();
-    program.console.SetColour(program.console.colours.normalColour);
+    run.console.SetColour(run.console.colours.normalColour);
     world.display.RecordFrames();
   }
 
@@ -64,20 +64,22 @@ class DiallingTest : public ::testing::Test {
     world.serial.PlugIn(*modem);
     modem->Open(1);
     if (echo) modem->EchoWrites();
-    program.line.serialLine.commandEcho = echo;
+    run.line.serialLine.commandEcho = echo;
     modem->AnswerTo("ATD", std::move(replies), after);
     return *modem;
   }
 
   sim::SimWorld world;
   Platform platform;
-  Program program;
+  testing::LinePieces run;
+  CallState call;
+  CallRun TheCall() { return run.With(call); }
   std::unique_ptr<sim::ScriptedSerialPort> modem;
 };
 
 TEST_F(DiallingTest, DialScreenAndCommand) {
-  program.console.mode.redialsLeft = 9;
-  EXPECT_EQ(DialService(program), EntryPoint::DialService);  // no carrier: a redial follows
+  run.console.mode.redialsLeft = 9;
+  EXPECT_EQ(DialService(TheCall()), EntryPoint::DialService);  // no carrier: a redial follows
   const ScreenFrame& first = world.display.Recorded().front();
   EXPECT_EQ(RowText(first, 7, 5, 34), "Dialing U.S. Naval Observatory");
   EXPECT_EQ(TrimRight(RowText(first, 9, 5, 50)), "Redial Try #  1");
@@ -86,12 +88,12 @@ TEST_F(DiallingTest, DialScreenAndCommand) {
   // The start-up dial string and time line: (202) 762-1594; then the
   // character that abandons the dial before the redial's command.
   EXPECT_EQ(line().Sent(), "ATDT12027621594\r\r");
-  EXPECT_EQ(program.settings.record.zoneOffset, 20);
-  EXPECT_EQ(program.console.mode.redialsLeft, 8);
+  EXPECT_EQ(run.settings.record.zoneOffset, 20);
+  EXPECT_EQ(run.console.mode.redialsLeft, 8);
 }
 
 TEST_F(DiallingTest, NoCarrierEndsAfterSixtySecondsAsUnableToComplete) {
-  EXPECT_EQ(DialService(program), EntryPoint::AfterCall);
+  EXPECT_EQ(DialService(TheCall()), EntryPoint::AfterCall);
   EXPECT_TRUE(AnyFrameShows("Unable to Complete Call"));
   // The echo, sixty seconds of carrier wait, then the five-second notice.
   EXPECT_GT(Now(), 60 + 4.5);
@@ -106,29 +108,29 @@ TEST_F(DiallingTest, NoCarrierEndsAfterSixtySecondsAsUnableToComplete) {
 }
 
 TEST_F(DiallingTest, EscInTheCarrierWaitStopsTheCallAndTheUnattendedRun) {
-  program.console.mode.autoMode = kTrue;
-  program.console.mode.redialsLeft = 5;
+  run.console.mode.autoMode = kTrue;
+  run.console.mode.redialsLeft = 5;
   world.keyboard.Press("\x1B", seconds(10));
-  EXPECT_EQ(DialService(program), EntryPoint::AfterCall);
+  EXPECT_EQ(DialService(TheCall()), EntryPoint::AfterCall);
   EXPECT_TRUE(AnyFrameShows("Stopped by User"));
   EXPECT_FALSE(line().IsOpen());
-  EXPECT_EQ(program.console.mode.autoMode, kFalse);
-  EXPECT_EQ(program.console.mode.redialsLeft, 0);
+  EXPECT_EQ(run.console.mode.autoMode, kFalse);
+  EXPECT_EQ(run.console.mode.redialsLeft, 0);
   EXPECT_LT(Now(), 10 + 5.6);
 }
 
 TEST_F(DiallingTest, EarlierEscStillInLastKeyStopsOnTheFirstPass) {
-  program.console.lastKey = "\x1B";
-  EXPECT_EQ(DialService(program), EntryPoint::AfterCall);
+  run.console.lastKey = "\x1B";
+  EXPECT_EQ(DialService(TheCall()), EntryPoint::AfterCall);
   EXPECT_TRUE(AnyFrameShows("Stopped by User"));
   EXPECT_LT(Now(), 1 + 5.6);
 }
 
 TEST_F(DiallingTest, CarrierConnectsToTheBanner) {
   line().CarrierAfterDial(seconds(20));
-  program.call.timeSetCall = kTrue;
+  call.timeSetCall = kTrue;
   world.keyboard.Press("x", seconds(200));
-  DialService(program);
+  DialService(TheCall());
   bool banner = false;
   for (const ScreenFrame& f : world.display.Recorded()) {
     if (TrimRight(RowText(f, 1)) ==
@@ -148,14 +150,14 @@ TEST_F(DiallingTest, SilentModemAtTheDialCommandShowsItsScreenThenAfterCall) {
   silent.Open(1);
   world.keyboard.Press("k", seconds(30));
   try {
-    DialService(program);
+    DialService(TheCall());
     ADD_FAILURE() << "no jump";
   } catch (const ContinueAt& jump) {
     EXPECT_EQ(jump.point, EntryPoint::AfterCall);
   }
   EXPECT_TRUE(AnyFrameShows("Modem not Responding"));
   EXPECT_TRUE(AnyFrameShows("Press any key to Resume"));
-  EXPECT_EQ(program.console.lastKey, "k");
+  EXPECT_EQ(run.console.lastKey, "k");
   EXPECT_FALSE(silent.IsOpen());
 }
 
@@ -257,7 +259,7 @@ namespace {
 TEST_F(DiallingTest, StaleResultBeforeTheDialIsDropped) {
   line().Arrive("\r\nNO CARRIER\r\n", Delay{0});
   world.time.Advance(milliseconds(200));
-  EXPECT_EQ(DialService(program), EntryPoint::AfterCall);
+  EXPECT_EQ(DialService(TheCall()), EntryPoint::AfterCall);
   EXPECT_FALSE(AnyFrameShows("Modem not Responding"));
   EXPECT_TRUE(AnyFrameShows("Unable to Complete Call"));
 }
@@ -287,10 +289,10 @@ TEST_P(CallStillUpTest, IsHungUpBeforeTheDialCommand) {
   const Delay start = world.time.Now();
   world.keyboard.Press("x", seconds(120));
   // Connected again, to a line that never signs on: a failed call.
-  EXPECT_EQ(DialService(program), EntryPoint::AfterCall);
+  EXPECT_EQ(DialService(TheCall()), EntryPoint::AfterCall);
   EXPECT_TRUE(AnyFrameShows("Sign-on message not received"));
   const std::string dial =
-      program.settings.record.dialString + program.settings.record.timeLineNumber + "\r";
+      run.settings.record.dialString + run.settings.record.timeLineNumber + "\r";
   const std::string expected = before + GetParam().sentBeforeDial + dial;
   EXPECT_EQ(line().Sent().substr(0, expected.size()), expected);
   EXPECT_EQ(line().DtrDrops(), GetParam().dtrDrops);
@@ -449,7 +451,7 @@ class ModemRefusalTest : public DiallingTest, public ::testing::WithParamInterfa
 TEST_P(ModemRefusalTest, EndsTheCarrierWaitAtOnce) {
   const RefusalCase& c = GetParam();
   const sim::ScriptedSerialPort& answering = ModemAnsweringTheDial(c.echo, c.reply, seconds(2));
-  EXPECT_EQ(DialService(program), EntryPoint::AfterCall);
+  EXPECT_EQ(DialService(TheCall()), EntryPoint::AfterCall);
   // The reply, then the five-second notice: seconds, not the minute.
   EXPECT_LT(Now(), 2 + 5 + 1.5);
   const ScreenFrame& refused = FrameShowing("Unable to Complete Call");
@@ -481,15 +483,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(DiallingTest, VerboseRunsLogTheModemsReplies) {
   line().AnswerTo("ATD", "\r\nBUSY\r\n", seconds(2));
-  program.line.logReplies = true;
-  DialService(program);
+  run.line.logReplies = true;
+  DialService(TheCall());
   EXPECT_TRUE(Logged("modem: \"ATDT12027621594\""));
   EXPECT_TRUE(Logged("modem: \"BUSY\""));
 }
 
 TEST_F(DiallingTest, RepliesAreNotLoggedWithoutVerbose) {
   line().AnswerTo("ATD", "\r\nBUSY\r\n", seconds(2));
-  DialService(program);
+  DialService(TheCall());
   for (const std::string& event : Events()) EXPECT_FALSE(event.starts_with("modem:")) << event;
 }
 
@@ -507,9 +509,9 @@ class ConnectRepliesTest : public DiallingTest,
 TEST_P(ConnectRepliesTest, LeadToTheConnectedBanner) {
   const ConnectCase& c = GetParam();
   ModemAnsweringTheDial(c.echo, c.replies, seconds(19)).CarrierAfterDial(seconds(20));
-  program.call.timeSetCall = kTrue;
+  call.timeSetCall = kTrue;
   world.keyboard.Press("x", seconds(200));
-  DialService(program);
+  DialService(TheCall());
   EXPECT_TRUE(AnyFrameShows("Connected to US Naval Observatory"));
   EXPECT_FALSE(AnyFrameShows("Unable to Complete Call"));
   EXPECT_FALSE(AnyFrameShows("Modem not Responding"));
@@ -550,11 +552,11 @@ TEST_F(EscapeHangUpTest, EachStepWaitsForTheModemsAnswer) {
   line().AnswerTo("+++", "\r\nOK\r\n", seconds(1));
   line().AnswerTo("ATH", "\r\nNO CARRIER\r\n", milliseconds(300));
   line().AnswerTo("ATD", "\r\nBUSY\r\n", seconds(1));  // before the carrier would come
-  EXPECT_EQ(DialService(program), EntryPoint::AfterCall);
+  EXPECT_EQ(DialService(TheCall()), EntryPoint::AfterCall);
   const std::string expected = "+++ATH\rATDT12027621594\r";
   EXPECT_EQ(SentSince().substr(0, expected.size()), expected);
   EXPECT_TRUE(Logged("Unable to Complete Call: BUSY"));
-  EXPECT_FALSE(program.line.serialLine.lineMayBeUp);
+  EXPECT_FALSE(run.line.serialLine.lineMayBeUp);
 }
 
 struct IgnoredCase {
@@ -570,13 +572,13 @@ class IgnoredEscapeTest : public EscapeHangUpTest,
 // and the program says the line may still be up.
 TEST_P(IgnoredEscapeTest, SaysTheLineMayStillBeUp) {
   if (GetParam().escapeAnswered) line().AnswerTo("+++", "\r\nOK\r\n", seconds(1));
-  EXPECT_EQ(DialService(program), EntryPoint::AfterCall);
+  EXPECT_EQ(DialService(TheCall()), EntryPoint::AfterCall);
   EXPECT_EQ(SentSince(), GetParam().sent);
   const ScreenFrame& refused = FrameShowing("Unable to Complete Call");
   EXPECT_EQ(TrimRight(RowText(refused, 8, 5, 51)), "The line may still be up");
   EXPECT_TRUE(Logged(
       "Unable to Complete Call: the line may still be up: the modem did not answer its escape"));
-  EXPECT_TRUE(program.line.serialLine.lineMayBeUp);
+  EXPECT_TRUE(run.line.serialLine.lineMayBeUp);
   EXPECT_LT(Now(), 5 + 1.2 + 2 * 3.5 + 5.5);
 }
 

@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "app/program.h"
 #include "base/ascii_text.h"
 #include "settings/settings_file_format.h"
+#include "support/line_pieces.h"
 #include "support/program_runner.h"
 
 namespace horodial {
@@ -236,52 +236,52 @@ TEST(LoadSettings, TimeStandardOutOfRangeEndsWithTheGenericMessage) {
 
 class SaveSettingsTest : public ::testing::Test {
  protected:
-  SaveSettingsTest() : platform(world.platform()), program(platform) {
-    program.settings.record = DefaultSettings();
-    program.console.colours = ColourDisplayScheme();
-    program.trap.installed = true;
+  SaveSettingsTest() : platform(world.platform()), run(platform) {
+    run.settings.record = DefaultSettings();
+    run.console.colours = ColourDisplayScheme();
+    run.trap.installed = true;
   }
   sim::SimWorld world;
   Platform platform;
-  Program program;
+  testing::LinePieces run;
 };
 
 TEST_F(SaveSettingsTest, WritesTheTenLinesWithTheChosenStandard) {
   const std::pair<std::string, std::int16_t> keys[] = {{"5", 5}, {" 2", 2}, {"0", 0}, {"8", 8}};
   for (const auto& [key, number] : keys) {
-    program.settings.record.identString = "JJ SMITH/A.B.C./ANYTOWN, US";
-    EXPECT_EQ(SaveSettings(program, key), EntryPoint::RestartFromSettings);
-    EXPECT_EQ(program.settings.record.timeStandard, number);
-    SettingsRecord expected = program.settings.record;
+    run.settings.record.identString = "JJ SMITH/A.B.C./ANYTOWN, US";
+    EXPECT_EQ(SaveSettings(run, key), EntryPoint::RestartFromSettings);
+    EXPECT_EQ(run.settings.record.timeStandard, number);
+    SettingsRecord expected = run.settings.record;
     EXPECT_EQ(world.files.Contents(kSettingsFileName), EncodeSettingsFile(expected)) << key;
   }
-  EXPECT_EQ(RowText(program.console.screen.Frame(), 12, 25, 55), "Saving Data - One moment Please");
+  EXPECT_EQ(RowText(run.console.screen.Frame(), 12, 25, 55), "Saving Data - One moment Please");
   // What was saved loads back the same, with the zone name to go with it.
-  program.settings.record = DefaultSettings();
-  LoadSettings(program);
-  EXPECT_EQ(program.settings.record.identString, "JJ SMITH/A.B.C./ANYTOWN, US");
-  EXPECT_EQ(program.settings.record.timeStandard, 8);
-  EXPECT_EQ(program.settings.record.zoneName, "Pacific Daylight");
+  run.settings.record = DefaultSettings();
+  LoadSettings(run);
+  EXPECT_EQ(run.settings.record.identString, "JJ SMITH/A.B.C./ANYTOWN, US");
+  EXPECT_EQ(run.settings.record.timeStandard, 8);
+  EXPECT_EQ(run.settings.record.zoneName, "Pacific Daylight");
 }
 
 // A write that fails keeps the old file and asks; the copy chosen stands
 // for the file for the rest of the run, so the restart loads what was typed.
 TEST_F(SaveSettingsTest, FailedWriteKeepsTheOldFileAndTheCopyIsUsed) {
   const std::string copy = "/state/horodial/HD340.DAT";
-  program.settings.place.stateFolder = "/state/horodial";
+  run.settings.place.stateFolder = "/state/horodial";
   world.files.Put(kSettingsFileName, kDefaultFile);
   world.files.FailWritesTo(kSettingsFileName, failure::kDiskFull);
   world.keyboard.Press("s", std::chrono::seconds(5));
-  program.settings.record.identString = "NEW";
-  EXPECT_EQ(SaveSettings(program, "3"), EntryPoint::RestartFromSettings);
+  run.settings.record.identString = "NEW";
+  EXPECT_EQ(SaveSettings(run, "3"), EntryPoint::RestartFromSettings);
   EXPECT_EQ(world.files.Contents(kSettingsFileName), kDefaultFile);
-  EXPECT_EQ(world.files.Contents(copy), EncodeSettingsFile(program.settings.record));
-  EXPECT_EQ(program.settings.place.file, copy);
-  EXPECT_EQ(TrimRight(RowText(program.console.screen.Frame(), 12)),
+  EXPECT_EQ(world.files.Contents(copy), EncodeSettingsFile(run.settings.record));
+  EXPECT_EQ(run.settings.place.file, copy);
+  EXPECT_EQ(TrimRight(RowText(run.console.screen.Frame(), 12)),
             std::string(17, ' ') + "Settings saved in '/state/horodial/HD340.DAT'");
-  program.settings.record = DefaultSettings();
-  LoadSettings(program);
-  EXPECT_EQ(program.settings.record.identString, "NEW");
+  run.settings.record = DefaultSettings();
+  LoadSettings(run);
+  EXPECT_EQ(run.settings.record.identString, "NEW");
 }
 
 }  // namespace
