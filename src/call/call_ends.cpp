@@ -78,7 +78,7 @@ EntryPoint FinishFailedCall(CallRun run, std::string_view message, std::string_v
   SendLine(run, std::string(1, kEndOfTransmission));
   run.console.screen.PrintLine("");
   RunMode& mode = run.console.mode;
-  if (TakeNextTimeLine(run) || TakeRedial(mode)) {
+  if (TakeNextTimeLine(run.call) || TakeRedial(mode)) {
     run.console.screen.Clear();
     return EntryPoint::DialService;
   }

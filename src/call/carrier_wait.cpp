@@ -48,18 +48,18 @@ std::optional<CarrierWaitEnd> TakeReply(CallRun run, const ReadLimit& limit) {
   LogReply(run, run.line.replyText);
   const std::optional<ModemResult> result = ResultCodeOf(run.line.replyText);
   if (!result) return std::nullopt;
-  ShowModemResult(run, *result);
+  ShowModemResult(run.console, *result);
   if (EndsTheDial(*result)) return CarrierWaitEnd{CarrierOutcome::kRefused, result};
   return std::nullopt;
 }
 
 }  // namespace
 
-void ShowModemResult(CallRun run, ModemResult result) {
+void ShowModemResult(Console& console, ModemResult result) {
   std::string text(ResultText(result));
   text.resize(kResultWidth, ' ');
-  run.console.SetColour(run.console.colours.highlightColour);
-  PrintAt(run.console.screen, kResultRow, kTextColumn, text);
+  console.SetColour(console.colours.highlightColour);
+  PrintAt(console.screen, kResultRow, kTextColumn, text);
 }
 
 // The tests of each pass in their order; the Esc test looks at the key

@@ -10,6 +10,7 @@
 namespace horodial {
 
 struct CallRun;
+struct Console;
 
 enum class CarrierOutcome { kConnected, kTimedOut, kStopped, kRefused };
 
@@ -22,6 +23,6 @@ CarrierWaitEnd CarrierWait(CallRun run);
 
 // The modem's result code on the dial screen, on a row of its own above
 // the call's outcome.
-void ShowModemResult(CallRun run, ModemResult result);
+void ShowModemResult(Console& console, ModemResult result);
 
 }  // namespace horodial

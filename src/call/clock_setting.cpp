@@ -24,7 +24,9 @@ namespace {
 
 // How far the computer's clock is behind the service, as the sample
 // measured it, with the telephone path's delay added.
-Delay SampleOffset(CallRun run) { return run.call.sample->Offset() + run.call.lineDelayUse.added; }
+Delay SampleOffset(const CallState& call) {
+  return call.sample->Offset() + call.lineDelayUse.added;
+}
 
 // The ACTS advance used, on the screen's next row and in the log.
 void ReportAdvance(CallRun run) {
@@ -55,7 +57,7 @@ EntryPoint NotPermitted(CallRun run) {
 // nothing set.
 EntryPoint ReportOffset(CallRun run) {
   const DecodedSignal& s = run.call.signal;
-  const Delay offset = SampleOffset(run);
+  const Delay offset = SampleOffset(run.call);
   run.console.screen.PrintLine("");
   DropWaiting(run);
   WriteQueryRows(run.console.screen, s, offset);
@@ -126,7 +128,7 @@ EntryPoint SetClockFromSignal(CallRun run) {
     return FormulationFailure(run);
   }
   StepScope monthTable(run.console.step, kMonthTableStep);
-  const Delay offset = SampleOffset(run);
+  const Delay offset = SampleOffset(run.call);
   if (const auto refused = BoundsRefusal(run, offset)) return *refused;
   if (ZeroSecondsMode(settings.countdownDelay)) CountdownToMinute(run, s);
   if (run.call.options.query) return ReportOffset(run);

@@ -52,14 +52,14 @@ EntryPoint UnableToComplete(CallRun run, std::string_view why) {
   PrintAt(run.console.screen, 9, 5, "Unable to Complete Call");
   WaitSeconds(run, kFailedCallPause);
   run.console.screen.Clear();
-  if (TakeNextTimeLine(run) || TakeRedial(run.console.mode)) {
+  if (TakeNextTimeLine(run.call) || TakeRedial(run.console.mode)) {
     return EntryPoint::DialService;
   }
   return EntryPoint::AfterCall;
 }
 
 EntryPoint RefusedBy(CallRun run, ModemResult result) {
-  ShowModemResult(run, result);
+  ShowModemResult(run.console, result);
   return UnableToComplete(run, ResultText(result));
 }
 

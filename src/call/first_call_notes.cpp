@@ -39,7 +39,7 @@ void ShowFirstCallNotes(CallRun run) {
   run.call.firstCallNotesShown = true;
   DosClock& clock = run.console.platform.clock;
   if (!clock.MaySet()) PrintAt(run.console.screen, kPrivilegeRow, kNoteColumn, kNoPrivilegeNote);
-  const chr::seconds standard = UtcOffsetOf(ShownZone(run));
+  const chr::seconds standard = UtcOffsetOf(ShownZone(run.settings));
   if (const auto note = ZoneNote(standard, clock.MachineZoneOffset(clock.Now()))) {
     PrintAt(run.console.screen, kZoneRow, kNoteColumn, *note);
   }

@@ -24,8 +24,8 @@ std::string IsoDate(UtcInstant instant) {
   return text;
 }
 
-std::string StepText(CallRun run, Delay offset) {
-  const auto limit = chr::duration_cast<chr::seconds>(run.call.options.bounds.maxStep);
+std::string StepText(const CallState& call, Delay offset) {
+  const auto limit = chr::duration_cast<chr::seconds>(call.options.bounds.maxStep);
   return "a step of " + SignedSecondsText(offset) + ", more than the " +
          std::to_string(limit.count()) + " s allowed";
 }
@@ -57,7 +57,7 @@ EntryPoint CallAgain(CallRun run, Delay offset) {
   run.call.unconfirmedStep = offset;
   run.call.callAgain = true;
   return NotSet(run, "Clock not set: over the limit; calling again to confirm",
-                StepText(run, offset) + "; calling again to confirm it");
+                StepText(run.call, offset) + "; calling again to confirm it");
 }
 
 EntryPoint Unconfirmed(CallRun run, Delay offset) {
@@ -65,12 +65,12 @@ EntryPoint Unconfirmed(CallRun run, Delay offset) {
   run.call.unconfirmedStep = offset;
   return NotSet(
       run, "Clock not set: over the limit, and the calls disagree",
-      StepText(run, offset) + ", and the call before asked for " + SignedSecondsText(earlier));
+      StepText(run.call, offset) + ", and the call before asked for " + SignedSecondsText(earlier));
 }
 
 void NoteTaken(CallRun run, Delay offset, std::string_view because) {
   run.call.unconfirmedStep.reset();
-  LogEvent(run, StepText(run, offset) + ": taken, " + std::string(because));
+  LogEvent(run, StepText(run.call, offset) + ": taken, " + std::string(because));
 }
 
 }  // namespace
@@ -109,7 +109,7 @@ bool LargeStepAllowed(CallRun run, Delay offset) {
 
 EntryPoint StepRefusedByUser(CallRun run, Delay offset) {
   EndRedials(run.console.mode);
-  return NotSet(run, "Clock not set", StepText(run, offset) + ", refused at the question");
+  return NotSet(run, "Clock not set", StepText(run.call, offset) + ", refused at the question");
 }
 
 }  // namespace horodial

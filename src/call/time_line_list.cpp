@@ -8,16 +8,16 @@ namespace horodial {
 
 namespace {
 
-bool NistTimeCall(CallRun run) {
-  return run.call.options.service == ServiceChoice::kNist && run.call.timeSetCall != kFalse;
+bool NistTimeCall(const CallState& call) {
+  return call.options.service == ServiceChoice::kNist && call.timeSetCall != kFalse;
 }
 
 }  // namespace
 
-bool TakeNextTimeLine(CallRun run) {
-  const std::vector<std::string>& list = run.call.options.timeLines;
-  if (run.call.timeSetCall == kFalse || list.size() < 2) return false;
-  std::string& number = run.call.numberToDial;
+bool TakeNextTimeLine(CallState& call) {
+  const std::vector<std::string>& list = call.options.timeLines;
+  if (call.timeSetCall == kFalse || list.size() < 2) return false;
+  std::string& number = call.numberToDial;
   const auto at = std::find(list.begin(), list.end(), number);
   if (at != list.end() && at + 1 != list.end()) {
     number = *(at + 1);
@@ -29,12 +29,12 @@ bool TakeNextTimeLine(CallRun run) {
 
 std::string DialPrefix(CallRun run) {
   const std::string& dial = run.settings.record.dialString;
-  if (!NistTimeCall(run) || !dial.ends_with(kUsnoAreaCode)) return dial;
+  if (!NistTimeCall(run.call) || !dial.ends_with(kUsnoAreaCode)) return dial;
   return dial.substr(0, dial.size() - kUsnoAreaCode.size());
 }
 
 std::string_view ServiceName(CallRun run) {
-  return NistTimeCall(run) ? "NIST Boulder ACTS" : "U.S. Naval Observatory";
+  return NistTimeCall(run.call) ? "NIST Boulder ACTS" : "U.S. Naval Observatory";
 }
 
 }  // namespace horodial

@@ -9,10 +9,11 @@
 namespace horodial {
 
 struct CallRun;
+struct CallState;
 
 // After a failed time call: true with numberToDial the list's next number;
 // false after the last one (numberToDial back at the first, for a redial).
-bool TakeNextTimeLine(CallRun run);
+bool TakeNextTimeLine(CallState& call);
 
 // The dial string for the call: with NIST's service a time call drops the
 // USNO's area code from the end of the settings' dial string, since the

@@ -18,8 +18,8 @@ ClockSetResult SetAndMeasure(SettingsRun run, UtcInstant now, UtcInstant wanted)
 
 }  // namespace
 
-std::int16_t ShownZone(SettingsRun run) {
-  return ZoneOffsetOrUtc(run.settings.record.timeStandard);
+std::int16_t ShownZone(const SettingsState& settings) {
+  return ZoneOffsetOrUtc(settings.record.timeStandard);
 }
 
 ClockSetResult SetDosTime(SettingsRun run, int hour, int minute, int second, int hundredths,
@@ -27,13 +27,13 @@ ClockSetResult SetDosTime(SettingsRun run, int hour, int minute, int second, int
   if (!TimeAccepted(hour, minute, second, hundredths)) return ClockSetResult::Refused;
   const DosTime time{hour, minute, second, hundredths};
   const UtcInstant now = run.console.platform.clock.Now();
-  return SetAndMeasure(run, now, WithTimeOfDay(now, ShownZone(run), time) + since);
+  return SetAndMeasure(run, now, WithTimeOfDay(now, ShownZone(run.settings), time) + since);
 }
 
 ClockSetResult SetDosDate(SettingsRun run, int year, int month, int day) {
   if (!DateAccepted(year, month, day)) return ClockSetResult::Refused;
   const UtcInstant now = run.console.platform.clock.Now();
-  return SetAndMeasure(run, now, WithDate(now, ShownZone(run), year, month, day));
+  return SetAndMeasure(run, now, WithDate(now, ShownZone(run.settings), year, month, day));
 }
 
 ClockSetResult StepClock(SettingsRun run, Delay offset) {
@@ -42,17 +42,17 @@ ClockSetResult StepClock(SettingsRun run, Delay offset) {
 }
 
 UtcInstant InstantInStandard(SettingsRun run, int year, int month, int day, const DosTime& time) {
-  const std::int16_t zone = ShownZone(run);
+  const std::int16_t zone = ShownZone(run.settings);
   return WithDate(WithTimeOfDay(run.console.platform.clock.Now(), zone, time), zone, year, month,
                   day);
 }
 
 DosTime ClockTimeOfDay(SettingsRun run) {
-  return TimeOfDayIn(run.console.platform.clock.Now(), ShownZone(run));
+  return TimeOfDayIn(run.console.platform.clock.Now(), ShownZone(run.settings));
 }
 
 DosDate ClockDate(SettingsRun run) {
-  return DateIn(run.console.platform.clock.Now(), ShownZone(run));
+  return DateIn(run.console.platform.clock.Now(), ShownZone(run.settings));
 }
 
 DosDateTexts ReadDosDate(SettingsRun run) {

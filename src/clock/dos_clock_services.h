@@ -11,6 +11,7 @@
 namespace horodial {
 
 struct SettingsRun;
+struct SettingsState;
 
 // A value the clock does not take is refused before the clock is asked.
 // `since` is how long ago the moment the time stands for was: the clock is
@@ -26,7 +27,7 @@ ClockSetResult StepClock(SettingsRun run, Delay offset);
 UtcInstant InstantInStandard(SettingsRun run, int year, int month, int day, const DosTime& time);
 
 // The zone table's offset of the standard the clock is shown in.
-std::int16_t ShownZone(SettingsRun run);
+std::int16_t ShownZone(const SettingsState& settings);
 
 DosTime ClockTimeOfDay(SettingsRun run);
 DosDate ClockDate(SettingsRun run);

@@ -83,9 +83,9 @@ std::string StorableCharacters(const std::string& editCharSet) {
 }
 
 // The heading at column 1 of its row, the cursor then at the next row.
-void PrintHeading(SettingsRun run, int row, std::string_view heading) {
-  PrintAt(run.console.screen, row, 1, heading);
-  run.console.screen.Print("\r");
+void PrintHeading(Console& console, int row, std::string_view heading) {
+  PrintAt(console.screen, row, 1, heading);
+  console.screen.Print("\r");
 }
 
 // Shows the value, takes an entry, stores what it makes of it and offers the
@@ -121,7 +121,7 @@ std::optional<std::string> PortValue(const std::string& entry) {
 
 void EditTextField(SettingsRun run, const TextFieldScreen& screen) {
   StepScope heading(run.console.step, screen.headingStep);
-  PrintHeading(run, screen.headingRow, screen.heading);
+  PrintHeading(run.console, screen.headingRow, screen.heading);
   for (std::string_view line : screen.helpLines) {
     if (!line.empty()) run.console.screen.PrintLine(line);
   }
@@ -143,7 +143,7 @@ void EditTextFields(SettingsRun run) {
 
 void EditPortField(SettingsRun run) {
   StepScope heading(run.console.step, kPortHeadingStep);
-  PrintHeading(run, kPortHeadingRow, "COMMUNICATIONS PORT NUMBER (COM1 to COM2)");
+  PrintHeading(run.console, kPortHeadingRow, "COMMUNICATIONS PORT NUMBER (COM1 to COM2)");
   const FieldDescriptor field{kPortEntryLength,
                               std::string(kPortPrompt),
                               std::string(kDevicePathCharacters),

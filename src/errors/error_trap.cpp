@@ -88,7 +88,7 @@ TrapAnswer LineClosed(TrapRun run) {
   return Retry();
 }
 
-TrapAnswer SettingsFileTooShort(TrapRun run) {
+TrapAnswer SettingsFileTooShort(SettingsRun run) {
   run.settings.file.reset();
   run.console.platform.files.Rename(run.settings.place.file,
                                     BesideSettings(run.settings.place, kSettingsBackupName));

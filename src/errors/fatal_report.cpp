@@ -25,9 +25,9 @@ std::string LocationPart(const Failure& failure) {
          std::to_string(failure.where.line);
 }
 
-std::string Explanation(SettingsRun run) {
-  if (!run.console.endMessage.empty()) return run.console.endMessage;
-  return run.console.platform.serial.LastProblem();
+std::string Explanation(Console& console) {
+  if (!console.endMessage.empty()) return console.endMessage;
+  return console.platform.serial.LastProblem();
 }
 
 }  // namespace
@@ -41,7 +41,7 @@ void FatalReport(SettingsRun run, const Failure& failure, StepNumber step) {
   screen.PrintLine(report + LocationPart(failure));
   // What the program knows of the cause, on the screen as well as on
   // standard error at the end.
-  const std::string why = Explanation(run);
+  const std::string why = Explanation(run.console);
   if (!why.empty()) screen.PrintLine(why);
   screen.Print("Hit any key to return to system");
   WaitSeconds(run, 1);

@@ -108,6 +108,6 @@ void CloseAllFiles(LineRun run) {
   CloseLine(run);
 }
 
-void SetReceiveHandling(LineRun run, bool on) { run.line.serialLine.receiveHandling = on; }
+void SetReceiveHandling(LineState& line, bool on) { line.serialLine.receiveHandling = on; }
 
 }  // namespace horodial

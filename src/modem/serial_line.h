@@ -11,6 +11,7 @@
 namespace horodial {
 
 struct LineRun;
+struct LineState;
 
 inline constexpr std::string_view kPortOptions = "1200,e,7,1,rs,cs,ds,asc";
 
@@ -41,6 +42,6 @@ void CloseAllFiles(LineRun run);
 inline constexpr std::string_view kLineMayBeUpEvent =
     "the line may still be up: the modem answered neither its escape nor ATH";
 // Switches the running of the terminal's receive handler on or off.
-void SetReceiveHandling(LineRun run, bool on);
+void SetReceiveHandling(LineState& line, bool on);
 
 }  // namespace horodial

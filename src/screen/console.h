@@ -1,7 +1,7 @@
 #pragma once
 // What every part of a run works with: the machine, whether it runs
-// unattended and its redials, the last key, the step in force, the handler of failures, and the
-// text screen with its colour scheme.
+// unattended and its redials, the last key, the step in force, the handler
+// of failures, and the text screen with its colour scheme.
 
 #include <string>
 
@@ -34,8 +34,8 @@ struct Console {
 };
 
 template <typename Unit>
-void RunFailable(Console& run, Unit&& unit) {
-  RunFailable(run.failures, std::forward<Unit>(unit));
+void RunFailable(Console& console, Unit&& unit) {
+  RunFailable(console.failures, std::forward<Unit>(unit));
 }
 
 }  // namespace horodial

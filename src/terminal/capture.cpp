@@ -21,37 +21,38 @@ constexpr int kQuestionRow = 10;
 constexpr int kAnswerRow = 12;
 constexpr int kSaveColumn = 20;
 
-bool BufferFull(TerminalRun run) { return run.terminal.captureLines >= kCaptureCapacity; }
+bool BufferFull(const TerminalState& terminal) { return terminal.captureLines >= kCaptureCapacity; }
 
-void StoreLine(TerminalRun run) {
-  if (!BufferFull(run)) {
-    run.terminal.captureBuffer[static_cast<std::size_t>(run.terminal.captureLines)] =
-        run.terminal.capturePartial;
-    ++run.terminal.captureLines;
+void StoreLine(TerminalState& terminal) {
+  if (!BufferFull(terminal)) {
+    terminal.captureBuffer[static_cast<std::size_t>(terminal.captureLines)] =
+        terminal.capturePartial;
+    ++terminal.captureLines;
   }
-  run.terminal.capturePartial.clear();
+  terminal.capturePartial.clear();
 }
 
-std::string CaptureFilePath(TerminalRun run) {
-  return BesideSettings(run.settings.place, std::string(kCaptureFileName));
+std::string CaptureFilePath(const SettingsState& settings) {
+  return BesideSettings(settings.place, std::string(kCaptureFileName));
 }
 
-std::string CaptureCopyPath(TerminalRun run) {
-  return InStateFolder(run.settings.place, std::string(kCaptureFileName));
+std::string CaptureCopyPath(const SettingsState& settings) {
+  return InStateFolder(settings.place, std::string(kCaptureFileName));
 }
 
 std::string CurrentCaptureBytes(TerminalRun run) {
-  return CaptureFileBytes(run, TimeOfDayText(run), DateText(run));
+  return CaptureFileBytes(run.terminal, TimeOfDayText(run), DateText(run));
 }
 
 // The path written, or "" when the user went on without saving.
 std::string WriteCaptureFile(TerminalRun run) {
-  const SoftSave save{"Captured data", CaptureFilePath(run), CaptureCopyPath(run), kAnswerRow};
+  const SoftSave save{"Captured data", CaptureFilePath(run.settings), CaptureCopyPath(run.settings),
+                      kAnswerRow};
   return SaveSoftly(run, run.settings.place, save, CurrentCaptureBytes(run));
 }
 
 // The notice names the file as written; a long path starts further left.
-void ShowSavedNotice(TerminalRun run, const std::string& written) {
+void ShowSavedNotice(SettingsRun run, const std::string& written) {
   constexpr std::size_t kNoticeWidth = 79;
   const std::string before = " Captured data saved in '";
   const std::string after = "' ";
@@ -78,19 +79,20 @@ void CaptureChar(TerminalRun run, char c) {
   run.terminal.capturePartial += c;
   if (c == '\r') {
     run.terminal.capturePartial += '\n';
-    StoreLine(run);
+    StoreLine(run.terminal);
   }
-  if (!BufferFull(run)) return;
+  if (!BufferFull(run.terminal)) return;
   run.console.screen.Beep();
   run.terminal.captureOn = kFalse;
   run.console.screen.PrintLine("");
   run.console.screen.PrintLine("Capture Buffer full");
 }
 
-std::string CaptureFileBytes(TerminalRun run, std::string_view timeOfDay, std::string_view date) {
+std::string CaptureFileBytes(const TerminalState& terminal, std::string_view timeOfDay,
+                             std::string_view date) {
   std::string bytes = "Recorded - " + std::string(timeOfDay) + " " + std::string(date) + "\r\n";
-  for (std::int16_t i = 0; i < run.terminal.captureLines; ++i) {
-    bytes += run.terminal.captureBuffer[static_cast<std::size_t>(i)];
+  for (std::int16_t i = 0; i < terminal.captureLines; ++i) {
+    bytes += terminal.captureBuffer[static_cast<std::size_t>(i)];
   }
   return bytes;
 }
@@ -118,7 +120,7 @@ void SaveCaptureBuffer(TerminalRun run) {
 
 void SaveCaptureOnEnd(TerminalRun run, int signalNumber) {
   if (run.terminal.captureLines <= 0) return;
-  const std::string copy = CaptureCopyPath(run);
+  const std::string copy = CaptureCopyPath(run.settings);
   const std::string ending = "ended by signal " + std::to_string(signalNumber) + "; ";
   if (copy.empty()) {
     run.console.endMessage = ending + "captured data lost: no state folder to save it in";

@@ -21,7 +21,8 @@ void CaptureChar(TerminalRun run, char c);
 
 // "Recorded - HH:MM:SS MM-DD-YYYY" and CR LF, then the captured lines as
 // stored.
-std::string CaptureFileBytes(TerminalRun run, std::string_view timeOfDay, std::string_view date);
+std::string CaptureFileBytes(const TerminalState& terminal, std::string_view timeOfDay,
+                             std::string_view date);
 
 // Asks whether to save, then saves or forgets the buffer; five seconds for
 // the answer to be read. A failed save asks again: try again, a copy in the

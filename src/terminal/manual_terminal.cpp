@@ -39,7 +39,7 @@ void SetUp(TerminalRun run) {
   run.console.SetColour(run.console.colours.normalColour);
   run.console.screen.SetWindow(1, kBottomTextRow);
   if (CharsWaiting(run) >= 1) AwaitModemData(run);
-  SetReceiveHandling(run, true);
+  SetReceiveHandling(run.line, true);
 }
 
 void PlaceCursor(TerminalRun run) {
@@ -60,9 +60,9 @@ void ToggleCapture(TerminalRun run) {
 }
 
 void ExtendedKey(TerminalRun run) {
-  SetReceiveHandling(run, false);
+  SetReceiveHandling(run.line, false);
   if (run.console.lastKey[1] == kAltCScanCode) ToggleCapture(run);
-  SetReceiveHandling(run, true);
+  SetReceiveHandling(run.line, true);
 }
 
 // Sent, and erased on the screen at once; at column 1 only the bell.
@@ -72,14 +72,14 @@ void BackspaceKey(TerminalRun run) {
     run.console.screen.Beep();
     return;
   }
-  SetReceiveHandling(run, false);
+  SetReceiveHandling(run.line, false);
   EraseLeftOfCursor(run);
-  SetReceiveHandling(run, true);
+  SetReceiveHandling(run.line, true);
 }
 
 EntryPoint CloseTerminal(TerminalRun run) {
   CloseAllFiles(run);
-  SetReceiveHandling(run, false);
+  SetReceiveHandling(run.line, false);
   run.console.screen.SetWindowWhole();
   run.console.screen.Clear();
   if (run.terminal.captureLines > 0) SaveCaptureBuffer(run);

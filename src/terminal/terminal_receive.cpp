@@ -15,8 +15,8 @@ constexpr char kLineFeed = '\n';
 constexpr char kBackspace = '\b';
 constexpr char kCursorLeft = '\x1D';
 
-bool Kept(TerminalRun run, char c) {
-  return run.settings.record.editCharSet.find(c) != std::string::npos;
+bool Kept(const SettingsState& settings, char c) {
+  return settings.record.editCharSet.find(c) != std::string::npos;
 }
 
 void ShowReceived(TerminalRun run, char c) {
@@ -46,7 +46,7 @@ void TerminalReceive(TerminalRun run) {
     if (c == kLineFeed) continue;
     if (c == kBackspace) {
       EraseLeftOfCursor(run);
-    } else if (Kept(run, c)) {
+    } else if (Kept(run.settings, c)) {
       ShowReceived(run, c);
     }
   }
