@@ -58,7 +58,7 @@ void PlaceCall(Program& program, PtyCallOutcome& outcome) {
   } catch (const Failure& failure) {
     SayProblem(outcome, "failure", failure.number);
   } catch (const NoKeyCanCome&) {
-    SayProblem(outcome, "waited for a key at step", program.step);
+    SayProblem(outcome, "waited for a key at step", program.console.step);
   } catch (const ContinueAt& next) {
     SayProblem(outcome, "left for entry point", static_cast<int>(next.point));
   } catch (const std::exception& error) {
@@ -69,13 +69,13 @@ void PlaceCall(Program& program, PtyCallOutcome& outcome) {
 // The step the setting made and the sample it came from.
 void Record(const Program& program, const sim::SimClock& clock, UtcInstant clockStart,
             chr::nanoseconds clockAhead, PtyCallOutcome& outcome) {
-  if (clock.Sets().empty() || !program.sample) {
+  if (clock.Sets().empty() || !program.call.sample) {
     if (outcome.problem[0] == '\0') SayProblem(outcome, "the clock was not set");
     return;
   }
   const sim::SimClock::ClockSet& set = clock.Sets().front();
   outcome.stepNs = (set.to - (clockStart + set.at)).count();
-  outcome.announcedNs = program.sample->announced.time_since_epoch().count();
+  outcome.announcedNs = program.call.sample->announced.time_since_epoch().count();
   outcome.clockAheadNs = clockAhead.count();
   outcome.result.set = true;
 }

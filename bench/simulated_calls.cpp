@@ -65,10 +65,10 @@ CallResult OneCall(int index, const SimulatedSetup& setup) {
   Platform platform{display, keyboard, clock, waiter, files, line, speaker};
   Program program(platform);
   PrepareTimeCall(program);
-  program.options.lineDelay = setup.lineDelay;
-  program.options.lineDelayGiven = setup.lineDelay != Delay::zero();
-  program.options.service = setup.service;
-  program.state.numberToDial = DefaultTimeLine(setup.service);
+  program.call.options.lineDelay = setup.lineDelay;
+  program.call.options.lineDelayGiven = setup.lineDelay != Delay::zero();
+  program.call.options.service = setup.service;
+  program.call.numberToDial = DefaultTimeLine(setup.service);
   line.Open(1);
 
   CallResult result;

@@ -8,13 +8,13 @@
 namespace horodial::bench {
 
 void PrepareTimeCall(Program& program) {
-  program.colours = ColourDisplayScheme();
-  program.settings = DefaultSettings();
+  program.console.colours = ColourDisplayScheme();
+  program.settings.record = DefaultSettings();
   program.trap.installed = true;
-  program.state.autoMode = kTrue;
-  program.state.timeSetCall = kTrue;
-  program.state.numberToDial = program.settings.timeLineNumber;
-  program.serialLine.portSpec = "COM1:" + std::string(kPortOptions);
+  program.console.mode.autoMode = kTrue;
+  program.call.timeSetCall = kTrue;
+  program.call.numberToDial = program.settings.record.timeLineNumber;
+  program.line.serialLine.portSpec = "COM1:" + std::string(kPortOptions);
 }
 
 }  // namespace horodial::bench

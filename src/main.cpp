@@ -118,22 +118,22 @@ posix::CarrierSource CarrierSourceOf(CarrierChoice choice) {
 constexpr int kHeadlessMaxCalls = 10;
 
 void Prepare(Program& program, const CommandLine& line, const Machine& machine, bool terminal) {
-  program.commandTail = line.tail;
-  program.serviceNumbers = machine.numbers;
-  program.settingsPlace = machine.settingsPlace;
-  program.options.maxCalls =
+  program.app.commandTail = line.tail;
+  program.app.serviceNumbers = machine.numbers;
+  program.settings.place = machine.settingsPlace;
+  program.call.options.maxCalls =
       line.maxCalls >= 0 ? line.maxCalls : (terminal ? 0 : kHeadlessMaxCalls);
-  program.options.query = line.query;
-  program.simulated = line.simulate && !UsesSystemClock(line);
-  program.options.lineDelay = std::chrono::milliseconds(std::max(line.lineDelayMs, 0));
-  program.options.lineDelayGiven = line.lineDelayMs >= 0;
-  program.options.marksNeeded = line.marks;
-  program.options.ifUnsynced = line.ifUnsynced;
-  program.options.force = line.force;
-  program.options.bounds = StepBounds{BuildDate(), std::chrono::seconds(line.maxStepSeconds)};
-  program.options.service = line.service;
-  program.options.timeLines = line.timeLines;
-  program.logReplies = line.verbose;
+  program.call.options.query = line.query;
+  program.app.simulated = line.simulate && !UsesSystemClock(line);
+  program.call.options.lineDelay = std::chrono::milliseconds(std::max(line.lineDelayMs, 0));
+  program.call.options.lineDelayGiven = line.lineDelayMs >= 0;
+  program.call.options.marksNeeded = line.marks;
+  program.call.options.ifUnsynced = line.ifUnsynced;
+  program.call.options.force = line.force;
+  program.call.options.bounds = StepBounds{BuildDate(), std::chrono::seconds(line.maxStepSeconds)};
+  program.call.options.service = line.service;
+  program.call.options.timeLines = line.timeLines;
+  program.line.logReplies = line.verbose;
 }
 
 std::string Environment(const char* name) {
@@ -299,10 +299,10 @@ int RunOnTerminal(const CommandLine& line, Machine& machine) {
   }
   try {
     const int status = RunProgram(program);
-    machine.endMessage = program.endMessage;
+    machine.endMessage = program.console.endMessage;
     return status;
   } catch (const EndRequested&) {
-    machine.endMessage = program.endMessage;  // said once the terminal is restored
+    machine.endMessage = program.console.endMessage;  // said once the terminal is restored
     throw;
   }
 }
@@ -345,10 +345,10 @@ int RunWithoutTerminal(const CommandLine& line, Machine& machine) {
   } noteOutputError{terminal, machine};
   try {
     const int status = RunProgram(program);
-    machine.endMessage = program.endMessage;
+    machine.endMessage = program.console.endMessage;
     return status;
   } catch (const EndRequested& end) {
-    machine.endMessage = program.endMessage;
+    machine.endMessage = program.console.endMessage;
     // Closing the line after this hangs up; say so in the log first.
     terminal.LogEvent("ended by signal " + std::to_string(end.signalNumber) +
                       (machine.serial->IsOpen() ? "; hanging up" : ""));

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/program.h"
+#include "modem/serial_line.h"
 #include "screen/showing.h"
 
 namespace horodial {
@@ -21,9 +22,9 @@ std::string Keeper(const ClockDiscipline& discipline) {
 }
 
 EntryPoint EndWith(Program& program, const std::string& message, int status) {
-  program.CloseAllFiles();
-  program.endMessage = message;
-  program.exitStatus = status;
+  CloseAllFiles(program);
+  program.console.endMessage = message;
+  program.call.exitStatus = status;
   LogEvent(program, message);
   return EntryPoint::EndProgram;
 }
@@ -31,9 +32,9 @@ EntryPoint EndWith(Program& program, const std::string& message, int status) {
 }  // namespace
 
 std::optional<EntryPoint> EndInsteadOfCalling(Program& program) {
-  const std::optional<ClockDiscipline> discipline = program.platform.clock.Discipline();
+  const std::optional<ClockDiscipline> discipline = program.console.platform.clock.Discipline();
   if (!discipline) return std::nullopt;
-  const CallOptions& options = program.options;
+  const CallOptions& options = program.call.options;
   if (options.ifUnsynced && discipline->synchronised &&
       discipline->maxError <= kSynchronisedEnough) {
     return EndWith(program,

@@ -207,10 +207,10 @@ std::string NormaliseCommandTail(std::string_view tail) {
   return AsciiUpper(first == std::string_view::npos ? std::string_view{} : tail.substr(first));
 }
 
-void ApplyCommandTail(ProgramState& state, std::string_view tail) {
+void ApplyCommandTail(RunMode& mode, std::string_view tail) {
   const std::string text = NormaliseCommandTail(tail);
-  if (text.find('A') != std::string::npos) state.autoMode = kTrue;
-  if (text.find('R') != std::string::npos) AllowRedials(state);
+  if (text.find('A') != std::string::npos) mode.autoMode = kTrue;
+  if (text.find('R') != std::string::npos) AllowRedials(mode);
 }
 
 bool UsesSystemClock(const CommandLine& line) {

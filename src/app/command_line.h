@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "base/program_state.h"
+#include "base/run_mode.h"
 #include "settings/settings_record.h"
 
 namespace horodial {
@@ -60,7 +60,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 // case; "A" in it sets autoMode, "R" allows ten redials. The parser lets
 // only the words A, R, AR, RA, /A and /R into it.
 std::string NormaliseCommandTail(std::string_view tail);
-void ApplyCommandTail(ProgramState& state, std::string_view tail);
+void ApplyCommandTail(RunMode& mode, std::string_view tail);
 
 // Whether the computer clock is the system's own: --clock decides, else it
 // is virtual exactly when the world is simulated.

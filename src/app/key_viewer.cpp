@@ -15,11 +15,11 @@ std::string KeyCodesText(const std::string& key) {
 }
 
 void RunKeyViewer(Program& program) {
-  program.screen.SetColour(7, 0);
-  program.screen.SetWindowWhole();
-  program.screen.Clear();
-  program.screen.PrintLine("Key codes as received, one key a line. Ctrl-C ends.");
-  for (;;) program.screen.PrintLine(KeyCodesText(WaitForAnyKey(program)));
+  program.console.screen.SetColour(7, 0);
+  program.console.screen.SetWindowWhole();
+  program.console.screen.Clear();
+  program.console.screen.PrintLine("Key codes as received, one key a line. Ctrl-C ends.");
+  for (;;) program.console.screen.PrintLine(KeyCodesText(WaitForAnyKey(program)));
 }
 
 }  // namespace horodial

@@ -36,18 +36,18 @@ bool IsCommandKey(const std::string& key) {
 // The marker for a new second, with its tick.
 void DrawSecondMarker(Program& program, MenuState& menu, int second) {
   menu.lastSecond = second;
-  program.SetColour(program.colours.inverseColour);
-  program.screen.MoveTo(6, kScaleOrigin + second);
+  program.console.SetColour(program.console.colours.inverseColour);
+  program.console.screen.MoveTo(6, kScaleOrigin + second);
   const bool sound = menu.soundOn != kFalse;
   if (second == 0) {
-    PrintAt(program.screen, 6, 70, std::string(1, kUpArrow));
+    PrintAt(program.console.screen, 6, 70, std::string(1, kUpArrow));
     if (sound) PlayTone(program, 2);
-    DrawTickRow(program.screen, program.colours);
+    DrawTickRow(program.console.screen, program.console.colours);
   } else if (second % 15 == 0) {
-    program.screen.Print(std::string(1, kUpArrow));
+    program.console.screen.Print(std::string(1, kUpArrow));
     if (sound) PlayTone(program, 1);
   } else {
-    program.screen.Print(std::string(1, second % 5 == 0 ? kUpArrow : kThickBar));
+    program.console.screen.Print(std::string(1, second % 5 == 0 ? kUpArrow : kThickBar));
     if (sound) PlayTone(program, 0);
   }
 }
@@ -55,16 +55,16 @@ void DrawSecondMarker(Program& program, MenuState& menu, int second) {
 // One pass of the clock: both time texts, the date after midnight and the
 // marker when the second has changed.
 void ClockPass(Program& program, MenuState& menu) {
-  program.SetColour(program.colours.clockColour);
+  program.console.SetColour(program.console.colours.clockColour);
   std::int32_t now = RoundHalfEven(SecondsNow(program));
   if (now >= kSecondsPerDay) now = 0;
   const int second = static_cast<int>(now % 60);
   if (now == 1 || now == 2) {
-    DrawDateLine(program.screen, program.colours, ReadDosDate(program));
-    program.SetColour(program.colours.clockColour);
+    DrawDateLine(program.console.screen, program.console.colours, ReadDosDate(program));
+    program.console.SetColour(program.console.colours.clockColour);
   }
-  PrintAt(program.screen, 3, 25, Clock24Text(now));
-  PrintAt(program.screen, 3, 62, Clock12Text(now));
+  PrintAt(program.console.screen, 3, 25, Clock24Text(now));
+  PrintAt(program.console.screen, 3, 62, Clock12Text(now));
   if (second != menu.lastSecond) DrawSecondMarker(program, menu, second);
 }
 
@@ -104,24 +104,25 @@ std::string Clock12Text(std::int32_t seconds) {
 }
 
 void MainMenu(Program& program) {
-  StepScope scope(program.step, kProceduresStep);
+  StepScope scope(program.console.step, kProceduresStep);
   MenuState menu;
-  DrawMenuScreen(program.screen, program.colours, program.settings, ReadDosDate(program),
-                 menu.soundOn, program.simulated, program.options.service);
+  DrawMenuScreen(program.console.screen, program.console.colours, program.settings.record,
+                 ReadDosDate(program), menu.soundOn, program.app.simulated,
+                 program.call.options.service);
   for (;;) {
     ClockPass(program, menu);
-    program.state.lastKey = RaisedKey(program.platform.keyboard.PollKey());
-    const std::string& key = program.state.lastKey;
+    program.console.lastKey = RaisedKey(program.console.platform.keyboard.PollKey());
+    const std::string& key = program.console.lastKey;
     if (key.empty()) {
       Idle(program, UntilNextSecond(program));
     } else if (IsCommandKey(key)) {
       return;
     } else if (key == "S") {
       menu.soundOn = menu.soundOn != kFalse ? kFalse : kTrue;
-      DrawConfigPanel(program.screen, program.colours, program.settings, menu.soundOn, kTrue,
-                      program.settings.countdownDelay);
+      DrawConfigPanel(program.console.screen, program.console.colours, program.settings.record,
+                      menu.soundOn, kTrue, program.settings.record.countdownDelay);
     } else {
-      program.screen.Beep();
+      program.console.screen.Beep();
     }
   }
 }

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "base/program_state.h"
+#include "base/run_mode.h"
 #include "clock/dos_clock_texts.h"
 #include "screen/colour_scheme.h"
 #include "screen/text_screen.h"

@@ -51,7 +51,7 @@ EntryPoint RunEntry(Program& program, EntryPoint point) {
 // a retry or a go-on has nothing to act on, so it ends the run.
 EntryPoint AfterStrayFailure(Program& program, const Failure& failure) {
   const TrapAnswer answer = HandleFailure(program, failure);
-  if (answer.action != TrapAction::ContinueAt) FatalReport(program, failure, program.step);
+  if (answer.action != TrapAction::ContinueAt) FatalReport(program, failure, program.console.step);
   return answer.point;
 }
 
@@ -70,7 +70,7 @@ int RunProgram(Program& program) {
       }
     }
     EndProgram(program);
-    return program.exitStatus;
+    return program.call.exitStatus;
   } catch (const ProgramEnd& end) {
     return end.exitStatus;
   }

@@ -4,6 +4,7 @@
 #include "app/program.h"
 #include "base/cp437_codes.h"
 #include "base/step_numbers.h"
+#include "base/step_scope.h"
 #include "base/visible_text.h"
 #include "clock/timing.h"
 #include "screen/drawing.h"
@@ -21,13 +22,13 @@ constexpr int kEscRow = 13;
 constexpr std::size_t kRowEnd = 51;  // the frame's last inner column
 
 void DrawPlaces(Program& program) {
-  const SettingsPlace& place = program.settingsPlace;
+  const SettingsPlace& place = program.settings.place;
   const bool several = place.lookedAt.size() > 1;
-  PrintAt(program.screen, 7, kTextColumn,
+  PrintAt(program.console.screen, 7, kTextColumn,
           several ? "exist in one of these places (in this order):" : "exist here:");
   int row = kFirstPathRow;
   for (const std::string& path : place.lookedAt) {
-    PrintAt(program.screen, row++, kPathColumn,
+    PrintAt(program.console.screen, row++, kPathColumn,
             ShownPath(place, VisibleText(path), kRowEnd + 1 - kPathColumn));
   }
 }
@@ -42,28 +43,28 @@ std::string CreateText(const SettingsPlace& place) {
 }
 
 void DrawMissingSettingsScreen(Program& program) {
-  TextScreen& screen = program.screen;
-  const SettingsPlace& place = program.settingsPlace;
+  TextScreen& screen = program.console.screen;
+  const SettingsPlace& place = program.settings.place;
   const std::string name = VisibleText(FileNameOf(place.file));
   DrawFrameBox(screen, 9);
   PrintAt(screen, 6, kTextColumn, "A script (ASCII) file named '" + name + "' must");
   DrawPlaces(program);
-  program.SetColour(program.colours.highlightColour);
+  program.console.SetColour(program.console.colours.highlightColour);
   PrintAt(screen, kReturnRow, kTextColumn, "Return");
-  program.SetColour(program.colours.normalColour);
+  program.console.SetColour(program.console.colours.normalColour);
   screen.PrintLine(CreateText(place));
-  program.SetColour(program.colours.highlightColour);
+  program.console.SetColour(program.console.colours.highlightColour);
   PrintAt(screen, kEscRow, kTextColumn, "Esc");
-  program.SetColour(program.colours.normalColour);
+  program.console.SetColour(program.console.colours.normalColour);
   screen.Print(" to exit HORODIAL");
 }
 
 EntryPoint AwaitReturnOrEsc(Program& program) {
   for (;;) {
-    program.state.lastKey = program.platform.keyboard.PollKey();
-    if (program.state.lastKey == "\r") return EntryPoint::ReviseSettings;
-    if (program.state.lastKey == kEscKey) return EndLikeEsc(program);
-    if (program.state.lastKey.empty()) Idle(program, kNoDeadline);
+    program.console.lastKey = program.console.platform.keyboard.PollKey();
+    if (program.console.lastKey == "\r") return EntryPoint::ReviseSettings;
+    if (program.console.lastKey == kEscKey) return EndLikeEsc(program);
+    if (program.console.lastKey.empty()) Idle(program, kNoDeadline);
   }
 }
 
@@ -71,21 +72,21 @@ EntryPoint AwaitReturnOrEsc(Program& program) {
 // looked for, in the log and on standard error, with a status of its own.
 EntryPoint EndWithoutSettings(Program& program) {
   std::string places;
-  for (const std::string& path : program.settingsPlace.lookedAt) {
+  for (const std::string& path : program.settings.place.lookedAt) {
     places += (places.empty() ? "" : ", ") + VisibleText(path);
   }
-  program.endMessage = "no settings file: looked for " + places +
-                       "; run horodial on a terminal to make one, or name one with -f FILE";
-  LogEvent(program, program.endMessage);
+  program.console.endMessage = "no settings file: looked for " + places +
+                               "; run horodial on a terminal to make one, or name one with -f FILE";
+  LogEvent(program, program.console.endMessage);
   const EntryPoint end = EndLikeEsc(program);
-  program.exitStatus = kExitNoSettings;
+  program.call.exitStatus = kExitNoSettings;
   return end;
 }
 
 }  // namespace
 
 EntryPoint MissingSettingsScreen(Program& program) {
-  program.step = kReportStep;
+  StepScope scope(program.console.step, kReportStep);
   DrawMissingSettingsScreen(program);
   try {
     return AwaitReturnOrEsc(program);

@@ -7,8 +7,10 @@
 #include "base/cp437_codes.h"
 #include "base/redial_counter.h"
 #include "base/step_numbers.h"
+#include "base/step_scope.h"
 #include "clock/timing.h"
 #include "modem/link_opening.h"
+#include "modem/serial_line.h"
 #include "screen/drawing.h"
 #include "settings/settings_file.h"
 
@@ -17,95 +19,95 @@ namespace horodial {
 namespace {
 
 void StartCall(Program& program, Flag timeSetCall, Flag captureOn, const std::string& number) {
-  program.state.timeSetCall = timeSetCall;
-  program.state.captureOn = captureOn;
-  program.state.numberToDial = number;
+  program.call.timeSetCall = timeSetCall;
+  program.terminal.captureOn = captureOn;
+  program.call.numberToDial = number;
 }
 
 // An unattended run that could not set the clock must not make the call.
 EntryPoint EndWithoutPrivilege(Program& program) {
-  program.CloseAllFiles();
-  program.endMessage =
+  CloseAllFiles(program);
+  program.console.endMessage =
       "cannot set the clock: that needs the CAP_SYS_TIME privilege (run as root, or "
       "setcap cap_sys_time+ep on the program, or use --clock=virtual); nothing was dialled";
-  program.exitStatus = kExitNoPrivilege;
-  LogEvent(program, program.endMessage);
+  program.call.exitStatus = kExitNoPrivilege;
+  LogEvent(program, program.console.endMessage);
   return EntryPoint::EndProgram;
 }
 
 }  // namespace
 
 EntryPoint RestartFromSettings(Program& program) {
-  program.step = kSettingsTestStep;
+  StepScope scope(program.console.step, kSettingsTestStep);
   RunFailable(program, [&] { TestSettingsFile(program); });
   LoadSettings(program);
-  program.step = kSettingsTestStep;
   WaitSeconds(program, 3);
   return EntryPoint::ReopenLink;
 }
 
 EntryPoint ReopenLink(Program& program) {
-  program.step = kLinkOpeningStep;
-  program.state.captureOn = kFalse;
-  program.state.captureLines = 0;
+  StepScope scope(program.console.step, kLinkOpeningStep);
+  program.terminal.captureOn = kFalse;
+  program.terminal.captureLines = 0;
   return OpenLink(program);
 }
 
 EntryPoint AfterCall(Program& program) {
-  program.step = kLineOpenStep;
-  program.screen.Clear();
-  program.screen.SetWindowWhole();
-  if (program.state.autoMode != kFalse) {
-    const bool setsTheClock = !program.options.query;
-    if (setsTheClock && !program.platform.clock.MaySet()) return EndWithoutPrivilege(program);
+  StepScope scope(program.console.step, kLineOpenStep);
+  program.console.screen.Clear();
+  program.console.screen.SetWindowWhole();
+  if (program.console.mode.autoMode != kFalse) {
+    const bool setsTheClock = !program.call.options.query;
+    if (setsTheClock && !program.console.platform.clock.MaySet())
+      return EndWithoutPrivilege(program);
     if (const std::optional<EntryPoint> end = EndInsteadOfCalling(program)) return *end;
-    StartCall(program, kTrue, kFalse, program.settings.timeLineNumber);
+    StartCall(program, kTrue, kFalse, program.settings.record.timeLineNumber);
     return EntryPoint::DialService;
   }
   return EntryPoint::MenuEntry;
 }
 
 EntryPoint MenuEntry(Program& program) {
-  program.step = kLineOpenStep;
-  if (RedialInProgress(program.state)) return EntryPoint::DialService;
+  StepScope scope(program.console.step, kLineOpenStep);
+  if (RedialInProgress(program.console.mode)) return EntryPoint::DialService;
   MainMenu(program);
   return DispatchMenuKey(program);
 }
 
 EntryPoint DispatchMenuKey(Program& program) {
-  program.state.timeSetCall = kFalse;
-  program.state.menuKey = program.state.lastKey;
-  const std::string& key = program.state.menuKey;
+  program.call.timeSetCall = kFalse;
+  program.app.menuKey = program.console.lastKey;
+  const std::string& key = program.app.menuKey;
   if (key == kEscKey) return EndLikeEsc(program);
   if (key == "A") {
-    StartCall(program, kTrue, kTrue, program.settings.timeLineNumber);
+    StartCall(program, kTrue, kTrue, program.settings.record.timeLineNumber);
     return EntryPoint::DialService;
   }
   if (key == "G") {
-    StartCall(program, kFalse, kTrue, program.settings.infoLineNumber);
+    StartCall(program, kFalse, kTrue, program.settings.record.infoLineNumber);
     return EntryPoint::DialService;
   }
   if (key == "R") return EntryPoint::ReviseSettings;
-  program.screen.Clear();  // "M", the last key the menu returns
+  program.console.screen.Clear();  // "M", the last key the menu returns
   return EntryPoint::ManualTerminal;
 }
 
 EntryPoint EndLikeEsc(Program& program) {
-  program.CloseAllFiles();
-  program.state = ProgramState{};
-  program.screen.SetColour(7, 0);
-  program.screen.Clear();
+  CloseAllFiles(program);
+  ClearRunFlags(program);
+  program.console.screen.SetColour(7, 0);
+  program.console.screen.Clear();
   return EntryPoint::EndProgram;
 }
 
 void EndProgram(Program& program) {
-  program.step = kHousekeepingStep;
-  if (program.serialLine.lineMayBeUp) {
-    PrintAt(program.screen, 25, 1, "The line may still be up: the modem did not hang up");
-    program.exitStatus = kExitLineMayBeUp;
+  StepScope scope(program.console.step, kHousekeepingStep);
+  if (program.line.serialLine.lineMayBeUp) {
+    PrintAt(program.console.screen, 25, 1, "The line may still be up: the modem did not hang up");
+    program.call.exitStatus = kExitLineMayBeUp;
   }
-  program.screen.MoveTo(1, 1);
-  program.screen.SetCursorVisible(true);
+  program.console.screen.MoveTo(1, 1);
+  program.console.screen.SetCursorVisible(true);
   ShowScreen(program);
 }
 

@@ -6,22 +6,23 @@
 #include "app/title_screen.h"
 #include "base/redial_counter.h"
 #include "base/step_numbers.h"
+#include "base/step_scope.h"
 
 namespace horodial {
 
 EntryPoint StartUp(Program& program) {
-  program.step = kStartUpStep;
-  program.state = ProgramState{};
-  program.colours = ChooseColourScheme(program.platform.display.ReadVideoMode());
-  program.SetColour(program.colours.normalColour);
-  program.screen.Clear();
-  DrawTitleScreen(program.screen);
-  program.state.autoMode = kFalse;
-  EndRedials(program.state);
-  ApplyCommandTail(program.state, program.commandTail);
+  StepScope scope(program.console.step, kStartUpStep);
+  ClearRunFlags(program);
+  program.console.colours = ChooseColourScheme(program.console.platform.display.ReadVideoMode());
+  program.console.SetColour(program.console.colours.normalColour);
+  program.console.screen.Clear();
+  DrawTitleScreen(program.console.screen);
+  program.console.mode.autoMode = kFalse;
+  EndRedials(program.console.mode);
+  ApplyCommandTail(program.console.mode, program.app.commandTail);
   program.trap.installed = true;
-  program.settings = DefaultSettings(program.serviceNumbers);
-  program.state.firstPass = kTrue;
+  program.settings.record = DefaultSettings(program.app.serviceNumbers);
+  program.line.firstPass = kTrue;
   return EntryPoint::RestartFromSettings;
 }
 

@@ -4,6 +4,7 @@
 
 #include "app/program.h"
 #include "base/step_numbers.h"
+#include "base/step_scope.h"
 #include "clock/timing.h"
 #include "screen/drawing.h"
 #include "settings/settings_file.h"
@@ -16,7 +17,7 @@ namespace {
 std::string SignedText(long n) { return (n < 0 ? "" : " ") + std::to_string(n); }
 
 void DrawTimeStandardScreen(Program& program) {
-  TextScreen& screen = program.screen;
+  TextScreen& screen = program.console.screen;
   screen.Clear();
   DrawFrameBox(screen, 15);
   PrintAt(screen, 6, 8, "Press Number of Time-Standard you Desire");
@@ -27,20 +28,20 @@ void DrawTimeStandardScreen(Program& program) {
   PrintAt(screen, 15, 5, "5) Mountain            6) Mountain");
   PrintAt(screen, 17, 5, "7) Pacific             8) Pacific");
   PrintAt(screen, 19, 5, "   0) - Zulu - Universal Time");
-  const SettingsRecord& settings = program.settings;
+  const SettingsRecord& settings = program.settings.record;
   PrintAt(screen, 3, 6, "Current: " + SignedText(settings.timeStandard) + ") " + settings.zoneName);
 }
 
 }  // namespace
 
 EntryPoint SelectTimeStandard(Program& program) {
-  program.step = kHousekeepingStep;
+  StepScope scope(program.console.step, kHousekeepingStep);
   DrawTimeStandardScreen(program);
   for (;;) {
-    program.state.lastKey = program.platform.keyboard.PollKey();
-    const std::string& key = program.state.lastKey;
+    program.console.lastKey = program.console.platform.keyboard.PollKey();
+    const std::string& key = program.console.lastKey;
     if (key.size() == 1 && key[0] >= '0' && key[0] <= '8') return SaveSettings(program, key);
-    if (key == "\r") return SaveSettings(program, SignedText(program.settings.timeStandard));
+    if (key == "\r") return SaveSettings(program, SignedText(program.settings.record.timeStandard));
     if (key.empty()) Idle(program, kNoDeadline);
   }
 }

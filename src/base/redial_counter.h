@@ -6,30 +6,28 @@
 
 #include <cstdint>
 
-#include "base/program_state.h"
+#include "base/run_mode.h"
 
 namespace horodial {
 
 inline constexpr std::int16_t kRedialsAllowed = 10;
 
-inline void AllowRedials(ProgramState& state) { state.redialsLeft = kRedialsAllowed; }
+inline void AllowRedials(RunMode& mode) { mode.redialsLeft = kRedialsAllowed; }
 
 // A redial under way: MenuEntry dials again, the dial screen numbers it.
-inline bool RedialInProgress(const ProgramState& state) {
-  return state.redialsLeft > 0 && state.redialsLeft < kRedialsAllowed;
+inline bool RedialInProgress(const RunMode& mode) {
+  return mode.redialsLeft > 0 && mode.redialsLeft < kRedialsAllowed;
 }
 // 1 for the first redial, 9 for the ninth.
-inline int RedialTryNumber(const ProgramState& state) {
-  return kRedialsAllowed - state.redialsLeft;
-}
+inline int RedialTryNumber(const RunMode& mode) { return kRedialsAllowed - mode.redialsLeft; }
 
 // Takes one repetition if any is left.
-inline bool TakeRedial(ProgramState& state) {
-  if (state.redialsLeft <= 0) return false;
-  --state.redialsLeft;
+inline bool TakeRedial(RunMode& mode) {
+  if (mode.redialsLeft <= 0) return false;
+  --mode.redialsLeft;
   return true;
 }
 
-inline void EndRedials(ProgramState& state) { state.redialsLeft = 0; }
+inline void EndRedials(RunMode& mode) { mode.redialsLeft = 0; }
 
 }  // namespace horodial

@@ -26,23 +26,23 @@ bool LeapSecond(const ActsTimeCode& code) {
 
 }  // namespace
 
-bool ActsMarks::Take(CallContext& program, const std::string& reply, const ReplyStamps& stamps) {
+bool ActsMarks::Take(CallRun run, const std::string& reply, const ReplyStamps& stamps) {
   const ActsDecoding decoding = DecodeActsTimeCode(WithoutReturn(reply));
   if (decoding.check == ActsCheck::kMalformed) return false;
-  if (!Heard()) LogEvent(program, "service: NIST ACTS (its time code)");
+  if (!Heard()) LogEvent(run, "service: NIST ACTS (its time code)");
   if (decoding.check != ActsCheck::kAccepted) return true;
-  Notice(program, decoding.code);
+  Notice(run, decoding.code);
   if (Unhealthy(decoding.code)) {
     ++unhealthy_;
     return true;
   }
   ++healthy_;
-  if (!LeapSecond(decoding.code)) TakeMark(program, decoding, reply, stamps);
+  if (!LeapSecond(decoding.code)) TakeMark(run, decoding, reply, stamps);
   return true;
 }
 
-void ActsMarks::TakeMark(CallContext& program, const ActsDecoding& decoding,
-                         const std::string& reply, const ReplyStamps& stamps) {
+void ActsMarks::TakeMark(CallRun run, const ActsDecoding& decoding, const std::string& reply,
+                         const ReplyStamps& stamps) {
   const ActsTimeCode& code = decoding.code;
   if (!stamps.first || !stamps.asterisk) return;
   const MarkReading mark{code.Utc(), *stamps.first, *stamps.asterisk, stamps.charsBeforeAsterisk};
@@ -53,38 +53,38 @@ void ActsMarks::TakeMark(CallContext& program, const ActsDecoding& decoding,
   }
   const std::optional<TimeSample> sample = sampler.Add(mark);
   if (!sample) return;
-  (code.measured ? measuredSample_ : assumedSample_) = ActsSample{
-      *sample,       WithoutReturn(reply), TimeSignalLineOf(code), TimeOfDayText(program),
-      code.measured, AdvanceOf(code)};
+  (code.measured ? measuredSample_ : assumedSample_) =
+      ActsSample{*sample,       WithoutReturn(reply), TimeSignalLineOf(code), TimeOfDayText(run),
+                 code.measured, AdvanceOf(code)};
 }
 
 // Shown below the call's window, the cursor left where the lines go on.
-void ActsMarks::Notice(CallContext& program, const ActsTimeCode& code) {
+void ActsMarks::Notice(CallRun run, const ActsTimeCode& code) {
   const std::string notice = ActsNotice(code);
   if (notice == notice_) return;
   notice_ = notice;
   if (notice.empty()) return;
-  LogEvent(program, "ACTS: " + notice);
-  TextScreen& screen = program.screen;
+  LogEvent(run, "ACTS: " + notice);
+  TextScreen& screen = run.console.screen;
   const int row = screen.CursorRow();
   const int column = screen.CursorColumn();
   PrintAt(screen, kActsNoticeRow, 1, notice.substr(0, 79));
   screen.MoveTo(row, column);
 }
 
-EntryPoint SetClockFromActs(CallContext& program, const ActsSample& acts) {
-  program.sample = acts.sample;
-  LineDelayUse& use = program.lineDelayUse;
+EntryPoint SetClockFromActs(CallRun run, const ActsSample& acts) {
+  run.call.sample = acts.sample;
+  LineDelayUse& use = run.call.lineDelayUse;
   use.advance = acts.advance;
   use.kind = acts.measured ? AdvanceKind::kMeasured : AdvanceKind::kAssumed;
-  use.added = acts.measured || !program.options.lineDelayGiven
+  use.added = acts.measured || !run.call.options.lineDelayGiven
                   ? Delay::zero()
-                  : program.options.lineDelay - acts.advance;
-  program.signal.computerTimeBefore = acts.computerTimeBefore;
-  program.signal.timeSignalLine = acts.timeSignalLine;
-  LogEvent(program, "ACTS time code: " + acts.codeLine);
-  program.screen.PrintLine("");
-  return SetClockFromSignal(program);
+                  : run.call.options.lineDelay - acts.advance;
+  run.call.signal.computerTimeBefore = acts.computerTimeBefore;
+  run.call.signal.timeSignalLine = acts.timeSignalLine;
+  LogEvent(run, "ACTS time code: " + acts.codeLine);
+  run.console.screen.PrintLine("");
+  return SetClockFromSignal(run);
 }
 
 }  // namespace horodial

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "base/entry_point.h"
-#include "call/call_context.h"
+#include "call/call_state.h"
 #include "clock/acts_time_code.h"
 #include "clock/time_sample.h"
 #include "modem/reply_reader.h"
@@ -35,7 +35,7 @@ class ActsMarks {
   // code is logged as the service's the first time, its notices shown and
   // logged when they change, and its mark taken unless the service reports
   // itself unhealthy.
-  bool Take(CallContext& program, const std::string& reply, const ReplyStamps& stamps);
+  bool Take(CallRun run, const std::string& reply, const ReplyStamps& stamps);
 
   const std::optional<ActsSample>& Measured() const { return measuredSample_; }
   const std::optional<ActsSample>& Assumed() const { return assumedSample_; }
@@ -48,9 +48,9 @@ class ActsMarks {
   }
 
  private:
-  void TakeMark(CallContext& program, const ActsDecoding& code, const std::string& reply,
+  void TakeMark(CallRun run, const ActsDecoding& code, const std::string& reply,
                 const ReplyStamps& stamps);
-  void Notice(CallContext& program, const ActsTimeCode& code);
+  void Notice(CallRun run, const ActsTimeCode& code);
 
   MarkSampler measured_;
   MarkSampler assumed_;
@@ -65,7 +65,7 @@ class ActsMarks {
 // setting: a '#' sample as it is (the service measured the line, so a
 // --line-delay is not used), a '*' sample with a --line-delay less the
 // advance the mark was sent early by.
-EntryPoint SetClockFromActs(CallContext& program, const ActsSample& sample);
+EntryPoint SetClockFromActs(CallRun run, const ActsSample& sample);
 
 // The row in the call screen below its window that ACTS's notices use.
 inline constexpr int kActsNoticeRow = 25;

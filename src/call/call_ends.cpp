@@ -5,7 +5,8 @@
 
 #include "base/redial_counter.h"
 #include "base/step_numbers.h"
-#include "call/call_context.h"
+#include "base/step_scope.h"
+#include "call/call_state.h"
 #include "call/time_line_list.h"
 #include "clock/timing.h"
 #include "modem/reply_reader.h"
@@ -27,61 +28,63 @@ void InverseBar(TextScreen& screen, const ColourScheme& colours, std::string_vie
   screen.PrintLine("");
 }
 
-std::string AwaitKey(CallContext& program) {
-  program.state.lastKey.clear();
-  program.state.lastKey = WaitForAnyKey(program);
-  return program.state.lastKey;
+std::string AwaitKey(CallRun run) {
+  run.console.lastKey.clear();
+  run.console.lastKey = WaitForAnyKey(run);
+  return run.console.lastKey;
 }
 
 }  // namespace
 
-EntryPoint FinishTimeCall(CallContext& program) {
-  program.step = kReportStep;
-  CloseLine(program);
-  ProgramState& state = program.state;
-  if (state.autoMode != kFalse) {
-    program.screen.SetWindowWhole();
-    if (!std::exchange(program.callAgain, false) && !TakeRedial(state)) {
-      program.CloseAllFiles();
-      program.exitStatus = program.callSucceeded ? 0 : program.timeRefused ? kExitTimeRefused : 1;
+EntryPoint FinishTimeCall(CallRun run) {
+  StepScope scope(run.console.step, kReportStep);
+  CloseLine(run);
+  RunMode& mode = run.console.mode;
+  if (mode.autoMode != kFalse) {
+    run.console.screen.SetWindowWhole();
+    if (!std::exchange(run.call.callAgain, false) && !TakeRedial(mode)) {
+      CloseAllFiles(run);
+      run.call.exitStatus = run.call.callSucceeded ? 0
+                            : run.call.timeRefused ? kExitTimeRefused
+                                                   : 1;
       return EntryPoint::EndProgram;
     }
-    WaitSeconds(program, kRepeatPause);
-    program.screen.Clear();
+    WaitSeconds(run, kRepeatPause);
+    run.console.screen.Clear();
     return EntryPoint::ReopenLink;
   }
-  program.screen.PrintLine("");
-  if (TakeRedial(state)) {
-    program.screen.Clear();
+  run.console.screen.PrintLine("");
+  if (TakeRedial(mode)) {
+    run.console.screen.Clear();
     return EntryPoint::ReopenLink;
   }
-  InverseBar(program.screen, program.colours, "       Disconnected        ");
-  InverseBar(program.screen, program.colours, "Press any key to continue..");
-  AwaitKey(program);
-  program.screen.SetWindowWhole();
-  program.screen.Clear();
-  CentreText(program.screen, 12, "Housecleaning - Hang in There!!");
+  InverseBar(run.console.screen, run.console.colours, "       Disconnected        ");
+  InverseBar(run.console.screen, run.console.colours, "Press any key to continue..");
+  AwaitKey(run);
+  run.console.screen.SetWindowWhole();
+  run.console.screen.Clear();
+  CentreText(run.console.screen, 12, "Housecleaning - Hang in There!!");
   return EntryPoint::RestartFromSettings;
 }
 
-EntryPoint FinishFailedCall(CallContext& program, std::string_view message, std::string_view why) {
-  program.step = kReportStep;
-  LogEvent(program,
+EntryPoint FinishFailedCall(CallRun run, std::string_view message, std::string_view why) {
+  StepScope scope(run.console.step, kReportStep);
+  LogEvent(run,
            why.empty() ? std::string(message) : std::string(message) + ": " + std::string(why));
-  program.SetColour(program.colours.highlightColour);
-  program.screen.PrintLine(message);
-  program.SetColour(program.colours.normalColour);
-  if (CharsWaiting(program) >= 1) AwaitModemData(program);
-  SendLine(program, std::string(1, kEndOfTransmission));
-  program.screen.PrintLine("");
-  ProgramState& state = program.state;
-  if (TakeNextTimeLine(program) || TakeRedial(state)) {
-    program.screen.Clear();
+  run.console.SetColour(run.console.colours.highlightColour);
+  run.console.screen.PrintLine(message);
+  run.console.SetColour(run.console.colours.normalColour);
+  if (CharsWaiting(run) >= 1) AwaitModemData(run);
+  SendLine(run, std::string(1, kEndOfTransmission));
+  run.console.screen.PrintLine("");
+  RunMode& mode = run.console.mode;
+  if (TakeNextTimeLine(run.call) || TakeRedial(mode)) {
+    run.console.screen.Clear();
     return EntryPoint::DialService;
   }
-  program.screen.PrintLine("Disconnected - Press any key to Continue");
-  AwaitKey(program);
-  program.screen.SetWindowWhole();
+  run.console.screen.PrintLine("Disconnected - Press any key to Continue");
+  AwaitKey(run);
+  run.console.screen.SetWindowWhole();
   return EntryPoint::AfterCall;
 }
 

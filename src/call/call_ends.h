@@ -8,13 +8,12 @@
 
 namespace horodial {
 
-struct CallContext;
+struct CallRun;
 
 inline constexpr std::string_view kNoTimeSignal = "Time Signal NOT Received";
 
-EntryPoint FinishTimeCall(CallContext& program);
+EntryPoint FinishTimeCall(CallRun run);
 // `why`, where given, goes into the log after the message.
-EntryPoint FinishFailedCall(CallContext& program, std::string_view message,
-                            std::string_view why = {});
+EntryPoint FinishFailedCall(CallRun run, std::string_view message, std::string_view why = {});
 
 }  // namespace horodial

@@ -2,10 +2,11 @@
 
 #include <chrono>
 
-#include "call/call_context.h"
+#include "call/call_state.h"
 #include "clock/timing.h"
 #include "modem/command_answer.h"
 #include "modem/serial_line.h"
+#include "platform/serial_port.h"
 
 namespace horodial {
 
@@ -23,31 +24,30 @@ constexpr std::int16_t kHangUpAnswerSeconds = 3;
 // The modem's own way: silence, "+++", its OK, then ATH and its OK (or
 // NO CARRIER). ATH is not sent where the escape went unanswered: the
 // modem is still in the call and would pass it on as data.
-bool EscapeAndHangUp(CallContext& program) {
-  SleepFor(program, kEscapeGuard);
-  SendChars(program, "+++");
-  if (!AwaitResultCode(program, {ModemResult::kOk}, kEscapeAnswerSeconds)) return false;
-  SendLine(program, "ATH");
-  return AwaitResultCode(program, {ModemResult::kOk, ModemResult::kNoCarrier},
-                         kHangUpAnswerSeconds);
+bool EscapeAndHangUp(CallRun run) {
+  SleepFor(run, kEscapeGuard);
+  SendChars(run, "+++");
+  if (!AwaitResultCode(run, {ModemResult::kOk}, kEscapeAnswerSeconds)) return false;
+  SendLine(run, "ATH");
+  return AwaitResultCode(run, {ModemResult::kOk, ModemResult::kNoCarrier}, kHangUpAnswerSeconds);
 }
 
-bool HangUp(CallContext& program) {
-  SerialPort& port = program.platform.serial;
-  if (!port.HasDtr()) return EscapeAndHangUp(program);
+bool HangUp(CallRun run) {
+  SerialPort& port = run.console.platform.serial;
+  if (!port.HasDtr()) return EscapeAndHangUp(run);
   port.SetDtr(false);
-  SleepFor(program, kDtrLow);
+  SleepFor(run, kDtrLow);
   port.SetDtr(true);
   return true;
 }
 
 }  // namespace
 
-bool EndCallStillUp(CallContext& program) {
-  if (!program.platform.serial.IsOpen()) return true;
-  const bool ended = !CarrierDetected(program) || HangUp(program);
-  program.serialLine.lineMayBeUp = !ended;
-  while (CharsWaiting(program) != 0) ReadChar(program);
+bool EndCallStillUp(CallRun run) {
+  if (!run.console.platform.serial.IsOpen()) return true;
+  const bool ended = !CarrierDetected(run) || HangUp(run);
+  run.line.serialLine.lineMayBeUp = !ended;
+  while (CharsWaiting(run) != 0) ReadChar(run);
   return ended;
 }
 

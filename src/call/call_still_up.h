@@ -5,13 +5,13 @@
 
 namespace horodial {
 
-struct CallContext;
+struct CallRun;
 
 // Hangs up a call that is still up, by dropping DTR for a second or, where
 // the port has no DTR, by the modem's escape and ATH, each waiting for the
 // modem's answer; then drops every character waiting on the line. False
 // when the modem answered neither, so the call may still be up. Nothing
 // happens while the line is closed.
-bool EndCallStillUp(CallContext& program);
+bool EndCallStillUp(CallRun run);
 
 }  // namespace horodial

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "base/cp437_codes.h"
-#include "call/call_context.h"
+#include "call/call_state.h"
 #include "clock/timing.h"
 #include "modem/command_answer.h"
 #include "modem/reply_reader.h"
@@ -27,61 +27,60 @@ constexpr int kWaitedRow = 14;
 constexpr int kTextColumn = 5;
 constexpr std::size_t kResultWidth = 24;
 
-void ShowWaited(CallContext& program, std::int32_t start, int& shown) {
-  const double left = SecondsLeft(program, start, kCarrierWaitSeconds);
+void ShowWaited(CallRun run, std::int32_t start, int& shown) {
+  const double left = SecondsLeft(run, start, kCarrierWaitSeconds);
   const int waited = std::clamp(kCarrierWaitSeconds - static_cast<int>(std::ceil(left)), 0, 60);
   if (waited == shown) return;
   shown = waited;
   const std::string seconds = std::to_string(waited);
-  program.SetColour(program.colours.highlightColour);
-  PrintAt(program.screen, kWaitedRow, kTextColumn,
+  run.console.SetColour(run.console.colours.highlightColour);
+  PrintAt(run.console.screen, kWaitedRow, kTextColumn,
           "Waiting for carrier: " + std::string(seconds.size() < 2 ? " " : "") + seconds +
               " s   Esc stops the call");
 }
 
 // A reply line during the wait: a result code is shown, and one that
 // refuses the call ends the wait.
-std::optional<CarrierWaitEnd> TakeReply(CallContext& program, const ReadLimit& limit) {
-  const ReplyEnd end = ReadModemReply(program, program.replyText, kReplySeconds, nullptr, limit);
+std::optional<CarrierWaitEnd> TakeReply(CallRun run, const ReadLimit& limit) {
+  const ReplyEnd end = ReadModemReply(run, run.line.replyText, kReplySeconds, nullptr, limit);
   if (end == ReplyEnd::kEsc) return CarrierWaitEnd{CarrierOutcome::kStopped, std::nullopt};
-  if (program.replyText.empty()) return std::nullopt;
-  LogReply(program, program.replyText);
-  const std::optional<ModemResult> result = ResultCodeOf(program.replyText);
+  if (run.line.replyText.empty()) return std::nullopt;
+  LogReply(run, run.line.replyText);
+  const std::optional<ModemResult> result = ResultCodeOf(run.line.replyText);
   if (!result) return std::nullopt;
-  ShowModemResult(program, *result);
+  ShowModemResult(run.console, *result);
   if (EndsTheDial(*result)) return CarrierWaitEnd{CarrierOutcome::kRefused, result};
   return std::nullopt;
 }
 
 }  // namespace
 
-void ShowModemResult(CallContext& program, ModemResult result) {
+void ShowModemResult(Console& console, ModemResult result) {
   std::string text(ResultText(result));
   text.resize(kResultWidth, ' ');
-  program.SetColour(program.colours.highlightColour);
-  PrintAt(program.screen, kResultRow, kTextColumn, text);
+  console.SetColour(console.colours.highlightColour);
+  PrintAt(console.screen, kResultRow, kTextColumn, text);
 }
 
 // The tests of each pass in their order; the Esc test looks at the key
 // read in the pass before.
-CarrierWaitEnd CarrierWait(CallContext& program) {
-  const std::int32_t start = TimeoutStart(program, kCarrierWaitSeconds);
+CarrierWaitEnd CarrierWait(CallRun run) {
+  const std::int32_t start = TimeoutStart(run, kCarrierWaitSeconds);
   // A reply that never ends its line is cut one silence after the wait.
-  const ReadLimit limit = ReadLimitFromNow(program, kCarrierWaitSeconds + kReplySeconds);
+  const ReadLimit limit = ReadLimitFromNow(run, kCarrierWaitSeconds + kReplySeconds);
   int shown = -1;
   for (;;) {
-    ShowWaited(program, start, shown);
-    if (!TimeoutRunning(start, kCarrierWaitSeconds, SecondsNow(program)))
+    ShowWaited(run, start, shown);
+    if (!TimeoutRunning(start, kCarrierWaitSeconds, SecondsNow(run)))
       return {CarrierOutcome::kTimedOut, std::nullopt};
-    if (CharsWaiting(program) >= 1) {
-      if (const std::optional<CarrierWaitEnd> end = TakeReply(program, limit)) return *end;
+    if (CharsWaiting(run) >= 1) {
+      if (const std::optional<CarrierWaitEnd> end = TakeReply(run, limit)) return *end;
     }
-    if (CarrierDetected(program)) return {CarrierOutcome::kConnected, std::nullopt};
-    if (program.state.lastKey == kEscKey) return {CarrierOutcome::kStopped, std::nullopt};
-    program.state.lastKey = program.platform.keyboard.PollKey();
-    if (program.state.lastKey.empty()) {
-      Idle(program,
-           std::min<Delay>(kCarrierLook, UntilPastDeadline(program, start, kCarrierWaitSeconds)),
+    if (CarrierDetected(run)) return {CarrierOutcome::kConnected, std::nullopt};
+    if (run.console.lastKey == kEscKey) return {CarrierOutcome::kStopped, std::nullopt};
+    run.console.lastKey = run.console.platform.keyboard.PollKey();
+    if (run.console.lastKey.empty()) {
+      Idle(run, std::min<Delay>(kCarrierLook, UntilPastDeadline(run, start, kCarrierWaitSeconds)),
            WakeOn::KeysAndLine);
     }
   }

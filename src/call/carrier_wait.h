@@ -9,7 +9,8 @@
 
 namespace horodial {
 
-struct CallContext;
+struct CallRun;
+struct Console;
 
 enum class CarrierOutcome { kConnected, kTimedOut, kStopped, kRefused };
 
@@ -18,10 +19,10 @@ struct CarrierWaitEnd {
   std::optional<ModemResult> result;  // the code that refused the call
 };
 
-CarrierWaitEnd CarrierWait(CallContext& program);
+CarrierWaitEnd CarrierWait(CallRun run);
 
 // The modem's result code on the dial screen, on a row of its own above
 // the call's outcome.
-void ShowModemResult(CallContext& program, ModemResult result);
+void ShowModemResult(Console& console, ModemResult result);
 
 }  // namespace horodial

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "call/call_context.h"
+#include "call/call_state.h"
 #include "clock/decoded_signal.h"
 #include "screen/colour_scheme.h"
 #include "screen/text_screen.h"

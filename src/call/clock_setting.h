@@ -8,22 +8,21 @@
 
 namespace horodial {
 
-struct CallContext;
+struct CallRun;
 
 // From the call's time sample and its time-signal line: decodes the line,
 // derives the date, counts down to the minute in zero-seconds mode, then
 // moves the clock by the sample's offset in one setting and reports; every
 // value out of range or refused ends in the formulation-failure dump with
 // the clock untouched.
-EntryPoint SetClockFromSignal(CallContext& program);
+EntryPoint SetClockFromSignal(CallRun run);
 
 // Logs the call's time-signal line, without its return.
-void LogTimeSignalLine(CallContext& program);
+void LogTimeSignalLine(CallRun run);
 
 // The dump of the working values; a refusal for want of privilege shows
 // kNotPermittedLine instead.
-EntryPoint FormulationFailure(CallContext& program,
-                              ClockSetResult refusal = ClockSetResult::Refused);
+EntryPoint FormulationFailure(CallRun run, ClockSetResult refusal = ClockSetResult::Refused);
 
 // The report's last row: the step the setting made.
 inline constexpr std::string_view kClockMovedLabel = "Clock moved by:          ";

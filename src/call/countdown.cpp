@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "base/step_scope.h"
-#include "call/call_context.h"
+#include "call/call_state.h"
 #include "clock/calendar.h"
 #include "clock/time_signal.h"
 #include "clock/timing.h"
@@ -36,22 +36,22 @@ std::string CountdownText(double seconds) {
   return text;
 }
 
-void CountdownToMinute(CallContext& program, DecodedSignal& signal) {
-  StepScope scope(program.step, kMinuteAdvanceStep);
-  CloseLine(program);
+void CountdownToMinute(CallRun run, DecodedSignal& signal) {
+  StepScope scope(run.console.step, kMinuteAdvanceStep);
+  CloseLine(run);
   const std::int16_t length = CountdownLength(signal);
-  const std::int32_t start = TimeoutStart(program, length);
-  TextScreen& screen = program.screen;
+  const std::int32_t start = TimeoutStart(run, length);
+  TextScreen& screen = run.console.screen;
   const int row = screen.CursorRow();
   const int column = screen.CursorColumn();
   PrintAt(screen, row, column, "Communications Line Disconnected");
   PrintAt(screen, row + 1, column, "Seconds to TIME-SET ");
   const int countRow = screen.CursorRow();
   const int countColumn = screen.CursorColumn();
-  while (TimeoutRunning(start, length, SecondsNow(program))) {
+  while (TimeoutRunning(start, length, SecondsNow(run))) {
     screen.MoveTo(countRow, countColumn);
-    screen.Print(CountdownText(SecondsLeft(program, start, length)));
-    SleepFor(program, NextRedraw(SecondsLeft(program, start, length)));
+    screen.Print(CountdownText(SecondsLeft(run, start, length)));
+    SleepFor(run, NextRedraw(SecondsLeft(run, start, length)));
   }
   signal.secondText = "00";
   PadToTwo(signal.hourText);

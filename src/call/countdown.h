@@ -8,7 +8,7 @@
 
 namespace horodial {
 
-struct CallContext;
+struct CallRun;
 
 // The seconds left as "##.#": a blank for a leading zero, one decimal.
 std::string CountdownText(double seconds);
@@ -16,6 +16,6 @@ std::string CountdownText(double seconds);
 // Right after the on-time mark: closes the line and counts down to the
 // whole minute, leaving secondText "00" and the hour and minute texts two
 // characters long.
-void CountdownToMinute(CallContext& program, DecodedSignal& signal);
+void CountdownToMinute(CallRun run, DecodedSignal& signal);
 
 }  // namespace horodial

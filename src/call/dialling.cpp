@@ -5,7 +5,8 @@
 #include "base/cp437_codes.h"
 #include "base/redial_counter.h"
 #include "base/step_numbers.h"
-#include "call/call_context.h"
+#include "base/step_scope.h"
+#include "call/call_state.h"
 #include "call/call_still_up.h"
 #include "call/carrier_wait.h"
 #include "call/first_call_notes.h"
@@ -28,124 +29,123 @@ constexpr std::int16_t kFailedCallPause = 5;
 // call still up.
 constexpr std::string_view kLineMayBeUp = "The line may still be up";
 
-void DrawDialScreen(CallContext& program) {
-  DrawFrameBox(program.screen, 9);
-  program.SetColour(program.colours.highlightColour);
-  PrintAt(program.screen, 7, 5, "Dialing " + std::string(ServiceName(program)));
-  if (RedialInProgress(program.state)) {
-    program.SetColour(program.colours.highlightColour);
-    PrintAt(program.screen, 9, 5,
-            "Redial Try # " + std::string(" ") + std::to_string(RedialTryNumber(program.state)));
+void DrawDialScreen(CallRun run) {
+  DrawFrameBox(run.console.screen, 9);
+  run.console.SetColour(run.console.colours.highlightColour);
+  PrintAt(run.console.screen, 7, 5, "Dialing " + std::string(ServiceName(run)));
+  if (RedialInProgress(run.console.mode)) {
+    run.console.SetColour(run.console.colours.highlightColour);
+    PrintAt(run.console.screen, 9, 5,
+            "Redial Try # " + std::string(" ") + std::to_string(RedialTryNumber(run.console.mode)));
   }
 }
 
 // A Hayes modem abandons a dial at any character it receives, so the next
 // command finds it in command mode.
-void AbortDial(CallContext& program) { SendChars(program, "\r"); }
+void AbortDial(CallRun run) { SendChars(run, "\r"); }
 
 // why: what the log adds after "Unable to Complete Call: ".
-EntryPoint UnableToComplete(CallContext& program, std::string_view why) {
-  LogEvent(program, "Unable to Complete Call: " + std::string(why));
-  program.screen.Beep();
-  program.SetColour(program.colours.highlightColour);
-  PrintAt(program.screen, 9, 5, "Unable to Complete Call");
-  WaitSeconds(program, kFailedCallPause);
-  program.screen.Clear();
-  if (TakeNextTimeLine(program) || TakeRedial(program.state)) {
+EntryPoint UnableToComplete(CallRun run, std::string_view why) {
+  LogEvent(run, "Unable to Complete Call: " + std::string(why));
+  run.console.screen.Beep();
+  run.console.SetColour(run.console.colours.highlightColour);
+  PrintAt(run.console.screen, 9, 5, "Unable to Complete Call");
+  WaitSeconds(run, kFailedCallPause);
+  run.console.screen.Clear();
+  if (TakeNextTimeLine(run.call) || TakeRedial(run.console.mode)) {
     return EntryPoint::DialService;
   }
   return EntryPoint::AfterCall;
 }
 
-EntryPoint RefusedBy(CallContext& program, ModemResult result) {
-  ShowModemResult(program, result);
-  return UnableToComplete(program, ResultText(result));
+EntryPoint RefusedBy(CallRun run, ModemResult result) {
+  ShowModemResult(run.console, result);
+  return UnableToComplete(run, ResultText(result));
 }
 
-EntryPoint AfterTheWait(CallContext& program, const CarrierWaitEnd& end) {
+EntryPoint AfterTheWait(CallRun run, const CarrierWaitEnd& end) {
   switch (end.outcome) {
     case CarrierOutcome::kConnected:
-      return ServiceConnected(program);
+      return ServiceConnected(run);
     case CarrierOutcome::kRefused:
-      return RefusedBy(program, *end.result);
+      return RefusedBy(run, *end.result);
     case CarrierOutcome::kTimedOut:
-      AbortDial(program);
-      return UnableToComplete(program, "no carrier within 60 s");
+      AbortDial(run);
+      return UnableToComplete(run, "no carrier within 60 s");
     case CarrierOutcome::kStopped:
-      AbortDial(program);
+      AbortDial(run);
       break;
   }
-  return StoppedByUser(program);
+  return StoppedByUser(run);
 }
 
 // An unattended run counts its calls; with a limit set, the one after the
 // last allowed is not made.
-bool CallsUsedUp(CallContext& program) {
-  if (program.state.autoMode == kFalse) return false;
-  const int limit = program.options.maxCalls;
-  if (limit > 0 && program.callsMade >= limit) return true;
-  ++program.callsMade;
+bool CallsUsedUp(CallRun run) {
+  if (run.console.mode.autoMode == kFalse) return false;
+  const int limit = run.call.options.maxCalls;
+  if (limit > 0 && run.call.callsMade >= limit) return true;
+  ++run.call.callsMade;
   return false;
 }
 
-EntryPoint GiveUp(CallContext& program) {
-  program.CloseAllFiles();
-  program.endMessage = "gave up after " + std::to_string(program.callsMade) +
-                       " calls that did not set the clock (--max-calls)";
-  LogEvent(program, program.endMessage);
-  program.exitStatus = program.timeRefused ? kExitTimeRefused : 1;
+EntryPoint GiveUp(CallRun run) {
+  CloseAllFiles(run);
+  run.console.endMessage = "gave up after " + std::to_string(run.call.callsMade) +
+                           " calls that did not set the clock (--max-calls)";
+  LogEvent(run, run.console.endMessage);
+  run.call.exitStatus = run.call.timeRefused ? kExitTimeRefused : 1;
   return EntryPoint::EndProgram;
 }
 
 }  // namespace
 
-EntryPoint StoppedByUser(CallContext& program) {
-  LogEvent(program, "Stopped by User");
-  program.screen.Beep();
-  program.CloseAllFiles();
-  EndRedials(program.state);
-  program.state.autoMode = kFalse;
-  program.SetColour(program.colours.highlightColour);
-  PrintAt(program.screen, 9, 5, "Stopped by User");
-  WaitSeconds(program, kFailedCallPause);
-  program.screen.Clear();
+EntryPoint StoppedByUser(CallRun run) {
+  LogEvent(run, "Stopped by User");
+  run.console.screen.Beep();
+  CloseAllFiles(run);
+  EndRedials(run.console.mode);
+  run.console.mode.autoMode = kFalse;
+  run.console.SetColour(run.console.colours.highlightColour);
+  PrintAt(run.console.screen, 9, 5, "Stopped by User");
+  WaitSeconds(run, kFailedCallPause);
+  run.console.screen.Clear();
   return EntryPoint::AfterCall;
 }
 
-EntryPoint DialService(CallContext& program) {
-  program.step = kLineOpenStep;
-  if (CallsUsedUp(program)) return GiveUp(program);
-  DrawDialScreen(program);
-  ShowFirstCallNotes(program);
-  RunFailable(program,
-              [&] { program.settings.zoneOffset = ZoneOffset(program.settings.timeStandard); });
-  if (!EndCallStillUp(program)) {
-    PrintAt(program.screen, 8, 5, kLineMayBeUp);
-    return UnableToComplete(program,
-                            "the line may still be up: the modem did not answer its escape");
+EntryPoint DialService(CallRun run) {
+  StepScope scope(run.console.step, kLineOpenStep);
+  if (CallsUsedUp(run)) return GiveUp(run);
+  DrawDialScreen(run);
+  ShowFirstCallNotes(run);
+  RunFailable(
+      run, [&] { run.settings.record.zoneOffset = ZoneOffset(run.settings.record.timeStandard); });
+  if (!EndCallStillUp(run)) {
+    PrintAt(run.console.screen, 8, 5, kLineMayBeUp);
+    return UnableToComplete(run, "the line may still be up: the modem did not answer its escape");
   }
-  const std::string dial = DialPrefix(program) + program.state.numberToDial;
-  LogEvent(program, std::string(program.state.timeSetCall != kFalse ? "time" : "information") +
-                        " call: dialling " + dial);
-  SendLine(program, dial);
+  const std::string dial = DialPrefix(run) + run.call.numberToDial;
+  LogEvent(run, std::string(run.call.timeSetCall != kFalse ? "time" : "information") +
+                    " call: dialling " + dial);
+  SendLine(run, dial);
   // A modem without echo says nothing until the call is decided.
-  const CommandAnswer answer = ReadFirstAnswerLine(program);
-  RunFailable(program, [&] {
-    if (!answer.answered && (program.serialLine.commandEcho || answer.stopped))
+  const CommandAnswer answer = ReadFirstAnswerLine(run);
+  RunFailable(run, [&] {
+    if (!answer.answered && (run.line.serialLine.commandEcho || answer.stopped))
       RaiseFailure(failure::kModemSilentAtDial);
   });
-  if (answer.result && EndsTheDial(*answer.result)) return RefusedBy(program, *answer.result);
-  return AfterTheWait(program, CarrierWait(program));
+  if (answer.result && EndsTheDial(*answer.result)) return RefusedBy(run, *answer.result);
+  return AfterTheWait(run, CarrierWait(run));
 }
 
 // With a list of numbers the log names the one that answered.
-EntryPoint ServiceConnected(CallContext& program) {
-  const bool fromList = program.state.timeSetCall != kFalse && program.options.timeLines.size() > 1;
-  LogEvent(program, fromList ? "connected to " + program.state.numberToDial : "connected");
-  TextScreen& screen = program.screen;
+EntryPoint ServiceConnected(CallRun run) {
+  const bool fromList = run.call.timeSetCall != kFalse && run.call.options.timeLines.size() > 1;
+  LogEvent(run, fromList ? "connected to " + run.call.numberToDial : "connected");
+  TextScreen& screen = run.console.screen;
   screen.Clear();
   const std::string name =
-      program.options.service == ServiceChoice::kNist && program.state.timeSetCall != kFalse
+      run.call.options.service == ServiceChoice::kNist && run.call.timeSetCall != kFalse
           ? "NIST Automated Computer Time Service"
           : "US Naval Observatory";
   const std::size_t stars = 71 - 16 - name.size();
@@ -153,9 +153,9 @@ EntryPoint ServiceConnected(CallContext& program) {
           std::string(stars - stars / 2, '*') + "  Connected to " + name + " " +
               std::string(stars / 2, '*'));
   screen.SetWindow(2, 24);
-  program.SetColour(program.colours.normalColour);
-  if (program.state.timeSetCall != kFalse) return TimeCallDialogue(program);
-  return InfoCallDialogue(program);
+  run.console.SetColour(run.console.colours.normalColour);
+  if (run.call.timeSetCall != kFalse) return TimeCallDialogue(run);
+  return InfoCallDialogue(run);
 }
 
 }  // namespace horodial

@@ -6,16 +6,16 @@
 
 namespace horodial {
 
-struct CallContext;
+struct CallRun;
 
 // Dials numberToDial; goes on into the service dialogue once the carrier
 // comes, or ends the call as unable to complete or stopped by the user.
-EntryPoint DialService(CallContext& program);
+EntryPoint DialService(CallRun run);
 
 // Esc during the call: hang up, no redials, "Stopped by User", AfterCall.
-EntryPoint StoppedByUser(CallContext& program);
+EntryPoint StoppedByUser(CallRun run);
 
 // The banner and the call's text window; then the dialogue for the call.
-EntryPoint ServiceConnected(CallContext& program);
+EntryPoint ServiceConnected(CallRun run);
 
 }  // namespace horodial

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "call/call_context.h"
+#include "call/call_state.h"
 #include "clock/dos_clock_services.h"
 #include "clock/standard_time.h"
 #include "screen/drawing.h"
@@ -34,14 +34,14 @@ std::optional<std::string> ZoneNote(chr::seconds standard, std::optional<chr::se
          UtcOffsetText(*machine);
 }
 
-void ShowFirstCallNotes(CallContext& program) {
-  if (program.firstCallNotesShown || program.state.timeSetCall == kFalse) return;
-  program.firstCallNotesShown = true;
-  DosClock& clock = program.platform.clock;
-  if (!clock.MaySet()) PrintAt(program.screen, kPrivilegeRow, kNoteColumn, kNoPrivilegeNote);
-  const chr::seconds standard = UtcOffsetOf(ShownZone(program));
+void ShowFirstCallNotes(CallRun run) {
+  if (run.call.firstCallNotesShown || run.call.timeSetCall == kFalse) return;
+  run.call.firstCallNotesShown = true;
+  DosClock& clock = run.console.platform.clock;
+  if (!clock.MaySet()) PrintAt(run.console.screen, kPrivilegeRow, kNoteColumn, kNoPrivilegeNote);
+  const chr::seconds standard = UtcOffsetOf(ShownZone(run.settings));
   if (const auto note = ZoneNote(standard, clock.MachineZoneOffset(clock.Now()))) {
-    PrintAt(program.screen, kZoneRow, kNoteColumn, *note);
+    PrintAt(run.console.screen, kZoneRow, kNoteColumn, *note);
   }
 }
 

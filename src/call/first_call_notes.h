@@ -9,7 +9,7 @@
 
 namespace horodial {
 
-struct CallContext;
+struct CallRun;
 
 // "UTC-4", "UTC+0", "UTC+5:30".
 std::string UtcOffsetText(std::chrono::seconds offset);
@@ -22,6 +22,6 @@ std::optional<std::string> ZoneNote(std::chrono::seconds standard,
 inline constexpr const char* kNoPrivilegeNote = "This run cannot set the clock: no CAP_SYS_TIME";
 
 // Draws the notes on the first time call of the run.
-void ShowFirstCallNotes(CallContext& program);
+void ShowFirstCallNotes(CallRun run);
 
 }  // namespace horodial

@@ -3,8 +3,9 @@
 #include <optional>
 
 #include "base/step_numbers.h"
-#include "call/call_context.h"
+#include "base/step_scope.h"
 #include "call/call_ends.h"
+#include "call/call_state.h"
 #include "call/dialling.h"
 #include "clock/timing.h"
 #include "modem/reply_reader.h"
@@ -24,25 +25,25 @@ bool Contains(std::string_view text, std::string_view part) {
   return text.find(part) != std::string_view::npos;
 }
 
-bool PhaseOver(CallContext& program, std::int32_t start) {
-  return !TimeoutRunning(start, kPhaseSeconds, SecondsNow(program));
+bool PhaseOver(CallRun run, std::int32_t start) {
+  return !TimeoutRunning(start, kPhaseSeconds, SecondsNow(run));
 }
 
 // Phase 1: until a reply holds identPrompt (nothing then), or the end of
 // the call. A service that stays silent through a whole read ends the call
 // as a missing sign-on; only Esc stops it.
-std::optional<EntryPoint> AwaitSignOn(CallContext& program) {
-  const std::int32_t start = TimeoutStart(program, kPhaseSeconds);
-  const ReadLimit limit = ReadLimitFromNow(program, kPhaseSeconds + kLineSilence);
-  program.lineReceived = kFalse;
+std::optional<EntryPoint> AwaitSignOn(CallRun run) {
+  const std::int32_t start = TimeoutStart(run, kPhaseSeconds);
+  const ReadLimit limit = ReadLimitFromNow(run, kPhaseSeconds + kLineSilence);
+  run.line.lineReceived = kFalse;
   for (;;) {
-    if (PhaseOver(program, start)) return FinishFailedCall(program, kNoSignOn);
-    const ReplyEnd end = ReadModemReply(program, program.replyText, kLineSilence, nullptr, limit);
-    program.screen.PrintLine(program.replyText);
-    if (end == ReplyEnd::kEsc) return StoppedByUser(program);
-    if (program.lineReceived == kFalse) return FinishFailedCall(program, kNoSignOn);
-    if (Contains(program.replyText, program.settings.identPrompt)) {
-      program.lineReceived = kTrue;
+    if (PhaseOver(run, start)) return FinishFailedCall(run, kNoSignOn);
+    const ReplyEnd end = ReadModemReply(run, run.line.replyText, kLineSilence, nullptr, limit);
+    run.console.screen.PrintLine(run.line.replyText);
+    if (end == ReplyEnd::kEsc) return StoppedByUser(run);
+    if (run.line.lineReceived == kFalse) return FinishFailedCall(run, kNoSignOn);
+    if (Contains(run.line.replyText, run.settings.record.identPrompt)) {
+      run.line.lineReceived = kTrue;
       return std::nullopt;
     }
   }
@@ -51,30 +52,30 @@ std::optional<EntryPoint> AwaitSignOn(CallContext& program) {
 // Phase 2: the identification, its echo read (one silence at most), then
 // lines until one with an asterisk or the end of the phase. Any whole line, or "HELLO", is the
 // acknowledgement.
-EntryPoint AwaitAcknowledgement(CallContext& program) {
-  SendLine(program, program.settings.identString);
-  ReadModemReply(program, program.replyText, kLineSilence, nullptr,
-                 ReadLimitFromNow(program, kLineSilence));
-  program.screen.Print(program.replyText);
-  const std::int32_t start = TimeoutStart(program, kAcknowledgementMarkSeconds);
-  const ReadLimit limit = ReadLimitFromNow(program, kPhaseSeconds + kLineSilence);
-  program.lineReceived = kFalse;
-  while (!PhaseOver(program, start)) {
-    ReadModemReply(program, program.replyText, kLineSilence, nullptr, limit);
-    program.screen.PrintLine(program.replyText);
-    if (Contains(program.replyText, "HELLO")) program.lineReceived = kTrue;
-    if (Contains(program.replyText, "*")) break;
+EntryPoint AwaitAcknowledgement(CallRun run) {
+  SendLine(run, run.settings.record.identString);
+  ReadModemReply(run, run.line.replyText, kLineSilence, nullptr,
+                 ReadLimitFromNow(run, kLineSilence));
+  run.console.screen.Print(run.line.replyText);
+  const std::int32_t start = TimeoutStart(run, kAcknowledgementMarkSeconds);
+  const ReadLimit limit = ReadLimitFromNow(run, kPhaseSeconds + kLineSilence);
+  run.line.lineReceived = kFalse;
+  while (!PhaseOver(run, start)) {
+    ReadModemReply(run, run.line.replyText, kLineSilence, nullptr, limit);
+    run.console.screen.PrintLine(run.line.replyText);
+    if (Contains(run.line.replyText, "HELLO")) run.line.lineReceived = kTrue;
+    if (Contains(run.line.replyText, "*")) break;
   }
-  if (program.lineReceived != kFalse) return EntryPoint::ManualTerminal;
-  return FinishFailedCall(program, kNoAcknowledgement);
+  if (run.line.lineReceived != kFalse) return EntryPoint::ManualTerminal;
+  return FinishFailedCall(run, kNoAcknowledgement);
 }
 
 }  // namespace
 
-EntryPoint InfoCallDialogue(CallContext& program) {
-  program.step = kLineOpenStep;
-  if (const std::optional<EntryPoint> callEnd = AwaitSignOn(program)) return *callEnd;
-  return AwaitAcknowledgement(program);
+EntryPoint InfoCallDialogue(CallRun run) {
+  StepScope scope(run.console.step, kLineOpenStep);
+  if (const std::optional<EntryPoint> callEnd = AwaitSignOn(run)) return *callEnd;
+  return AwaitAcknowledgement(run);
 }
 
 }  // namespace horodial

@@ -8,7 +8,7 @@
 
 namespace horodial {
 
-struct CallContext;
+struct CallRun;
 
 inline constexpr std::string_view kNoSignOn = "Sign-on message not received";
 inline constexpr std::string_view kNoAcknowledgement = "ID Acknowledgment not received";
@@ -16,6 +16,6 @@ inline constexpr std::string_view kNoAcknowledgement = "ID Acknowledgment not re
 // Shows every line of the service. Waits for identPrompt, sends identString,
 // then waits for the acknowledgement; hands the open call to the terminal
 // (ManualTerminal), or ends it as a failed call or as stopped by the user.
-EntryPoint InfoCallDialogue(CallContext& program);
+EntryPoint InfoCallDialogue(CallRun run);
 
 }  // namespace horodial

@@ -12,19 +12,19 @@
 
 namespace horodial {
 
-struct CallContext;
+struct CallRun;
 
 // Before anything is counted down or set: the end of the call when the
 // bounds refuse the sample's time or its step, nothing when the call goes
 // on. In query mode only the build date bounds it (nothing is set).
-std::optional<EntryPoint> BoundsRefusal(CallContext& program, Delay offset);
+std::optional<EntryPoint> BoundsRefusal(CallRun run, Delay offset);
 
 // In a call from the menu, for a step larger than the limit: the question
 // on the row after the report, and the user's answer (Y sets the clock).
-bool LargeStepAllowed(CallContext& program, Delay offset);
+bool LargeStepAllowed(CallRun run, Delay offset);
 // The answer was no: said, logged, and the call ends with the clock as it
 // was.
-EntryPoint StepRefusedByUser(CallContext& program, Delay offset);
+EntryPoint StepRefusedByUser(CallRun run, Delay offset);
 
 inline constexpr std::string_view kStepQuestionKeys = "Y sets it, any other key leaves it";
 

@@ -5,9 +5,10 @@
 #include <utility>
 
 #include "base/step_numbers.h"
+#include "base/step_scope.h"
 #include "call/acts_marks.h"
-#include "call/call_context.h"
 #include "call/call_ends.h"
+#include "call/call_state.h"
 #include "call/clock_setting.h"
 #include "call/dialling.h"
 #include "call/on_time_mark.h"
@@ -59,53 +60,53 @@ std::string NoSampleReason(const MarkSampler& sampler) {
 
 // The failed call's end with the reason on a line of its own above the
 // failure message.
-EntryPoint FailBecause(CallContext& program, const std::string& reason) {
-  if (reason.empty()) return FinishFailedCall(program, kNoTimeSignal);
-  program.SetColour(program.colours.highlightColour);
-  program.screen.PrintLine(reason);
-  return FinishFailedCall(program, kNoTimeSignal, reason);
+EntryPoint FailBecause(CallRun run, const std::string& reason) {
+  if (reason.empty()) return FinishFailedCall(run, kNoTimeSignal);
+  run.console.SetColour(run.console.colours.highlightColour);
+  run.console.screen.PrintLine(reason);
+  return FinishFailedCall(run, kNoTimeSignal, reason);
 }
 
 // At the limit a sample from ACTS's '*' marks stands in for the '#' ones
 // that did not come.
-EntryPoint AtTheLimit(CallContext& program, const MarkSampler& sampler, const ActsMarks& acts) {
-  if (acts.Assumed()) return SetClockFromActs(program, *acts.Assumed());
-  if (acts.OnlyUnhealthy()) return FailBecause(program, "the service reports itself unhealthy");
-  return FailBecause(program, NoSampleReason(acts.Heard() ? acts.Explaining() : sampler));
+EntryPoint AtTheLimit(CallRun run, const MarkSampler& sampler, const ActsMarks& acts) {
+  if (acts.Assumed()) return SetClockFromActs(run, *acts.Assumed());
+  if (acts.OnlyUnhealthy()) return FailBecause(run, "the service reports itself unhealthy");
+  return FailBecause(run, NoSampleReason(acts.Heard() ? acts.Explaining() : sampler));
 }
 
 // The modem said the call is over, or the carrier it had is gone: no
 // line can come any more.
-bool CarrierLost(CallContext& program, ReplyEnd end, bool carrierAtStart) {
-  if (end == ReplyEnd::kLine && ResultCodeOf(program.replyText) == ModemResult::kNoCarrier) {
+bool CarrierLost(CallRun run, ReplyEnd end, bool carrierAtStart) {
+  if (end == ReplyEnd::kLine && ResultCodeOf(run.line.replyText) == ModemResult::kNoCarrier) {
     return true;
   }
-  return carrierAtStart && !CarrierDetected(program);
+  return carrierAtStart && !CarrierDetected(run);
 }
 
 // A clean line decoded as it stands (no minute advance): the second it
 // announces. A line whose time fields fail ends the call in the dump.
-std::optional<PendingLine> TakeTimeSignal(CallContext& program, const LineRead& read) {
-  PendingLine pending{program.replyText, TimeOfDayText(program), {}, {}, read.stamps.charsTaken};
-  DecodedSignal decoded = program.signal;
-  if (DecodeTimeSignal(pending.line, program.settings.zoneOffset, 0, decoded) !=
+std::optional<PendingLine> TakeTimeSignal(CallRun run, const LineRead& read) {
+  PendingLine pending{run.line.replyText, TimeOfDayText(run), {}, {}, read.stamps.charsTaken};
+  DecodedSignal decoded = run.call.signal;
+  if (DecodeTimeSignal(pending.line, run.settings.record.zoneOffset, 0, decoded) !=
       SignalCheck::kAccepted) {
     return std::nullopt;
   }
   pending.announced = AnnouncedUtc(decoded);
-  pending.start = read.stamps.first.value_or(LastCharArrival(program));
+  pending.start = read.stamps.first.value_or(LastCharArrival(run));
   return pending;
 }
 
 // The dump shows the working values as the clock setting would have them.
-EntryPoint WrongFields(CallContext& program) {
-  DecodedSignal& s = program.signal;
-  s.computerTimeBefore = TimeOfDayText(program);
-  s.timeSignalLine = program.replyText;
-  LogTimeSignalLine(program);
-  DecodeTimeSignal(s.timeSignalLine, program.settings.zoneOffset, program.settings.countdownDelay,
-                   s);
-  return FormulationFailure(program);
+EntryPoint WrongFields(CallRun run) {
+  DecodedSignal& s = run.call.signal;
+  s.computerTimeBefore = TimeOfDayText(run);
+  s.timeSignalLine = run.line.replyText;
+  LogTimeSignalLine(run);
+  DecodeTimeSignal(s.timeSignalLine, run.settings.record.zoneOffset,
+                   run.settings.record.countdownDelay, s);
+  return FormulationFailure(run);
 }
 
 MarkReading ReadingOf(const PendingLine& line, const ReplyStamps& mark) {
@@ -115,20 +116,20 @@ MarkReading ReadingOf(const PendingLine& line, const ReplyStamps& mark) {
 
 // A mark after the line it belongs to: refused, taken, or the one that
 // completes the sample.
-std::optional<EntryPoint> TakeMark(CallContext& program, MarkSampler& sampler,
-                                   const PendingLine& line, const ReplyStamps& stamps) {
+std::optional<EntryPoint> TakeMark(CallRun run, MarkSampler& sampler, const PendingLine& line,
+                                   const ReplyStamps& stamps) {
   const MarkReading mark = ReadingOf(line, stamps);
   if (CheckMark(mark) != MarkCheck::kPlausible) {
     sampler.Refuse();
     return std::nullopt;
   }
-  program.sample = sampler.Add(mark);
-  if (!program.sample) return std::nullopt;
-  program.lineDelayUse = LineDelayUse{program.options.lineDelay};
-  program.screen.PrintLine("");
-  program.signal.computerTimeBefore = line.computerTimeBefore;
-  program.signal.timeSignalLine = line.line;
-  return SetClockFromSignal(program);
+  run.call.sample = sampler.Add(mark);
+  if (!run.call.sample) return std::nullopt;
+  run.call.lineDelayUse = LineDelayUse{run.call.options.lineDelay};
+  run.console.screen.PrintLine("");
+  run.call.signal.computerTimeBefore = line.computerTimeBefore;
+  run.call.signal.timeSignalLine = line.line;
+  return SetClockFromSignal(run);
 }
 
 }  // namespace
@@ -151,43 +152,43 @@ bool OnlyTimeSignalChars(std::string_view line) {
 // and the next second is awaited within the same limit. The limit is
 // tested before each read; past it, only the mark a line awaits is read.
 // No read goes on past the limit and one silence after it, whatever comes.
-EntryPoint TimeCallDialogue(CallContext& program) {
-  program.step = kLineOpenStep;
-  program.sample.reset();
-  program.timeRefused = false;
-  const std::int32_t start = TimeoutStart(program, kDialogueSeconds);
-  const ReadLimit limit = ReadLimitFromNow(program, kDialogueSeconds + kLineSilence);
-  MarkSampler sampler(program.options.marksNeeded);
-  ActsMarks acts(program.options.marksNeeded);
+EntryPoint TimeCallDialogue(CallRun run) {
+  StepScope scope(run.console.step, kLineOpenStep);
+  run.call.sample.reset();
+  run.call.timeRefused = false;
+  const std::int32_t start = TimeoutStart(run, kDialogueSeconds);
+  const ReadLimit limit = ReadLimitFromNow(run, kDialogueSeconds + kLineSilence);
+  MarkSampler sampler(run.call.options.marksNeeded);
+  ActsMarks acts(run.call.options.marksNeeded);
   bool usnoHeard = false;
   std::optional<PendingLine> pending;
-  const bool carrierAtStart = CarrierDetected(program);
+  const bool carrierAtStart = CarrierDetected(run);
   for (;;) {
-    const bool pastLimit = !TimeoutRunning(start, kDialogueSeconds, SecondsNow(program));
-    if (pastLimit && !pending) return AtTheLimit(program, sampler, acts);
+    const bool pastLimit = !TimeoutRunning(start, kDialogueSeconds, SecondsNow(run));
+    if (pastLimit && !pending) return AtTheLimit(run, sampler, acts);
     LineRead read{};
-    read.stamps.echoMarks = program.options.service == ServiceChoice::kNist;
-    read.end = ReadModemReply(program, program.replyText, kLineSilence, &read.stamps, limit);
-    program.screen.Print(program.replyText);
+    read.stamps.echoMarks = run.call.options.service == ServiceChoice::kNist;
+    read.end = ReadModemReply(run, run.line.replyText, kLineSilence, &read.stamps, limit);
+    run.console.screen.Print(run.line.replyText);
     // Esc while the mark is awaited stops the call: the clock is never set
     // from a mark that was not seen.
-    if (read.end == ReplyEnd::kEsc && pending) return StoppedByUser(program);
-    if (CarrierLost(program, read.end, carrierAtStart)) return FailBecause(program, "carrier lost");
+    if (read.end == ReplyEnd::kEsc && pending) return StoppedByUser(run);
+    if (CarrierLost(run, read.end, carrierAtStart)) return FailBecause(run, "carrier lost");
     const std::optional<PendingLine> line = std::exchange(pending, std::nullopt);
-    if (line && read.end == ReplyEnd::kLine && IsOnTimeMark(program.replyText)) {
-      if (auto next = TakeMark(program, sampler, *line, read.stamps)) return *next;
+    if (line && read.end == ReplyEnd::kLine && IsOnTimeMark(run.line.replyText)) {
+      if (auto next = TakeMark(run, sampler, *line, read.stamps)) return *next;
       continue;
     }
-    if (pastLimit) return AtTheLimit(program, sampler, acts);
-    if (read.end == ReplyEnd::kLine && acts.Take(program, program.replyText, read.stamps)) {
-      if (acts.Measured()) return SetClockFromActs(program, *acts.Measured());
+    if (pastLimit) return AtTheLimit(run, sampler, acts);
+    if (read.end == ReplyEnd::kLine && acts.Take(run, run.line.replyText, read.stamps)) {
+      if (acts.Measured()) return SetClockFromActs(run, *acts.Measured());
       continue;
     }
-    if (!LongEnoughWithUtc(program.replyText)) continue;
-    if (!OnlyTimeSignalChars(program.replyText)) continue;
-    pending = TakeTimeSignal(program, read);
-    if (!pending) return WrongFields(program);
-    if (!std::exchange(usnoHeard, true)) LogEvent(program, "service: USNO (its time-signal line)");
+    if (!LongEnoughWithUtc(run.line.replyText)) continue;
+    if (!OnlyTimeSignalChars(run.line.replyText)) continue;
+    pending = TakeTimeSignal(run, read);
+    if (!pending) return WrongFields(run);
+    if (!std::exchange(usnoHeard, true)) LogEvent(run, "service: USNO (its time-signal line)");
   }
 }
 

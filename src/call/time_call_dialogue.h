@@ -6,7 +6,7 @@
 
 namespace horodial {
 
-struct CallContext;
+struct CallRun;
 
 // The 16 characters a time-signal line may hold.
 inline constexpr std::string_view kTimeSignalChars = "0123456789UTC \r\n";
@@ -21,6 +21,6 @@ bool OnlyTimeSignalChars(std::string_view line);
 // marks give the call's time sample; then sets the clock from it. Gives up
 // after 20 seconds (tested before each read, a read cut 30 seconds later at
 // the latest) without setting anything.
-EntryPoint TimeCallDialogue(CallContext& program);
+EntryPoint TimeCallDialogue(CallRun run);
 
 }  // namespace horodial

@@ -2,22 +2,22 @@
 
 #include <algorithm>
 
-#include "call/call_context.h"
+#include "call/call_state.h"
 
 namespace horodial {
 
 namespace {
 
-bool NistTimeCall(const CallContext& program) {
-  return program.options.service == ServiceChoice::kNist && program.state.timeSetCall != kFalse;
+bool NistTimeCall(const CallState& call) {
+  return call.options.service == ServiceChoice::kNist && call.timeSetCall != kFalse;
 }
 
 }  // namespace
 
-bool TakeNextTimeLine(CallContext& program) {
-  const std::vector<std::string>& list = program.options.timeLines;
-  if (program.state.timeSetCall == kFalse || list.size() < 2) return false;
-  std::string& number = program.state.numberToDial;
+bool TakeNextTimeLine(CallState& call) {
+  const std::vector<std::string>& list = call.options.timeLines;
+  if (call.timeSetCall == kFalse || list.size() < 2) return false;
+  std::string& number = call.numberToDial;
   const auto at = std::find(list.begin(), list.end(), number);
   if (at != list.end() && at + 1 != list.end()) {
     number = *(at + 1);
@@ -27,14 +27,14 @@ bool TakeNextTimeLine(CallContext& program) {
   return false;
 }
 
-std::string DialPrefix(const CallContext& program) {
-  const std::string& dial = program.settings.dialString;
-  if (!NistTimeCall(program) || !dial.ends_with(kUsnoAreaCode)) return dial;
+std::string DialPrefix(CallRun run) {
+  const std::string& dial = run.settings.record.dialString;
+  if (!NistTimeCall(run.call) || !dial.ends_with(kUsnoAreaCode)) return dial;
   return dial.substr(0, dial.size() - kUsnoAreaCode.size());
 }
 
-std::string_view ServiceName(const CallContext& program) {
-  return NistTimeCall(program) ? "NIST Boulder ACTS" : "U.S. Naval Observatory";
+std::string_view ServiceName(CallRun run) {
+  return NistTimeCall(run.call) ? "NIST Boulder ACTS" : "U.S. Naval Observatory";
 }
 
 }  // namespace horodial

@@ -8,18 +8,19 @@
 
 namespace horodial {
 
-struct CallContext;
+struct CallRun;
+struct CallState;
 
 // After a failed time call: true with numberToDial the list's next number;
 // false after the last one (numberToDial back at the first, for a redial).
-bool TakeNextTimeLine(CallContext& program);
+bool TakeNextTimeLine(CallState& call);
 
 // The dial string for the call: with NIST's service a time call drops the
 // USNO's area code from the end of the settings' dial string, since the
 // NIST number carries its own; any other dial string goes as it is.
-std::string DialPrefix(const CallContext& program);
+std::string DialPrefix(CallRun run);
 
 // The service called by name, for the dial screen and the banner.
-std::string_view ServiceName(const CallContext& program);
+std::string_view ServiceName(CallRun run);
 
 }  // namespace horodial

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "base/failure.h"
-#include "base/program_state.h"
+#include "base/run_mode.h"
 #include "base/step_numbers.h"
 #include "clock/decoded_signal.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "base/program_state.h"
+#include "base/run_mode.h"
 
 namespace horodial {
 

@@ -3,67 +3,65 @@
 #include "base/step_numbers.h"
 #include "base/step_scope.h"
 #include "clock/standard_time.h"
-#include "settings/settings_context.h"
+#include "settings/settings_state.h"
 #include "settings/zone_table.h"
 
 namespace horodial {
 
 namespace {
 
-ClockSetResult SetAndMeasure(SettingsContext& program, UtcInstant now, UtcInstant wanted) {
-  const ClockSetResult result = program.platform.clock.Set(wanted);
-  if (result == ClockSetResult::Accepted) program.clockMoved += wanted - now;
+ClockSetResult SetAndMeasure(SettingsRun run, UtcInstant now, UtcInstant wanted) {
+  const ClockSetResult result = run.console.platform.clock.Set(wanted);
+  if (result == ClockSetResult::Accepted) run.settings.clockMoved += wanted - now;
   return result;
 }
 
 }  // namespace
 
-std::int16_t ShownZone(const SettingsContext& program) {
-  return ZoneOffsetOrUtc(program.settings.timeStandard);
+std::int16_t ShownZone(const SettingsState& settings) {
+  return ZoneOffsetOrUtc(settings.record.timeStandard);
 }
 
-ClockSetResult SetDosTime(SettingsContext& program, int hour, int minute, int second,
-                          int hundredths, Delay since) {
+ClockSetResult SetDosTime(SettingsRun run, int hour, int minute, int second, int hundredths,
+                          Delay since) {
   if (!TimeAccepted(hour, minute, second, hundredths)) return ClockSetResult::Refused;
   const DosTime time{hour, minute, second, hundredths};
-  const UtcInstant now = program.platform.clock.Now();
-  return SetAndMeasure(program, now, WithTimeOfDay(now, ShownZone(program), time) + since);
+  const UtcInstant now = run.console.platform.clock.Now();
+  return SetAndMeasure(run, now, WithTimeOfDay(now, ShownZone(run.settings), time) + since);
 }
 
-ClockSetResult SetDosDate(SettingsContext& program, int year, int month, int day) {
+ClockSetResult SetDosDate(SettingsRun run, int year, int month, int day) {
   if (!DateAccepted(year, month, day)) return ClockSetResult::Refused;
-  const UtcInstant now = program.platform.clock.Now();
-  return SetAndMeasure(program, now, WithDate(now, ShownZone(program), year, month, day));
+  const UtcInstant now = run.console.platform.clock.Now();
+  return SetAndMeasure(run, now, WithDate(now, ShownZone(run.settings), year, month, day));
 }
 
-ClockSetResult StepClock(SettingsContext& program, Delay offset) {
-  const UtcInstant now = program.platform.clock.Now();
-  return SetAndMeasure(program, now, now + offset);
+ClockSetResult StepClock(SettingsRun run, Delay offset) {
+  const UtcInstant now = run.console.platform.clock.Now();
+  return SetAndMeasure(run, now, now + offset);
 }
 
-UtcInstant InstantInStandard(SettingsContext& program, int year, int month, int day,
-                             const DosTime& time) {
-  const std::int16_t zone = ShownZone(program);
-  return WithDate(WithTimeOfDay(program.platform.clock.Now(), zone, time), zone, year, month, day);
+UtcInstant InstantInStandard(SettingsRun run, int year, int month, int day, const DosTime& time) {
+  const std::int16_t zone = ShownZone(run.settings);
+  return WithDate(WithTimeOfDay(run.console.platform.clock.Now(), zone, time), zone, year, month,
+                  day);
 }
 
-DosTime ClockTimeOfDay(SettingsContext& program) {
-  return TimeOfDayIn(program.platform.clock.Now(), ShownZone(program));
+DosTime ClockTimeOfDay(SettingsRun run) {
+  return TimeOfDayIn(run.console.platform.clock.Now(), ShownZone(run.settings));
 }
 
-DosDate ClockDate(SettingsContext& program) {
-  return DateIn(program.platform.clock.Now(), ShownZone(program));
+DosDate ClockDate(SettingsRun run) {
+  return DateIn(run.console.platform.clock.Now(), ShownZone(run.settings));
 }
 
-DosDateTexts ReadDosDate(SettingsContext& program) {
-  StepScope scope(program.step, kProceduresStep);
-  return DateTexts(ClockDate(program));
+DosDateTexts ReadDosDate(SettingsRun run) {
+  StepScope scope(run.console.step, kProceduresStep);
+  return DateTexts(ClockDate(run));
 }
 
-std::string TimeOfDayText(SettingsContext& program) {
-  return TimeOfDayText(ClockTimeOfDay(program));
-}
+std::string TimeOfDayText(SettingsRun run) { return TimeOfDayText(ClockTimeOfDay(run)); }
 
-std::string DateText(SettingsContext& program) { return DateText(ClockDate(program)); }
+std::string DateText(SettingsRun run) { return DateText(ClockDate(run)); }
 
 }  // namespace horodial

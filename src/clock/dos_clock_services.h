@@ -10,30 +10,30 @@
 
 namespace horodial {
 
-struct SettingsContext;
+struct SettingsRun;
+struct SettingsState;
 
 // A value the clock does not take is refused before the clock is asked.
 // `since` is how long ago the moment the time stands for was: the clock is
 // set to the time plus that much.
-ClockSetResult SetDosTime(SettingsContext& program, int hour, int minute, int second,
-                          int hundredths, Delay since = Delay::zero());
-ClockSetResult SetDosDate(SettingsContext& program, int year, int month, int day);
+ClockSetResult SetDosTime(SettingsRun run, int hour, int minute, int second, int hundredths,
+                          Delay since = Delay::zero());
+ClockSetResult SetDosDate(SettingsRun run, int year, int month, int day);
 // Moves the clock by `offset` in one setting, from what it reads at that
 // moment, so that time and date change together.
-ClockSetResult StepClock(SettingsContext& program, Delay offset);
+ClockSetResult StepClock(SettingsRun run, Delay offset);
 
 // The instant of this local date and time in the chosen standard.
-UtcInstant InstantInStandard(SettingsContext& program, int year, int month, int day,
-                             const DosTime& time);
+UtcInstant InstantInStandard(SettingsRun run, int year, int month, int day, const DosTime& time);
 
 // The zone table's offset of the standard the clock is shown in.
-std::int16_t ShownZone(const SettingsContext& program);
+std::int16_t ShownZone(const SettingsState& settings);
 
-DosTime ClockTimeOfDay(SettingsContext& program);
-DosDate ClockDate(SettingsContext& program);
+DosTime ClockTimeOfDay(SettingsRun run);
+DosDate ClockDate(SettingsRun run);
 
-DosDateTexts ReadDosDate(SettingsContext& program);
-std::string TimeOfDayText(SettingsContext& program);
-std::string DateText(SettingsContext& program);
+DosDateTexts ReadDosDate(SettingsRun run);
+std::string TimeOfDayText(SettingsRun run);
+std::string DateText(SettingsRun run);
 
 }  // namespace horodial

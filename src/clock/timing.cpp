@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "clock/dos_clock_services.h"
-#include "settings/settings_context.h"
+#include "settings/settings_state.h"
 
 namespace horodial {
 
@@ -45,18 +45,16 @@ std::int32_t RoundHalfEven(float seconds) {
   return whole;
 }
 
-float SecondsNow(SettingsContext& program) { return SecondsOfDay(ClockTimeOfDay(program)); }
+float SecondsNow(SettingsRun run) { return SecondsOfDay(ClockTimeOfDay(run)); }
 
-std::int32_t WholeSecondsNow(SettingsContext& program) {
-  return RoundHalfEven(SecondsNow(program));
-}
+std::int32_t WholeSecondsNow(SettingsRun run) { return RoundHalfEven(SecondsNow(run)); }
 
 std::int32_t TimeoutStartAt(std::int32_t wholeSeconds, std::int32_t n) {
   return wholeSeconds + n < kSecondsPerDay ? wholeSeconds : wholeSeconds - kSecondsPerDay;
 }
 
-std::int32_t TimeoutStart(SettingsContext& program, std::int16_t n) {
-  return TimeoutStartAt(WholeSecondsNow(program), n);
+std::int32_t TimeoutStart(SettingsRun run, std::int16_t n) {
+  return TimeoutStartAt(WholeSecondsNow(run), n);
 }
 
 bool TimeoutRunning(std::int32_t start, std::int32_t n, double reading) {
@@ -67,33 +65,33 @@ bool PastDeadline(std::int32_t start, std::int32_t n, double reading) {
   return Unwrapped(start, reading) > start + n;
 }
 
-double SecondsLeft(SettingsContext& program, std::int32_t start, std::int32_t n) {
-  return start + n - Unwrapped(start, SecondsNow(program));
+double SecondsLeft(SettingsRun run, std::int32_t start, std::int32_t n) {
+  return start + n - Unwrapped(start, SecondsNow(run));
 }
 
-Delay UntilPastDeadline(SettingsContext& program, std::int32_t start, std::int32_t n) {
+Delay UntilPastDeadline(SettingsRun run, std::int32_t start, std::int32_t n) {
   constexpr double kJustPast = 0.01;
-  return SecondsToDelay(start + n + kJustPast - Unwrapped(start, SecondsNow(program)));
+  return SecondsToDelay(start + n + kJustPast - Unwrapped(start, SecondsNow(run)));
 }
 
-void WaitSeconds(SettingsContext& program, std::int16_t n) {
-  const std::int32_t start = TimeoutStart(program, n);
+void WaitSeconds(SettingsRun run, std::int16_t n) {
+  const std::int32_t start = TimeoutStart(run, n);
   std::int32_t reading = 0;
   for (;;) {
-    reading = WholeSecondsNow(program);
+    reading = WholeSecondsNow(run);
     if (!TimeoutRunning(start, n, reading)) return;
-    const double now = Unwrapped(start, SecondsNow(program));
-    SleepFor(program, SecondsToDelay(start + n - kRoundingLead - now));
+    const double now = Unwrapped(start, SecondsNow(run));
+    SleepFor(run, SecondsToDelay(start + n - kRoundingLead - now));
   }
 }
 
-std::string WaitForKeyWithin(SettingsContext& program, std::int16_t n) {
-  const std::int32_t start = TimeoutStart(program, n);
+std::string WaitForKeyWithin(SettingsRun run, std::int16_t n) {
+  const std::int32_t start = TimeoutStart(run, n);
   for (;;) {
-    std::string key = program.platform.keyboard.PollKey();
+    std::string key = run.console.platform.keyboard.PollKey();
     if (!key.empty()) return key;
-    if (!TimeoutRunning(start, n, SecondsNow(program))) return "";
-    Idle(program, UntilPastDeadline(program, start, n), WakeOn::KeysOrDeadline);
+    if (!TimeoutRunning(start, n, SecondsNow(run))) return "";
+    Idle(run, UntilPastDeadline(run, start, n), WakeOn::KeysOrDeadline);
   }
 }
 

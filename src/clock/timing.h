@@ -11,7 +11,7 @@
 
 namespace horodial {
 
-struct SettingsContext;
+struct SettingsRun;
 
 inline constexpr std::int32_t kSecondsPerDay = 86400;
 
@@ -20,13 +20,13 @@ float SecondsOfDay(const DosTime& time);
 // To the nearest integer, a half going to the even neighbour.
 std::int32_t RoundHalfEven(float seconds);
 
-float SecondsNow(SettingsContext& program);
-std::int32_t WholeSecondsNow(SettingsContext& program);
+float SecondsNow(SettingsRun run);
+std::int32_t WholeSecondsNow(SettingsRun run);
 
 // The start mark of an n-second time-out begun at whole second t: t, or
 // t - 86400 when t + n reaches midnight.
 std::int32_t TimeoutStartAt(std::int32_t wholeSeconds, std::int32_t n);
-std::int32_t TimeoutStart(SettingsContext& program, std::int16_t n);
+std::int32_t TimeoutStart(SettingsRun run, std::int16_t n);
 
 // Whether a time-out with this start mark still runs at the clock reading.
 // A start mark moved back a day keeps the interval whole across midnight:
@@ -37,14 +37,14 @@ bool TimeoutRunning(std::int32_t start, std::int32_t n, double reading);
 // Whether the clock reading has gone past start + n, on the same terms.
 bool PastDeadline(std::int32_t start, std::int32_t n, double reading);
 // start + n less the clock reading, on the same terms.
-double SecondsLeft(SettingsContext& program, std::int32_t start, std::int32_t n);
+double SecondsLeft(SettingsRun run, std::int32_t start, std::int32_t n);
 // How long until the reading passes start + n (at least a millisecond).
-Delay UntilPastDeadline(SettingsContext& program, std::int32_t start, std::int32_t n);
+Delay UntilPastDeadline(SettingsRun run, std::int32_t start, std::int32_t n);
 
 // Returns when the whole-second reading first reaches start + n.
-void WaitSeconds(SettingsContext& program, std::int16_t n);
+void WaitSeconds(SettingsRun run, std::int16_t n);
 
 // At most n seconds for a key; "" when none came.
-std::string WaitForKeyWithin(SettingsContext& program, std::int16_t n);
+std::string WaitForKeyWithin(SettingsRun run, std::int16_t n);
 
 }  // namespace horodial

@@ -2,7 +2,7 @@
 
 #include "clock/timing.h"
 #include "platform/speaker.h"
-#include "settings/settings_context.h"
+#include "settings/settings_state.h"
 
 namespace horodial {
 
@@ -22,12 +22,12 @@ Tone ToneFor(std::int16_t number) {
   return Tone{"1388", 300};
 }
 
-void PlayTone(SettingsContext& program, std::int16_t number) {
-  if (!program.platform.speaker.Sounds()) return;
+void PlayTone(SettingsRun run, std::int16_t number) {
+  if (!run.console.platform.speaker.Sounds()) return;
   const Tone tone = ToneFor(number);
-  program.platform.speaker.StartTone(tone.FrequencyHz(), tone.Length());
-  SleepFor(program, tone.Length());
-  program.platform.speaker.StopTone();
+  run.console.platform.speaker.StartTone(tone.FrequencyHz(), tone.Length());
+  SleepFor(run, tone.Length());
+  run.console.platform.speaker.StopTone();
 }
 
 }  // namespace horodial

@@ -24,10 +24,10 @@ struct Tone {
 // Tone 1 short and high, tone 2 long and high, any other number short and low.
 Tone ToneFor(std::int16_t number);
 
-struct SettingsContext;
+struct SettingsRun;
 
 // Sounds tone 1, 2 or any other number (the low tone) and returns when it
 // has ended; at once where the speaker cannot sound.
-void PlayTone(SettingsContext& program, std::int16_t number);
+void PlayTone(SettingsRun run, std::int16_t number);
 
 }  // namespace horodial

@@ -5,10 +5,11 @@
 #include <string>
 #include <string_view>
 
+#include "base/step_scope.h"
 #include "editor/line_editor.h"
 #include "screen/drawing.h"
-#include "settings/settings_context.h"
 #include "settings/settings_file_format.h"
+#include "settings/settings_state.h"
 
 namespace horodial {
 
@@ -82,32 +83,31 @@ std::string StorableCharacters(const std::string& editCharSet) {
 }
 
 // The heading at column 1 of its row, the cursor then at the next row.
-void PrintHeading(SettingsContext& program, StepNumber step, int row, std::string_view heading) {
-  program.step = step;
-  PrintAt(program.screen, row, 1, heading);
-  program.screen.Print("\r");
+void PrintHeading(Console& console, int row, std::string_view heading) {
+  PrintAt(console.screen, row, 1, heading);
+  console.screen.Print("\r");
 }
 
 // Shows the value, takes an entry, stores what it makes of it and offers the
 // field again; an empty entry, Esc or an extended key leaves it as it is,
 // and an entry it makes nothing of sounds the bell.
 template <typename ValueOf>
-void OfferField(SettingsContext& program, StepNumber step, int currentRow,
-                const FieldDescriptor& descriptor, std::string& value, ValueOf&& valueOf) {
+void OfferField(SettingsRun run, StepNumber step, int currentRow, const FieldDescriptor& descriptor,
+                std::string& value, ValueOf&& valueOf) {
+  StepScope scope(run.console.step, step);
   for (;;) {
-    program.step = step;
-    program.screen.PrintLine("Current: " + value);
+    run.console.screen.PrintLine("Current: " + value);
     FieldDescriptor field = descriptor;
-    PrepareInputField(program, field);
-    const std::string entry = ReadFieldInput(program, field);
+    PrepareInputField(run, field);
+    const std::string entry = ReadFieldInput(run, field);
     if (entry.empty() || IsEndingKey(entry)) return;
     const std::optional<std::string> taken = valueOf(entry);
     if (taken) {
       value = *taken;
     } else {
-      program.screen.Beep();
+      run.console.screen.Beep();
     }
-    ClearFieldRow(program, currentRow);
+    ClearFieldRow(run, currentRow);
   }
 }
 
@@ -119,37 +119,38 @@ std::optional<std::string> PortValue(const std::string& entry) {
   return entry.front() == '/' ? entry : "/dev/" + entry;
 }
 
-void EditTextField(SettingsContext& program, const TextFieldScreen& screen) {
-  PrintHeading(program, screen.headingStep, screen.headingRow, screen.heading);
+void EditTextField(SettingsRun run, const TextFieldScreen& screen) {
+  StepScope heading(run.console.step, screen.headingStep);
+  PrintHeading(run.console, screen.headingRow, screen.heading);
   for (std::string_view line : screen.helpLines) {
-    if (!line.empty()) program.screen.PrintLine(line);
+    if (!line.empty()) run.console.screen.PrintLine(line);
   }
   const FieldDescriptor field{screen.maxLength,
                               std::string(kStringPrompt),
-                              StorableCharacters(program.settings.editCharSet),
+                              StorableCharacters(run.settings.record.editCharSet),
                               kTrue,
                               kFalse,
                               ""};
-  OfferField(program, screen.fieldStep, screen.currentRow, field, program.settings.*screen.value,
+  OfferField(run, screen.fieldStep, screen.currentRow, field, run.settings.record.*screen.value,
              [](const std::string& entry) { return std::optional<std::string>(entry); });
 }
 
 }  // namespace
 
-void EditTextFields(SettingsContext& program) {
-  for (const TextFieldScreen& screen : kTextFieldScreens) EditTextField(program, screen);
+void EditTextFields(SettingsRun run) {
+  for (const TextFieldScreen& screen : kTextFieldScreens) EditTextField(run, screen);
 }
 
-void EditPortField(SettingsContext& program) {
-  PrintHeading(program, kPortHeadingStep, kPortHeadingRow,
-               "COMMUNICATIONS PORT NUMBER (COM1 to COM2)");
+void EditPortField(SettingsRun run) {
+  StepScope heading(run.console.step, kPortHeadingStep);
+  PrintHeading(run.console, kPortHeadingRow, "COMMUNICATIONS PORT NUMBER (COM1 to COM2)");
   const FieldDescriptor field{kPortEntryLength,
                               std::string(kPortPrompt),
                               std::string(kDevicePathCharacters),
                               kFalse,
                               kTrue,
                               std::string(kPortDigits)};
-  OfferField(program, kPortFieldStep, kPortCurrentRow, field, program.settings.portName, PortValue);
+  OfferField(run, kPortFieldStep, kPortCurrentRow, field, run.settings.record.portName, PortValue);
 }
 
 }  // namespace horodial

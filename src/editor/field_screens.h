@@ -5,11 +5,11 @@
 
 namespace horodial {
 
-struct SettingsContext;
+struct SettingsRun;
 
 // The identification string and the three modem strings, in that order.
-void EditTextFields(SettingsContext& program);
+void EditTextFields(SettingsRun run);
 // The port number: "1" or "2" at once, no Return needed.
-void EditPortField(SettingsContext& program);
+void EditPortField(SettingsRun run);
 
 }  // namespace horodial

@@ -2,6 +2,7 @@
 
 #include "base/ascii_text.h"
 #include "base/cp437_codes.h"
+#include "base/step_scope.h"
 #include "screen/console.h"
 #include "screen/drawing.h"
 #include "screen/showing.h"
@@ -31,21 +32,21 @@ bool IsEndingExtendedKey(std::string_view key) {
 }
 
 // An extended key has no letters to raise.
-std::string NextKey(Console& program, const FieldDescriptor& field) {
-  program.step = kFieldKeyWaitStep;
-  std::string key = WaitForAnyKey(program);
+std::string NextKey(Console& console, const FieldDescriptor& field) {
+  StepScope scope(console.step, kFieldKeyWaitStep);
+  std::string key = WaitForAnyKey(console);
   if (field.upperCase != kFalse && key.size() == 1) key = AsciiUpper(key);
-  program.state.lastKey = key;
+  console.lastKey = key;
   return key;
 }
 
-void Backspace(Console& program, std::string& result) {
-  program.step = kFieldBackspaceStep;
+void Backspace(Console& console, std::string& result) {
+  StepScope scope(console.step, kFieldBackspaceStep);
   if (result.empty()) {
-    program.screen.Beep();
+    console.screen.Beep();
     return;
   }
-  program.screen.Print(kRubOut);
+  console.screen.Print(kRubOut);
   result.pop_back();
 }
 
@@ -55,11 +56,11 @@ bool IsSingleKey(const FieldDescriptor& field, const std::string& key, const std
   return result.empty() && key.size() == 1 && field.singleKeys.find(key) != std::string::npos;
 }
 
-KeyOutcome TypedKey(Console& program, const FieldDescriptor& field, const std::string& key,
+KeyOutcome TypedKey(Console& console, const FieldDescriptor& field, const std::string& key,
                     std::string& result) {
-  program.step = kFieldTypedKeyStep;
+  StepScope scope(console.step, kFieldTypedKeyStep);
   if (field.allowed.find(key) == std::string::npos) {
-    program.screen.Beep();
+    console.screen.Beep();
     return KeyOutcome::ReadOn;
   }
   const auto maxLength = static_cast<std::size_t>(field.maxLength);
@@ -68,34 +69,34 @@ KeyOutcome TypedKey(Console& program, const FieldDescriptor& field, const std::s
     return KeyOutcome::EndEntry;
   }
   if (result.size() >= maxLength) {
-    program.screen.Beep();
+    console.screen.Beep();
     return KeyOutcome::ReadOn;
   }
-  program.screen.Print(key);
+  console.screen.Print(key);
   result += key;
   return KeyOutcome::ReadOn;
 }
 
-KeyOutcome ExamineKey(Console& program, const FieldDescriptor& field, const std::string& key,
+KeyOutcome ExamineKey(Console& console, const FieldDescriptor& field, const std::string& key,
                       std::string& result) {
-  program.step = kFieldKeyExamineStep;
+  StepScope scope(console.step, kFieldKeyExamineStep);
   if (IsEndingExtendedKey(key) || key == kEscKey) {
     result = key;
     return KeyOutcome::EndEntry;
   }
   if (key.size() == 1 && key[0] == kBackspace) {
-    Backspace(program, result);
+    Backspace(console, result);
     return KeyOutcome::ReadOn;
   }
   if (key.size() == 1 && key[0] == kReturn) return KeyOutcome::EndEntry;
-  return TypedKey(program, field, key, result);
+  return TypedKey(console, field, key, result);
 }
 
 }  // namespace
 
-void PrepareInputField(Console& program, const FieldDescriptor& field) {
-  program.step = kPrepareFieldStep;
-  TextScreen& screen = program.screen;
+void PrepareInputField(Console& console, const FieldDescriptor& field) {
+  StepScope scope(console.step, kPrepareFieldStep);
+  TextScreen& screen = console.screen;
   const std::string blanks(kEntryRowWidth, ' ');
   PrintAt(screen, kPromptRow, 1, blanks);
   PrintAt(screen, kBarRow, 1, blanks);
@@ -104,20 +105,20 @@ void PrepareInputField(Console& program, const FieldDescriptor& field) {
   screen.MoveToColumn(screen.CursorColumn() - field.maxLength);
 }
 
-std::string ReadFieldInput(Console& program, FieldDescriptor& field) {
-  program.step = kFieldStartStep;
+std::string ReadFieldInput(Console& console, FieldDescriptor& field) {
+  StepScope scope(console.step, kFieldStartStep);
   std::string result;
-  while (ExamineKey(program, field, NextKey(program, field), result) == KeyOutcome::ReadOn) {
+  while (ExamineKey(console, field, NextKey(console, field), result) == KeyOutcome::ReadOn) {
   }
-  program.step = kFieldEndStep;
+  StepScope end(console.step, kFieldEndStep);
   field.singleKey = kFalse;
   return result;
 }
 
-void ClearFieldRow(Console& program, int row) {
-  program.step = kFieldEndStep;
-  PrintAt(program.screen, row, 1, std::string(kEntryRowWidth, ' '));
-  program.screen.MoveToColumn(1);
+void ClearFieldRow(Console& console, int row) {
+  StepScope scope(console.step, kFieldEndStep);
+  PrintAt(console.screen, row, 1, std::string(kEntryRowWidth, ' '));
+  console.screen.MoveToColumn(1);
 }
 
 bool IsEndingKey(std::string_view result) {

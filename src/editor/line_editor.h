@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "base/program_state.h"
+#include "base/run_mode.h"
 
 namespace horodial {
 
@@ -27,15 +27,15 @@ struct FieldDescriptor {
 
 // Rows 24 and 25: the prompt, then the bar of maxLength dark-shade cells
 // with the cursor on its first cell.
-void PrepareInputField(Console& program, const FieldDescriptor& field);
+void PrepareInputField(Console& console, const FieldDescriptor& field);
 
 // Reads keys until the entry ends; returns what was typed ("" for Return
 // alone), Esc as the single character 27, or an extended key with scan
 // code 17 to 83 as its two characters. Clears the single-key flag.
-std::string ReadFieldInput(Console& program, FieldDescriptor& field);
+std::string ReadFieldInput(Console& console, FieldDescriptor& field);
 
 // Blanks columns 1-79 of the row and leaves the cursor at its column 1.
-void ClearFieldRow(Console& program, int row);
+void ClearFieldRow(Console& console, int row);
 
 // Whether an entry's result is a key that ended it (Esc, an extended key)
 // rather than typed text, which can never take either form.

@@ -7,13 +7,13 @@
 
 namespace horodial {
 
-struct SettingsContext;
+struct SettingsRun;
 
 // Clears the screen and reloads the settings file, then the headings. With
 // no file the error trap goes on at the headings with the values in memory.
-EntryPoint ReviseSettings(SettingsContext& program);
+EntryPoint ReviseSettings(SettingsRun run);
 
 // The editor from its first heading on, with the values as they are.
-EntryPoint SettingsEditorHeadings(SettingsContext& program);
+EntryPoint SettingsEditorHeadings(SettingsRun run);
 
 }  // namespace horodial

@@ -3,9 +3,10 @@
 #include <string_view>
 
 #include "base/ascii_text.h"
+#include "base/step_scope.h"
 #include "screen/drawing.h"
 #include "screen/showing.h"
-#include "settings/settings_context.h"
+#include "settings/settings_state.h"
 
 namespace horodial {
 
@@ -30,29 +31,29 @@ void DrawQuestion(TextScreen& screen) {
 }
 
 // "ACTIVE" carries four blanks so that it covers "NOT ACTIVE".
-void DrawCurrent(SettingsContext& program) {
-  const bool active = program.settings.countdownDelay != kFalse;
-  PrintAt(program.screen, kCurrentRow, 2,
+void DrawCurrent(SettingsRun run) {
+  const bool active = run.settings.record.countdownDelay != kFalse;
+  PrintAt(run.console.screen, kCurrentRow, 2,
           std::string("Current: Countdown Delay is ") + (active ? "ACTIVE    " : "NOT ACTIVE"));
 }
 
 }  // namespace
 
-void ZeroSecondsScreen(SettingsContext& program) {
-  program.step = kPortFieldStep;
-  DrawQuestion(program.screen);
+void ZeroSecondsScreen(SettingsRun run) {
+  StepScope scope(run.console.step, kPortFieldStep);
+  DrawQuestion(run.console.screen);
   for (;;) {
-    DrawCurrent(program);
-    program.state.lastKey = AsciiUpper(program.platform.keyboard.PollKey());
-    const std::string& key = program.state.lastKey;
+    DrawCurrent(run);
+    run.console.lastKey = AsciiUpper(run.console.platform.keyboard.PollKey());
+    const std::string& key = run.console.lastKey;
     if (key == "Y") {
-      program.settings.countdownDelay = kTrue;
+      run.settings.record.countdownDelay = kTrue;
     } else if (key == "N") {
-      program.settings.countdownDelay = kFalse;
+      run.settings.record.countdownDelay = kFalse;
     } else if (key == "\r") {
       return;
     } else if (key.empty()) {
-      Idle(program, kNoDeadline);
+      Idle(run, kNoDeadline);
     }
   }
 }

@@ -28,76 +28,76 @@ bool IsDeviceFailure(FailureNumber number) {
          number == failure::kDeviceFault;
 }
 
-[[noreturn]] void EndWithFatalReport(TrapContext& program, const Failure& failure) {
-  program.trap.installed = false;
-  FatalReport(program, failure, program.step);
+[[noreturn]] void EndWithFatalReport(TrapRun run, const Failure& failure) {
+  run.trap.installed = false;
+  FatalReport(run, failure, run.console.step);
 }
 
 // Any failure no rule claims: the generic line, then the fatal report.
-[[noreturn]] void EndWithGenericMessage(TrapContext& program, const Failure& failure) {
+[[noreturn]] void EndWithGenericMessage(TrapRun run, const Failure& failure) {
   // At the cursor, on rows cleared of whatever the screen held there (the
   // title's art, say), so the report reads whole.
-  program.screen.ClearFromCursorRow();
-  program.screen.PrintLine("Error " + NumberText(failure.number) + " occured, line " +
-                           NumberText(program.step));
-  program.CloseAllFiles();
-  EndWithFatalReport(program, failure);
+  run.console.screen.ClearFromCursorRow();
+  run.console.screen.PrintLine("Error " + NumberText(failure.number) + " occured, line " +
+                               NumberText(run.console.step));
+  CloseAllFiles(run);
+  EndWithFatalReport(run, failure);
 }
 
 // Device failures are retried until the fourth of the run.
-TrapAnswer DeviceFailure(TrapContext& program, const Failure& failure) {
-  program.CloseAllFiles();
-  ++program.trap.deviceErrorCount;
-  if (program.trap.deviceErrorCount < kDeviceFailuresToGiveUp) return Retry();
-  TextScreen& screen = program.screen;
+TrapAnswer DeviceFailure(TrapRun run, const Failure& failure) {
+  CloseAllFiles(run);
+  ++run.trap.deviceErrorCount;
+  if (run.trap.deviceErrorCount < kDeviceFailuresToGiveUp) return Retry();
+  TextScreen& screen = run.console.screen;
   screen.SetColour(7, 0);
   screen.Clear();
   screen.Beep();
   CentreText(screen, 12, "MODEM NOT RESPONDING");
   CentreText(screen, 14, "Check Modem, Then Re-start HORODIAL");
-  program.CloseAllFiles();
-  EndWithFatalReport(program, failure);
+  CloseAllFiles(run);
+  EndWithFatalReport(run, failure);
 }
 
 // The modem gave no answer to the dial command: say so, wait for a key.
-TrapAnswer ModemSilentAtDial(TrapContext& program) {
-  LogEvent(program, "Modem not Responding: no answer to the dial command");
-  program.CloseAllFiles();
-  TextScreen& screen = program.screen;
+TrapAnswer ModemSilentAtDial(TrapRun run) {
+  LogEvent(run, "Modem not Responding: no answer to the dial command");
+  CloseAllFiles(run);
+  TextScreen& screen = run.console.screen;
   screen.Clear();
   screen.Beep();
   CentreText(screen, 10, "Modem not Responding");
   CentreText(screen, 12, "Check Modem then Try Again");
   CentreText(screen, 14, "Press any key to Resume");
-  program.state.lastKey = program.state.autoMode != kFalse
-                              ? WaitForKeyWithin(program, kUnattendedResumeSeconds)
-                              : WaitForAnyKey(program);
+  run.console.lastKey = run.console.mode.autoMode != kFalse
+                            ? WaitForKeyWithin(run, kUnattendedResumeSeconds)
+                            : WaitForAnyKey(run);
   return ContinueAtPoint(EntryPoint::AfterCall);
 }
 
 // A receive error: reset the modem and carry on.
-TrapAnswer ReceiveError(TrapContext& program) {
-  SendLine(program, "ATZ");
+TrapAnswer ReceiveError(TrapRun run) {
+  SendLine(run, "ATZ");
   return GoOnAfter();
 }
 
 // The line was closed under the work: open it again as last built.
-TrapAnswer LineClosed(TrapContext& program) {
-  program.CloseAllFiles();
-  OpenLine(program, program.serialLine.portSpec);
+TrapAnswer LineClosed(TrapRun run) {
+  CloseAllFiles(run);
+  OpenLine(run, run.line.serialLine.portSpec);
   return Retry();
 }
 
-TrapAnswer SettingsFileTooShort(TrapContext& program) {
-  program.settingsFile.reset();
-  program.platform.files.Rename(program.settingsPlace.file,
-                                BesideSettings(program.settingsPlace, kSettingsBackupName));
+TrapAnswer SettingsFileTooShort(SettingsRun run) {
+  run.settings.file.reset();
+  run.console.platform.files.Rename(run.settings.place.file,
+                                    BesideSettings(run.settings.place, kSettingsBackupName));
   return ContinueAtPoint(EntryPoint::MissingSettingsScreen);
 }
 
-TrapAnswer Dispatch(TrapContext& program, const Failure& failure) {
+TrapAnswer Dispatch(TrapRun run, const Failure& failure) {
   const FailureNumber number = failure.number;
-  const StepNumber step = program.step;
+  const StepNumber step = run.console.step;
   if (number == failure::kFileNotFound && step == kSettingsTestStep) {
     return ContinueAtPoint(EntryPoint::MissingSettingsScreen);
   }
@@ -105,39 +105,38 @@ TrapAnswer Dispatch(TrapContext& program, const Failure& failure) {
   if (number == failure::kFileNotFound && step == kProceduresStep) {
     return ContinueAtPoint(EntryPoint::SettingsEditorHeadings);
   }
-  if (number == failure::kDeviceIoError) return ReceiveError(program);
-  if (IsDeviceFailure(number)) return DeviceFailure(program, failure);
+  if (number == failure::kDeviceIoError) return ReceiveError(run);
+  if (IsDeviceFailure(number)) return DeviceFailure(run, failure);
   if (number == failure::kFileAlreadyOpen && step == kLineOpenStep) return GoOnAfter();
-  if (number == failure::kModemSilentAtDial) return ModemSilentAtDial(program);
-  if (number == failure::kBadFileNumber) return LineClosed(program);
-  if (number == failure::kInputPastEnd && step == kProceduresStep)
-    return SettingsFileTooShort(program);
-  EndWithGenericMessage(program, failure);
+  if (number == failure::kModemSilentAtDial) return ModemSilentAtDial(run);
+  if (number == failure::kBadFileNumber) return LineClosed(run);
+  if (number == failure::kInputPastEnd && step == kProceduresStep) return SettingsFileTooShort(run);
+  EndWithGenericMessage(run, failure);
 }
 
 class HandlingMark {
  public:
-  explicit HandlingMark(ErrorTrapState& trap) : trap_(trap) { trap_.handling = true; }
+  explicit HandlingMark(TrapState& trap) : trap_(trap) { trap_.handling = true; }
   ~HandlingMark() { trap_.handling = false; }
   HandlingMark(const HandlingMark&) = delete;
   HandlingMark& operator=(const HandlingMark&) = delete;
 
  private:
-  ErrorTrapState& trap_;
+  TrapState& trap_;
 };
 
 }  // namespace
 
-TrapAnswer HandleFailure(TrapContext& program, const Failure& failure) {
-  if (!program.trap.installed || program.trap.handling) {
-    FatalReport(program, failure, program.step);
+TrapAnswer HandleFailure(TrapRun run, const Failure& failure) {
+  if (!run.trap.installed || run.trap.handling) {
+    FatalReport(run, failure, run.console.step);
   }
-  HandlingMark mark(program.trap);
+  HandlingMark mark(run.trap);
   try {
-    return Dispatch(program, failure);
+    return Dispatch(run, failure);
   } catch (const Failure& during) {
     // A failure of the handling itself is not dispatched again.
-    FatalReport(program, during, program.step);
+    FatalReport(run, during, run.console.step);
   }
 }
 

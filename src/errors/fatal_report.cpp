@@ -5,7 +5,7 @@
 #include "base/entry_point.h"
 #include "clock/timing.h"
 #include "platform/serial_port.h"
-#include "settings/settings_context.h"
+#include "settings/settings_state.h"
 
 namespace horodial {
 
@@ -25,30 +25,30 @@ std::string LocationPart(const Failure& failure) {
          std::to_string(failure.where.line);
 }
 
-std::string Explanation(SettingsContext& program) {
-  if (!program.endMessage.empty()) return program.endMessage;
-  return program.platform.serial.LastProblem();
+std::string Explanation(Console& console) {
+  if (!console.endMessage.empty()) return console.endMessage;
+  return console.platform.serial.LastProblem();
 }
 
 }  // namespace
 
-void FatalReport(SettingsContext& program, const Failure& failure, StepNumber step) {
-  TextScreen& screen = program.screen;
+void FatalReport(SettingsRun run, const Failure& failure, StepNumber step) {
+  TextScreen& screen = run.console.screen;
   screen.PrintLine("");
   const std::string report =
       std::string(FailureText(failure.number)) + " in line " + std::to_string(step);
-  LogEvent(program, "ended: " + report);
+  LogEvent(run, "ended: " + report);
   screen.PrintLine(report + LocationPart(failure));
   // What the program knows of the cause, on the screen as well as on
   // standard error at the end.
-  const std::string why = Explanation(program);
+  const std::string why = Explanation(run.console);
   if (!why.empty()) screen.PrintLine(why);
   screen.Print("Hit any key to return to system");
-  WaitSeconds(program, 1);
-  program.platform.keyboard.DiscardTypeAhead();
-  WaitForAnyKey(program);
+  WaitSeconds(run, 1);
+  run.console.platform.keyboard.DiscardTypeAhead();
+  WaitForAnyKey(run);
   screen.PrintLine("");
-  ShowScreen(program);
+  ShowScreen(run);
   throw ProgramEnd{kFatalExitStatus};
 }
 

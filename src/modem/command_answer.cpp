@@ -5,7 +5,7 @@
 
 #include "base/ascii_text.h"
 #include "clock/timing.h"
-#include "modem/line_context.h"
+#include "modem/line_state.h"
 #include "modem/reply_reader.h"
 #include "modem/serial_line.h"
 
@@ -23,25 +23,25 @@ constexpr int kLinesBeforeResult = 16;
 
 // A command read also ends at twice its silence, whatever arrives: a modem
 // that streams characters without a line end cannot hold it for ever.
-ReadLimit CommandReadLimit(LineContext& program, std::int16_t silenceSeconds) {
-  return ReadLimitFromNow(program, static_cast<std::int16_t>(2 * silenceSeconds));
+ReadLimit CommandReadLimit(LineRun run, std::int16_t silenceSeconds) {
+  return ReadLimitFromNow(run, static_cast<std::int16_t>(2 * silenceSeconds));
 }
 
 }  // namespace
 
-CommandAnswer ReadFirstAnswerLine(LineContext& program) {
+CommandAnswer ReadFirstAnswerLine(LineRun run) {
   CommandAnswer answer;
   for (int empty = 0; empty < kEmptyLinesPassed; ++empty) {
-    const ReplyEnd end = ReadModemReply(program, program.replyText, kEchoSeconds, nullptr,
-                                        CommandReadLimit(program, kEchoSeconds));
+    const ReplyEnd end = ReadModemReply(run, run.line.replyText, kEchoSeconds, nullptr,
+                                        CommandReadLimit(run, kEchoSeconds));
     if (end == ReplyEnd::kEsc) {
       answer.stopped = true;
       return answer;
     }
-    if (!program.replyText.empty()) {
-      LogReply(program, program.replyText);
+    if (!run.line.replyText.empty()) {
+      LogReply(run, run.line.replyText);
       answer.answered = true;
-      answer.result = ResultCodeOf(program.replyText);
+      answer.result = ResultCodeOf(run.line.replyText);
       answer.echoed = !answer.result;
       return answer;
     }
@@ -50,29 +50,28 @@ CommandAnswer ReadFirstAnswerLine(LineContext& program) {
   return answer;
 }
 
-std::optional<ModemResult> ReadResultCode(LineContext& program, std::int16_t silenceSeconds) {
+std::optional<ModemResult> ReadResultCode(LineRun run, std::int16_t silenceSeconds) {
   for (int line = 0; line < kLinesBeforeResult; ++line) {
-    const ReplyEnd end = ReadModemReply(program, program.replyText, silenceSeconds, nullptr,
-                                        CommandReadLimit(program, silenceSeconds));
+    const ReplyEnd end = ReadModemReply(run, run.line.replyText, silenceSeconds, nullptr,
+                                        CommandReadLimit(run, silenceSeconds));
     if (end == ReplyEnd::kEsc) break;
-    if (!program.replyText.empty()) {
-      LogReply(program, program.replyText);
-      if (const auto result = ResultCodeOf(program.replyText)) return result;
+    if (!run.line.replyText.empty()) {
+      LogReply(run, run.line.replyText);
+      if (const auto result = ResultCodeOf(run.line.replyText)) return result;
     }
     if (end == ReplyEnd::kTimeOut) break;
   }
   return std::nullopt;
 }
 
-bool AwaitResultCode(LineContext& program, std::initializer_list<ModemResult> wanted,
-                     std::int16_t seconds) {
-  const std::int32_t start = TimeoutStart(program, seconds);
-  while (!PastDeadline(start, seconds, SecondsNow(program))) {
+bool AwaitResultCode(LineRun run, std::initializer_list<ModemResult> wanted, std::int16_t seconds) {
+  const std::int32_t start = TimeoutStart(run, seconds);
+  while (!PastDeadline(start, seconds, SecondsNow(run))) {
     const ReplyEnd end =
-        ReadModemReply(program, program.replyText, seconds, nullptr, ReadLimit{start, seconds});
+        ReadModemReply(run, run.line.replyText, seconds, nullptr, ReadLimit{start, seconds});
     if (end == ReplyEnd::kEsc) return false;
-    if (!program.replyText.empty()) LogReply(program, program.replyText);
-    const auto result = ResultCodeOf(program.replyText);
+    if (!run.line.replyText.empty()) LogReply(run, run.line.replyText);
+    const auto result = ResultCodeOf(run.line.replyText);
     if (result && std::find(wanted.begin(), wanted.end(), *result) != wanted.end()) return true;
     if (end == ReplyEnd::kTimeOut) return false;
   }
@@ -105,11 +104,11 @@ std::optional<bool> EchoSetBy(std::string_view command) {
   return echo;
 }
 
-void LogReply(LineContext& program, std::string_view reply) {
-  if (!program.logReplies) return;
+void LogReply(LineRun run, std::string_view reply) {
+  if (!run.line.logReplies) return;
   std::string_view line = reply;
   if (line.ends_with('\r')) line.remove_suffix(1);
-  LogEvent(program, "modem: " + QuotedText(line));
+  LogEvent(run, "modem: " + QuotedText(line));
 }
 
 }  // namespace horodial

@@ -12,7 +12,7 @@
 
 namespace horodial {
 
-struct LineContext;
+struct LineRun;
 
 struct CommandAnswer {
   bool answered = false;              // a line came: the echo, or a result code
@@ -23,23 +23,22 @@ struct CommandAnswer {
 
 // The first line of the answer to a command just sent, each read giving up
 // after 3 seconds of silence; empty lines are passed over.
-CommandAnswer ReadFirstAnswerLine(LineContext& program);
+CommandAnswer ReadFirstAnswerLine(LineRun run);
 
 // After the echo: the lines that follow, up to the modem's result code;
 // nothing after silenceSeconds of silence or on Esc.
-std::optional<ModemResult> ReadResultCode(LineContext& program, std::int16_t silenceSeconds);
+std::optional<ModemResult> ReadResultCode(LineRun run, std::int16_t silenceSeconds);
 
 // Reads lines until one holds a result code of the wanted ones; false when
 // none came within the seconds (other lines, the call's data among them,
 // are passed over).
-bool AwaitResultCode(LineContext& program, std::initializer_list<ModemResult> wanted,
-                     std::int16_t seconds);
+bool AwaitResultCode(LineRun run, std::initializer_list<ModemResult> wanted, std::int16_t seconds);
 
 // The echo setting a command line leaves the modem in, where it sets one
 // (E0 or E, E1); the options after a dial command are not looked at.
 std::optional<bool> EchoSetBy(std::string_view command);
 
 // A reply line from the modem, for the log of a --verbose run.
-void LogReply(LineContext& program, std::string_view reply);
+void LogReply(LineRun run, std::string_view reply);
 
 }  // namespace horodial

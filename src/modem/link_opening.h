@@ -4,10 +4,10 @@
 
 namespace horodial {
 
-struct LineContext;
+struct LineRun;
 
 // Opens the serial line, wakes and sets up the modem, then the sequence goes
 // on at AfterCall. On the first pass nothing is drawn, so the title stays.
-EntryPoint OpenLink(LineContext& program);
+EntryPoint OpenLink(LineRun run);
 
 }  // namespace horodial

@@ -7,7 +7,7 @@
 #include "base/step_numbers.h"
 #include "base/step_scope.h"
 #include "clock/timing.h"
-#include "modem/line_context.h"
+#include "modem/line_state.h"
 #include "modem/serial_line.h"
 
 namespace horodial {
@@ -19,34 +19,34 @@ constexpr std::int16_t kSettleSeconds = 2;
 
 enum class ReadEnd { Characters, Esc, TimeOut };
 
-bool LimitPassed(LineContext& program, const std::optional<ReadLimit>& limit) {
-  return limit && PastDeadline(limit->start, limit->seconds, SecondsNow(program));
+bool LimitPassed(LineRun run, const std::optional<ReadLimit>& limit) {
+  return limit && PastDeadline(limit->start, limit->seconds, SecondsNow(run));
 }
 
 // Polls the line, the keyboard and the clock in that order until one says
 // something; sleeps between passes.
-ReadEnd AwaitCharacterOrEsc(LineContext& program, std::int16_t timeoutSeconds,
+ReadEnd AwaitCharacterOrEsc(LineRun run, std::int16_t timeoutSeconds,
                             const std::optional<ReadLimit>& limit) {
-  const std::int32_t start = TimeoutStart(program, timeoutSeconds);
+  const std::int32_t start = TimeoutStart(run, timeoutSeconds);
   for (;;) {
-    if (CharsWaiting(program) >= 1) return ReadEnd::Characters;
-    if (program.platform.keyboard.PollKey() == kEscKey) return ReadEnd::Esc;
-    if (PastDeadline(start, timeoutSeconds, SecondsNow(program)) || LimitPassed(program, limit)) {
+    if (CharsWaiting(run) >= 1) return ReadEnd::Characters;
+    if (run.console.platform.keyboard.PollKey() == kEscKey) return ReadEnd::Esc;
+    if (PastDeadline(start, timeoutSeconds, SecondsNow(run)) || LimitPassed(run, limit)) {
       return ReadEnd::TimeOut;
     }
-    Delay sleep = UntilPastDeadline(program, start, timeoutSeconds);
-    if (limit) sleep = std::min(sleep, UntilPastDeadline(program, limit->start, limit->seconds));
-    Idle(program, sleep, WakeOn::KeysAndLine);
+    Delay sleep = UntilPastDeadline(run, start, timeoutSeconds);
+    if (limit) sleep = std::min(sleep, UntilPastDeadline(run, limit->start, limit->seconds));
+    Idle(run, sleep, WakeOn::KeysAndLine);
   }
 }
 
 // Line feeds before the first other character end the line before.
-void Stamp(LineContext& program, char c, ReplyStamps& stamps) {
+void Stamp(LineRun run, char c, ReplyStamps& stamps) {
   if (!stamps.first && c == '\n') return;
-  const UtcInstant arrived = LastCharArrival(program);
+  const UtcInstant arrived = LastCharArrival(run);
   if (!stamps.first) stamps.first = arrived;
   const bool mark = c == '*' || c == '#';
-  if (mark && stamps.echoMarks) SendChars(program, std::string_view(&c, 1));
+  if (mark && stamps.echoMarks) SendChars(run, std::string_view(&c, 1));
   if (mark && !stamps.asterisk) {
     stamps.asterisk = arrived;
     stamps.charsBeforeAsterisk = stamps.charsTaken;
@@ -55,10 +55,10 @@ void Stamp(LineContext& program, char c, ReplyStamps& stamps) {
 }
 
 // Takes what is waiting; true when a carriage return ended the line.
-bool TakeWaiting(LineContext& program, std::string& reply, ReplyStamps* stamps) {
-  while (CharsWaiting(program) != 0) {
-    const char c = ReadChar(program);
-    if (stamps != nullptr) Stamp(program, c, *stamps);
+bool TakeWaiting(LineRun run, std::string& reply, ReplyStamps* stamps) {
+  while (CharsWaiting(run) != 0) {
+    const char c = ReadChar(run);
+    if (stamps != nullptr) Stamp(run, c, *stamps);
     if (c == '\n') continue;
     reply += c;
     if (c == '\r') return true;
@@ -68,13 +68,13 @@ bool TakeWaiting(LineContext& program, std::string& reply, ReplyStamps* stamps) 
 
 }  // namespace
 
-ReadLimit ReadLimitFromNow(LineContext& program, std::int16_t seconds) {
-  return ReadLimit{TimeoutStart(program, seconds), seconds};
+ReadLimit ReadLimitFromNow(LineRun run, std::int16_t seconds) {
+  return ReadLimit{TimeoutStart(run, seconds), seconds};
 }
 
-ReplyEnd ReadModemReply(LineContext& program, std::string& reply, std::int16_t timeoutSeconds,
+ReplyEnd ReadModemReply(LineRun run, std::string& reply, std::int16_t timeoutSeconds,
                         ReplyStamps* stamps, std::optional<ReadLimit> limit) {
-  StepScope scope(program.step, kProceduresStep);
+  StepScope scope(run.console.step, kProceduresStep);
   reply.clear();
   if (stamps != nullptr) {
     const bool echo = stamps->echoMarks;
@@ -82,36 +82,36 @@ ReplyEnd ReadModemReply(LineContext& program, std::string& reply, std::int16_t t
     stamps->echoMarks = echo;
   }
   for (;;) {
-    const ReadEnd end = AwaitCharacterOrEsc(program, timeoutSeconds, limit);
+    const ReadEnd end = AwaitCharacterOrEsc(run, timeoutSeconds, limit);
     if (end == ReadEnd::Esc) {
-      EndRedials(program.state);
-      program.state.autoMode = kFalse;
+      EndRedials(run.console.mode);
+      run.console.mode.autoMode = kFalse;
       reply.clear();
-      program.lineReceived = kFalse;
+      run.line.lineReceived = kFalse;
       return ReplyEnd::kEsc;
     }
     if (end == ReadEnd::TimeOut) break;
-    if (TakeWaiting(program, reply, stamps) || LimitPassed(program, limit)) break;
+    if (TakeWaiting(run, reply, stamps) || LimitPassed(run, limit)) break;
   }
   const bool ended = !reply.empty() && reply.back() == '\r';
-  if (ended) program.lineReceived = kTrue;
+  if (ended) run.line.lineReceived = kTrue;
   if (reply == "\r") reply.clear();
   return ended ? ReplyEnd::kLine : ReplyEnd::kTimeOut;
 }
 
-void AwaitModemData(LineContext& program) {
-  StepScope scope(program.step, kHousekeepingStep);
-  const std::int32_t start = TimeoutStart(program, kAwaitSeconds);
+void AwaitModemData(LineRun run) {
+  StepScope scope(run.console.step, kHousekeepingStep);
+  const std::int32_t start = TimeoutStart(run, kAwaitSeconds);
   for (;;) {
-    if (CharsWaiting(program) >= 1) {
-      WaitSeconds(program, kSettleSeconds);
-      while (CharsWaiting(program) != 0) ReadChar(program);
+    if (CharsWaiting(run) >= 1) {
+      WaitSeconds(run, kSettleSeconds);
+      while (CharsWaiting(run) != 0) ReadChar(run);
       return;
     }
-    if (PastDeadline(start, kAwaitSeconds, SecondsNow(program))) return;
-    program.state.lastKey = program.platform.keyboard.PollKey();
-    if (program.state.lastKey == kEscKey) return;
-    Idle(program, UntilPastDeadline(program, start, kAwaitSeconds), WakeOn::KeysAndLine);
+    if (PastDeadline(start, kAwaitSeconds, SecondsNow(run))) return;
+    run.console.lastKey = run.console.platform.keyboard.PollKey();
+    if (run.console.lastKey == kEscKey) return;
+    Idle(run, UntilPastDeadline(run, start, kAwaitSeconds), WakeOn::KeysAndLine);
   }
 }
 

@@ -6,12 +6,12 @@
 #include <optional>
 #include <string>
 
-#include "base/program_state.h"
+#include "base/run_mode.h"
 #include "platform/platform.h"
 
 namespace horodial {
 
-struct LineContext;
+struct LineRun;
 
 // Collects received characters until a carriage return ends the line, the
 // line stays silent for timeoutSeconds, or Esc is pressed (which also ends
@@ -44,14 +44,14 @@ struct ReadLimit {
   std::int32_t start;
   std::int16_t seconds;
 };
-ReadLimit ReadLimitFromNow(LineContext& program, std::int16_t seconds);
+ReadLimit ReadLimitFromNow(LineRun run, std::int16_t seconds);
 
-ReplyEnd ReadModemReply(LineContext& program, std::string& reply, std::int16_t timeoutSeconds,
+ReplyEnd ReadModemReply(LineRun run, std::string& reply, std::int16_t timeoutSeconds,
                         ReplyStamps* stamps = nullptr,
                         std::optional<ReadLimit> limit = std::nullopt);
 
 // Waits up to 15 seconds for the modem to say something, then, two seconds
 // later, drops all it has said. Esc ends the wait and stays in lastKey.
-void AwaitModemData(LineContext& program);
+void AwaitModemData(LineRun run);
 
 }  // namespace horodial

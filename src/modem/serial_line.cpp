@@ -4,7 +4,7 @@
 
 #include "base/ascii_text.h"
 #include "modem/ascii_sending.h"
-#include "modem/line_context.h"
+#include "modem/line_state.h"
 #include "platform/serial_port.h"
 #include "screen/showing.h"
 
@@ -16,12 +16,12 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
   return AsciiUpper(text.substr(0, prefix.size())) == prefix;
 }
 
-void Send(LineContext& program, std::string_view text) {
-  RunFailable(program, [&] {
-    SerialLineState& line = program.serialLine;
+void Send(LineRun run, std::string_view text) {
+  RunFailable(run, [&] {
+    SerialLineState& line = run.line.serialLine;
     AsciiSendState state = line.sending;
     const std::string wire = AsciiModeBytes(text, state);
-    program.platform.serial.Write(wire);
+    run.console.platform.serial.Write(wire);
     line.sending = state;
   });
 }
@@ -56,54 +56,58 @@ int PortNumberOf(std::string_view spec) {
   return 0;
 }
 
-void OpenLine(LineContext& program, const std::string& portSpec) {
-  RunFailable(program, [&] {
+void OpenLine(LineRun run, const std::string& portSpec) {
+  RunFailable(run, [&] {
     const int port = PortNumberOf(portSpec);
     if (port != 0) {
-      program.platform.serial.Open(port);
-    } else if (IsDevicePath(program.settings.portName)) {
-      program.platform.serial.OpenDevice(program.settings.portName);
+      run.console.platform.serial.Open(port);
+    } else if (IsDevicePath(run.settings.record.portName)) {
+      run.console.platform.serial.OpenDevice(run.settings.record.portName);
     } else {
-      program.endMessage = UnknownPortMessage(program.settings.portName);
+      run.console.endMessage = UnknownPortMessage(run.settings.record.portName);
       RaiseFailure(failure::kDeviceUnavailable);
     }
-    program.serialLine.sending = AsciiSendState{};
+    run.line.serialLine.sending = AsciiSendState{};
   });
 }
 
-void SendLine(LineContext& program, std::string_view text) {
-  Send(program, std::string(text) + "\r\n");
-}
+void SendLine(LineRun run, std::string_view text) { Send(run, std::string(text) + "\r\n"); }
 
-void SendChars(LineContext& program, std::string_view text) { Send(program, text); }
+void SendChars(LineRun run, std::string_view text) { Send(run, text); }
 
-std::int32_t CharsWaiting(LineContext& program) {
+std::int32_t CharsWaiting(LineRun run) {
   std::int32_t waiting = 0;
-  RunFailable(program,
-              [&] { waiting = static_cast<std::int32_t>(program.platform.serial.CharsWaiting()); });
+  RunFailable(run, [&] {
+    waiting = static_cast<std::int32_t>(run.console.platform.serial.CharsWaiting());
+  });
   return waiting;
 }
 
-char ReadChar(LineContext& program) {
+char ReadChar(LineRun run) {
   char c = 0;
-  RunFailable(program, [&] { c = static_cast<char>(program.platform.serial.ReadChar()); });
+  RunFailable(run, [&] { c = static_cast<char>(run.console.platform.serial.ReadChar()); });
   return c;
 }
 
-UtcInstant LastCharArrival(LineContext& program) {
-  return program.platform.clock.Now() - program.platform.serial.LastReadAge();
+UtcInstant LastCharArrival(LineRun run) {
+  return run.console.platform.clock.Now() - run.console.platform.serial.LastReadAge();
 }
 
-bool CarrierDetected(LineContext& program) { return program.platform.serial.CarrierDetected(); }
+bool CarrierDetected(LineRun run) { return run.console.platform.serial.CarrierDetected(); }
 
-void CloseLine(LineContext& program) {
-  SerialPort& port = program.platform.serial;
+void CloseLine(LineRun run) {
+  SerialPort& port = run.console.platform.serial;
   if (!port.IsOpen()) return;
   port.Close();
-  program.serialLine.lineMayBeUp = port.LineMayBeUp();
-  if (program.serialLine.lineMayBeUp) LogEvent(program, kLineMayBeUpEvent);
+  run.line.serialLine.lineMayBeUp = port.LineMayBeUp();
+  if (run.line.serialLine.lineMayBeUp) LogEvent(run, kLineMayBeUpEvent);
 }
 
-void SetReceiveHandling(LineContext& program, bool on) { program.serialLine.receiveHandling = on; }
+void CloseAllFiles(LineRun run) {
+  run.settings.file.reset();
+  CloseLine(run);
+}
+
+void SetReceiveHandling(LineState& line, bool on) { line.serialLine.receiveHandling = on; }
 
 }  // namespace horodial

@@ -10,7 +10,8 @@
 
 namespace horodial {
 
-struct LineContext;
+struct LineRun;
+struct LineState;
 
 inline constexpr std::string_view kPortOptions = "1200,e,7,1,rs,cs,ds,asc";
 
@@ -25,20 +26,22 @@ bool IsDevicePath(std::string_view portName);
 // is, others in hex ("ATZ\x0D").
 std::string QuotedText(std::string_view text);
 
-void OpenLine(LineContext& program, const std::string& portSpec);
-void SendLine(LineContext& program, std::string_view text);
-void SendChars(LineContext& program, std::string_view text);
-std::int32_t CharsWaiting(LineContext& program);
-char ReadChar(LineContext& program);
+void OpenLine(LineRun run, const std::string& portSpec);
+void SendLine(LineRun run, std::string_view text);
+void SendChars(LineRun run, std::string_view text);
+std::int32_t CharsWaiting(LineRun run);
+char ReadChar(LineRun run);
 // When the character last read arrived at the port, on the computer's clock.
-UtcInstant LastCharArrival(LineContext& program);
-bool CarrierDetected(LineContext& program);
+UtcInstant LastCharArrival(LineRun run);
+bool CarrierDetected(LineRun run);
 // Closes the line, which hangs up; where the modem did not answer the
 // hang-up the log says so and the line state keeps it.
-void CloseLine(LineContext& program);
+void CloseLine(LineRun run);
+// The settings file and the serial line; closing the line hangs up.
+void CloseAllFiles(LineRun run);
 inline constexpr std::string_view kLineMayBeUpEvent =
     "the line may still be up: the modem answered neither its escape nor ATH";
 // Switches the running of the terminal's receive handler on or off.
-void SetReceiveHandling(LineContext& program, bool on);
+void SetReceiveHandling(LineState& line, bool on);
 
 }  // namespace horodial

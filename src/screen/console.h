@@ -1,12 +1,12 @@
 #pragma once
-// What every part of a run works with: the machine, the run's flags and
-// counters, the step in force, the handler of failures, and the text screen
-// with its colour scheme.
+// What every part of a run works with: the machine, whether it runs
+// unattended and its redials, the last key, the step in force, the handler
+// of failures, and the text screen with its colour scheme.
 
 #include <string>
 
 #include "base/failure_handler.h"
-#include "base/program_state.h"
+#include "base/run_mode.h"
 #include "base/step_numbers.h"
 #include "platform/platform.h"
 #include "screen/colour_scheme.h"
@@ -20,7 +20,9 @@ struct Console {
   Console& operator=(const Console&) = delete;
 
   Platform& platform;
-  ProgramState state;
+  RunMode mode;
+  // The key last read, which the menus and dialogues go on from.
+  std::string lastKey;
   StepNumber step = kStartUpStep;
   FailureHandler* failures = nullptr;  // the error trap, once there is one
   TextScreen screen;
@@ -32,8 +34,8 @@ struct Console {
 };
 
 template <typename Unit>
-void RunFailable(Console& run, Unit&& unit) {
-  RunFailable(run.failures, std::forward<Unit>(unit));
+void RunFailable(Console& console, Unit&& unit) {
+  RunFailable(console.failures, std::forward<Unit>(unit));
 }
 
 }  // namespace horodial

@@ -6,31 +6,31 @@
 
 namespace horodial {
 
-void LogEvent(Console& program, std::string_view event) {
-  program.platform.display.LogEvent(event);
+void LogEvent(Console& console, std::string_view event) {
+  console.platform.display.LogEvent(event);
 }
 
-void ShowScreen(Console& program) {
-  const std::vector<std::string> rows = program.screen.TakeCompletedRows();
-  if (!rows.empty()) program.platform.display.WriteCompletedRows(rows);
-  program.platform.display.Show(program.screen.Frame());
+void ShowScreen(Console& console) {
+  const std::vector<std::string> rows = console.screen.TakeCompletedRows();
+  if (!rows.empty()) console.platform.display.WriteCompletedRows(rows);
+  console.platform.display.Show(console.screen.Frame());
 }
 
-void Idle(Console& program, Delay maxDelay, WakeOn wakeOn) {
-  ShowScreen(program);
-  program.platform.waiter.Wait(maxDelay, wakeOn);
+void Idle(Console& console, Delay maxDelay, WakeOn wakeOn) {
+  ShowScreen(console);
+  console.platform.waiter.Wait(maxDelay, wakeOn);
 }
 
-void SleepFor(Console& program, Delay delay) {
-  ShowScreen(program);
-  program.platform.waiter.Sleep(delay);
+void SleepFor(Console& console, Delay delay) {
+  ShowScreen(console);
+  console.platform.waiter.Sleep(delay);
 }
 
-std::string WaitForAnyKey(Console& program) {
+std::string WaitForAnyKey(Console& console) {
   for (;;) {
-    std::string key = program.platform.keyboard.PollKey();
+    std::string key = console.platform.keyboard.PollKey();
     if (!key.empty()) return key;
-    Idle(program, kNoDeadline);
+    Idle(console, kNoDeadline);
   }
 }
 

@@ -13,15 +13,15 @@ namespace horodial {
 struct Console;
 
 // Notes an event of the run in the display's log, where it keeps one.
-void LogEvent(Console& program, std::string_view event);
+void LogEvent(Console& console, std::string_view event);
 // Hands the screen as it stands to the display.
-void ShowScreen(Console& program);
+void ShowScreen(Console& console);
 // Shows the screen, then sleeps until a key (or, when asked, a received
 // character) or the delay has passed.
-void Idle(Console& program, Delay maxDelay, WakeOn wakeOn = WakeOn::Keys);
+void Idle(Console& console, Delay maxDelay, WakeOn wakeOn = WakeOn::Keys);
 // Shows the screen, then sleeps for the delay whatever input arrives.
-void SleepFor(Console& program, Delay delay);
+void SleepFor(Console& console, Delay delay);
 // Waits for one key and returns it.
-std::string WaitForAnyKey(Console& program);
+std::string WaitForAnyKey(Console& console);
 
 }  // namespace horodial

@@ -3,11 +3,12 @@
 #include <chrono>
 
 #include "base/step_numbers.h"
+#include "base/step_scope.h"
 #include "screen/drawing.h"
 #include "screen/showing.h"
-#include "settings/settings_context.h"
 #include "settings/settings_file_format.h"
 #include "settings/settings_place.h"
+#include "settings/settings_state.h"
 #include "settings/soft_save.h"
 #include "settings/zone_table.h"
 
@@ -73,46 +74,46 @@ constexpr auto kCopyNoticeTime = std::chrono::seconds(5);
 
 // A copy in the state folder stands for the file for the rest of the run,
 // so the restart loads what was typed; the screen names it.
-void UseTheCopy(SettingsContext& program, const std::string& copy) {
-  program.settingsPlace.file = copy;
-  program.screen.Clear();
-  CentreText(program.screen, kSavingRow,
-             "Settings saved in '" + ShownPath(program.settingsPlace, copy, 58) + "'");
-  SleepFor(program, kCopyNoticeTime);
+void UseTheCopy(SettingsRun run, const std::string& copy) {
+  run.settings.place.file = copy;
+  run.console.screen.Clear();
+  CentreText(run.console.screen, kSavingRow,
+             "Settings saved in '" + ShownPath(run.settings.place, copy, 58) + "'");
+  SleepFor(run, kCopyNoticeTime);
 }
 
 }  // namespace
 
-void TestSettingsFile(SettingsContext& program) {
-  program.platform.files.Probe(program.settingsPlace.file);
+void TestSettingsFile(SettingsRun run) {
+  run.console.platform.files.Probe(run.settings.place.file);
 }
 
-void LoadSettings(SettingsContext& program) {
-  program.step = kProceduresStep;
-  RunFailable(program, [&] {
-    program.settingsFile = program.platform.files.OpenForReading(program.settingsPlace.file);
+void LoadSettings(SettingsRun run) {
+  StepScope scope(run.console.step, kProceduresStep);
+  RunFailable(run, [&] {
+    run.settings.file = run.console.platform.files.OpenForReading(run.settings.place.file);
   });
-  if (!program.settingsFile) return;
-  BoundedByteSource bounded(*program.settingsFile, kSettingsReadLimit);
+  if (!run.settings.file) return;
+  BoundedByteSource bounded(*run.settings.file, kSettingsReadLimit);
   WithoutByteOrderMark text(bounded);
   SettingsItemReader reader(text);
-  ReadSettingsItems(reader, program.settings, [&](auto&& read) { RunFailable(program, read); });
-  program.settingsFile.reset();
-  RunFailable(program,
-              [&] { program.settings.zoneName = ZoneName(program.settings.timeStandard); });
+  ReadSettingsItems(reader, run.settings.record, [&](auto&& read) { RunFailable(run, read); });
+  run.settings.file.reset();
+  RunFailable(run,
+              [&] { run.settings.record.zoneName = ZoneName(run.settings.record.timeStandard); });
 }
 
-EntryPoint SaveSettings(SettingsContext& program, std::string_view keyText) {
-  program.step = kHousekeepingStep;
-  program.screen.Clear();
-  CentreText(program.screen, kSavingRow, "Saving Data - One moment Please");
-  ShowScreen(program);
-  program.settings.timeStandard = KeyValue(keyText);
-  const std::string bytes = EncodeSettingsFile(program.settings);
-  const SettingsPlace& place = program.settingsPlace;
+EntryPoint SaveSettings(SettingsRun run, std::string_view keyText) {
+  StepScope scope(run.console.step, kHousekeepingStep);
+  run.console.screen.Clear();
+  CentreText(run.console.screen, kSavingRow, "Saving Data - One moment Please");
+  ShowScreen(run);
+  run.settings.record.timeStandard = KeyValue(keyText);
+  const std::string bytes = EncodeSettingsFile(run.settings.record);
+  const SettingsPlace& place = run.settings.place;
   const SoftSave save{"Settings", place.file, InStateFolder(place, FileNameOf(place.file)), 10};
-  const std::string written = SaveSoftly(program, place, save, bytes);
-  if (!written.empty() && written != save.file) UseTheCopy(program, written);
+  const std::string written = SaveSoftly(run, place, save, bytes);
+  if (!written.empty() && written != save.file) UseTheCopy(run, written);
   return EntryPoint::RestartFromSettings;
 }
 

@@ -20,42 +20,42 @@ std::string Quoted(const SettingsPlace& place, const std::string& path, std::siz
   return "'" + ShownPath(place, path, room - 2) + "'";
 }
 
-void ClearRows(Console& program, int firstRow) {
-  program.screen.MoveTo(firstRow, 1);
-  program.screen.ClearFromCursorRow();
-  program.screen.MoveTo(firstRow, 1);
+void ClearRows(Console& console, int firstRow) {
+  console.screen.MoveTo(firstRow, 1);
+  console.screen.ClearFromCursorRow();
+  console.screen.MoveTo(firstRow, 1);
 }
 
 // A key in the highlight colour, then what it does.
-void DrawKey(Console& program, int row, std::string_view key, std::string_view text) {
-  program.SetColour(program.colours.highlightColour);
-  PrintAt(program.screen, row, kColumn, key);
-  program.SetColour(program.colours.normalColour);
-  program.screen.Print(text);
+void DrawKey(Console& console, int row, std::string_view key, std::string_view text) {
+  console.SetColour(console.colours.highlightColour);
+  PrintAt(console.screen, row, kColumn, key);
+  console.SetColour(console.colours.normalColour);
+  console.screen.Print(text);
 }
 
-void DrawQuestion(Console& program, const SettingsPlace& place, const SoftSave& save,
+void DrawQuestion(Console& console, const SettingsPlace& place, const SoftSave& save,
                   const std::string& tried, FailureNumber number) {
   const int row = save.firstRow;
-  ClearRows(program, row);
-  program.SetColour(program.colours.normalColour);
-  PrintAt(program.screen, row, kColumn,
+  ClearRows(console, row);
+  console.SetColour(console.colours.normalColour);
+  PrintAt(console.screen, row, kColumn,
           std::string(save.what) + " not saved: " + std::string(FailureText(number)));
-  PrintAt(program.screen, row + 1, kColumn, "in " + Quoted(place, tried, kRowEnd - kColumn - 3));
-  DrawKey(program, row + 3, "R", " to try again");
+  PrintAt(console.screen, row + 1, kColumn, "in " + Quoted(place, tried, kRowEnd - kColumn - 3));
+  DrawKey(console, row + 3, "R", " to try again");
   if (!save.copy.empty()) {
     const std::string before = " to save it in ";
-    DrawKey(program, row + 4, "S",
+    DrawKey(console, row + 4, "S",
             before + Quoted(place, save.copy, kRowEnd - kColumn - 1 - before.size()));
   }
-  DrawKey(program, row + 5, "Esc", " to go on without saving");
+  DrawKey(console, row + 5, "Esc", " to go on without saving");
 }
 
 // Every key but the answers is passed over.
-Choice AwaitChoice(Console& program, bool copyOffered) {
+Choice AwaitChoice(Console& console, bool copyOffered) {
   for (;;) {
-    program.state.lastKey = WaitForAnyKey(program);
-    const std::string& key = program.state.lastKey;
+    console.lastKey = WaitForAnyKey(console);
+    const std::string& key = console.lastKey;
     if (key == "R" || key == "r") return Choice::TryAgain;
     if (copyOffered && (key == "S" || key == "s")) return Choice::SaveCopy;
     if (key == kEscKey) return Choice::GoOn;
@@ -68,17 +68,17 @@ std::string NotSavedEvent(const SoftSave& save, const std::string& path, Failure
 
 // Nobody can answer: the copy is made, or its failure (the first one's
 // when there is no state folder) goes to the trap.
-std::string SaveCopyUnasked(Console& program, const SoftSave& save, std::string_view bytes,
+std::string SaveCopyUnasked(Console& console, const SoftSave& save, std::string_view bytes,
                             FailureNumber first) {
-  RunFailable(program, [&] {
+  RunFailable(console, [&] {
     if (save.copy.empty()) RaiseFailure(first);
     if (const std::optional<FailureNumber> number =
-            TryWriting(program.platform.files, save.copy, bytes)) {
-      LogEvent(program, NotSavedEvent(save, save.copy, *number));
+            TryWriting(console.platform.files, save.copy, bytes)) {
+      LogEvent(console, NotSavedEvent(save, save.copy, *number));
       RaiseFailure(*number);
     }
   });
-  LogEvent(program, std::string(save.what) + " saved in " + save.copy + " instead");
+  LogEvent(console, std::string(save.what) + " saved in " + save.copy + " instead");
   return save.copy;
 }
 
@@ -95,22 +95,22 @@ std::optional<FailureNumber> TryWriting(Files& files, const std::string& path,
   }
 }
 
-std::string SaveSoftly(Console& program, const SettingsPlace& place, const SoftSave& save,
+std::string SaveSoftly(Console& console, const SettingsPlace& place, const SoftSave& save,
                        std::string_view bytes) {
   std::string path = save.file;
   bool asked = false;
   for (;;) {
-    const std::optional<FailureNumber> number = TryWriting(program.platform.files, path, bytes);
+    const std::optional<FailureNumber> number = TryWriting(console.platform.files, path, bytes);
     if (!number) break;
-    LogEvent(program, NotSavedEvent(save, path, *number));
-    DrawQuestion(program, place, save, path, *number);
+    LogEvent(console, NotSavedEvent(save, path, *number));
+    DrawQuestion(console, place, save, path, *number);
     asked = true;
     Choice choice = Choice::SaveCopy;
     try {
-      choice = AwaitChoice(program, !save.copy.empty());
+      choice = AwaitChoice(console, !save.copy.empty());
     } catch (const NoKeyCanCome&) {
-      ClearRows(program, save.firstRow);
-      return SaveCopyUnasked(program, save, bytes, *number);
+      ClearRows(console, save.firstRow);
+      return SaveCopyUnasked(console, save, bytes, *number);
     }
     if (choice == Choice::GoOn) {
       path.clear();
@@ -118,7 +118,7 @@ std::string SaveSoftly(Console& program, const SettingsPlace& place, const SoftS
     }
     path = choice == Choice::SaveCopy ? save.copy : save.file;
   }
-  if (asked) ClearRows(program, save.firstRow);
+  if (asked) ClearRows(console, save.firstRow);
   return path;
 }
 

@@ -26,7 +26,7 @@ struct SoftSave {
 // The path written, or "" when the user chose to go on without saving. The
 // question's rows are cleared again once it is answered. Without a
 // terminal a copy that fails as well goes to the error trap.
-std::string SaveSoftly(Console& program, const SettingsPlace& place, const SoftSave& save,
+std::string SaveSoftly(Console& console, const SettingsPlace& place, const SoftSave& save,
                        std::string_view bytes);
 
 // Writes the file whole, its folder made when missing; the failure's

@@ -2,13 +2,14 @@
 
 #include "base/cp437_codes.h"
 #include "base/step_numbers.h"
+#include "base/step_scope.h"
 #include "modem/reply_reader.h"
 #include "modem/serial_line.h"
 #include "screen/drawing.h"
 #include "screen/showing.h"
 #include "terminal/capture.h"
-#include "terminal/terminal_context.h"
 #include "terminal/terminal_receive.h"
+#include "terminal/terminal_state.h"
 
 namespace horodial {
 
@@ -25,96 +26,96 @@ constexpr std::size_t kExtendedKeyLength = 2;
 // Keys are read at once meanwhile.
 constexpr Delay kFrameGap = std::chrono::milliseconds(50);
 
-void PrintStatusLine(TerminalContext& program) {
-  PrintAt(program.screen, kStatusRow, 1, " <Esc> to Close Terminal ");
-  program.screen.Print(CaptureText(program.state.captureOn != kFalse));
+void PrintStatusLine(TerminalRun run) {
+  PrintAt(run.console.screen, kStatusRow, 1, " <Esc> to Close Terminal ");
+  run.console.screen.Print(CaptureText(run.terminal.captureOn != kFalse));
 }
 
-void SetUp(TerminalContext& program) {
-  program.screen.SetWindowWhole();
-  program.SetColour(program.colours.normalColour);
-  program.SetColour(program.colours.inverseColour);
-  PrintStatusLine(program);
-  program.SetColour(program.colours.normalColour);
-  program.screen.SetWindow(1, kBottomTextRow);
-  if (CharsWaiting(program) >= 1) AwaitModemData(program);
-  SetReceiveHandling(program, true);
+void SetUp(TerminalRun run) {
+  run.console.screen.SetWindowWhole();
+  run.console.SetColour(run.console.colours.normalColour);
+  run.console.SetColour(run.console.colours.inverseColour);
+  PrintStatusLine(run);
+  run.console.SetColour(run.console.colours.normalColour);
+  run.console.screen.SetWindow(1, kBottomTextRow);
+  if (CharsWaiting(run) >= 1) AwaitModemData(run);
+  SetReceiveHandling(run.line, true);
 }
 
-void PlaceCursor(TerminalContext& program) {
-  program.screen.MoveTo(program.terminalRow, program.terminalColumn);
-  program.screen.SetCursorVisible(true);
+void PlaceCursor(TerminalRun run) {
+  run.console.screen.MoveTo(run.terminal.terminalRow, run.terminal.terminalColumn);
+  run.console.screen.SetCursorVisible(true);
 }
 
 // Row 25 only; the text window is left as it was.
-void ToggleCapture(TerminalContext& program) {
-  program.state.captureOn = program.state.captureOn != kFalse ? kFalse : kTrue;
-  program.screen.SetWindow(kStatusRow, kStatusRow);
-  program.SetColour(program.colours.inverseColour);
-  PrintStatusLine(program);
-  program.SetColour(program.colours.normalColour);
-  program.screen.SetWindow(1, kBottomTextRow);
-  PlaceCursor(program);
-  program.state.lastKey.clear();
+void ToggleCapture(TerminalRun run) {
+  run.terminal.captureOn = run.terminal.captureOn != kFalse ? kFalse : kTrue;
+  run.console.screen.SetWindow(kStatusRow, kStatusRow);
+  run.console.SetColour(run.console.colours.inverseColour);
+  PrintStatusLine(run);
+  run.console.SetColour(run.console.colours.normalColour);
+  run.console.screen.SetWindow(1, kBottomTextRow);
+  PlaceCursor(run);
+  run.console.lastKey.clear();
 }
 
-void ExtendedKey(TerminalContext& program) {
-  SetReceiveHandling(program, false);
-  if (program.state.lastKey[1] == kAltCScanCode) ToggleCapture(program);
-  SetReceiveHandling(program, true);
+void ExtendedKey(TerminalRun run) {
+  SetReceiveHandling(run.line, false);
+  if (run.console.lastKey[1] == kAltCScanCode) ToggleCapture(run);
+  SetReceiveHandling(run.line, true);
 }
 
 // Sent, and erased on the screen at once; at column 1 only the bell.
-void BackspaceKey(TerminalContext& program) {
-  SendChars(program, kBackspaceKey);
-  if (program.terminalColumn == 1) {
-    program.screen.Beep();
+void BackspaceKey(TerminalRun run) {
+  SendChars(run, kBackspaceKey);
+  if (run.terminal.terminalColumn == 1) {
+    run.console.screen.Beep();
     return;
   }
-  SetReceiveHandling(program, false);
-  EraseLeftOfCursor(program);
-  SetReceiveHandling(program, true);
+  SetReceiveHandling(run.line, false);
+  EraseLeftOfCursor(run);
+  SetReceiveHandling(run.line, true);
 }
 
-EntryPoint CloseTerminal(TerminalContext& program) {
-  program.CloseAllFiles();
-  SetReceiveHandling(program, false);
-  program.screen.SetWindowWhole();
-  program.screen.Clear();
-  if (program.state.captureLines > 0) SaveCaptureBuffer(program);
+EntryPoint CloseTerminal(TerminalRun run) {
+  CloseAllFiles(run);
+  SetReceiveHandling(run.line, false);
+  run.console.screen.SetWindowWhole();
+  run.console.screen.Clear();
+  if (run.terminal.captureLines > 0) SaveCaptureBuffer(run);
   return EntryPoint::RestartFromSettings;
 }
 
-bool ReceivedWaiting(TerminalContext& program) {
-  return program.serialLine.receiveHandling && CharsWaiting(program) >= 1;
+bool ReceivedWaiting(TerminalRun run) {
+  return run.line.serialLine.receiveHandling && CharsWaiting(run) >= 1;
 }
 
 // Until Esc.
-void RunTerminal(TerminalContext& program) {
-  std::string& key = program.state.lastKey;
+void RunTerminal(TerminalRun run) {
+  std::string& key = run.console.lastKey;
   bool shownReceived = false;
   for (;;) {
-    if (ReceivedWaiting(program)) {
-      TerminalReceive(program);
+    if (ReceivedWaiting(run)) {
+      TerminalReceive(run);
       shownReceived = true;
       continue;
     }
-    if (program.terminalColumn == 0) program.terminalColumn = 1;
-    if (program.terminalRow == 0) program.terminalRow = kBottomTextRow;
-    PlaceCursor(program);
-    key = program.platform.keyboard.PollKey();
-    if (key.size() == kExtendedKeyLength) ExtendedKey(program);
+    if (run.terminal.terminalColumn == 0) run.terminal.terminalColumn = 1;
+    if (run.terminal.terminalRow == 0) run.terminal.terminalRow = kBottomTextRow;
+    PlaceCursor(run);
+    key = run.console.platform.keyboard.PollKey();
+    if (key.size() == kExtendedKeyLength) ExtendedKey(run);
     if (key == kEscKey) return;
     if (key == kBackspaceKey) {
-      BackspaceKey(program);
+      BackspaceKey(run);
     } else if (!key.empty()) {
-      SendChars(program, key);
-      KeepTerminalCursor(program);
+      SendChars(run, key);
+      KeepTerminalCursor(run);
     } else if (shownReceived) {
-      Idle(program, kFrameGap, WakeOn::Keys);
+      Idle(run, kFrameGap, WakeOn::Keys);
       shownReceived = false;
     } else {
-      Idle(program, kNoDeadline, WakeOn::KeysAndLine);
+      Idle(run, kNoDeadline, WakeOn::KeysAndLine);
     }
   }
 }
@@ -125,13 +126,13 @@ std::string CaptureText(bool captureOn) {
   return captureOn ? " <Alt-C>apture On " : " <Alt-C>apture Off ";
 }
 
-EntryPoint ManualTerminal(TerminalContext& program) {
-  program.step = kLineOpenStep;
-  KeepingCaptureOnEnd(program, [&] {
-    SetUp(program);
-    RunTerminal(program);
+EntryPoint ManualTerminal(TerminalRun run) {
+  StepScope scope(run.console.step, kLineOpenStep);
+  KeepingCaptureOnEnd(run, [&] {
+    SetUp(run);
+    RunTerminal(run);
   });
-  return CloseTerminal(program);
+  return CloseTerminal(run);
 }
 
 }  // namespace horodial

@@ -8,13 +8,13 @@
 
 namespace horodial {
 
-struct TerminalContext;
+struct TerminalRun;
 
 // " <Alt-C>apture On " or " <Alt-C>apture Off ", for the flag.
 std::string CaptureText(bool captureOn);
 
 // Runs the terminal until Esc, then hangs up, offers to save what was
 // captured and goes on at RestartFromSettings.
-EntryPoint ManualTerminal(TerminalContext& program);
+EntryPoint ManualTerminal(TerminalRun run);
 
 }  // namespace horodial

@@ -5,7 +5,7 @@
 #include "modem/serial_line.h"
 #include "screen/drawing.h"
 #include "terminal/capture.h"
-#include "terminal/terminal_context.h"
+#include "terminal/terminal_state.h"
 
 namespace horodial {
 
@@ -15,38 +15,39 @@ constexpr char kLineFeed = '\n';
 constexpr char kBackspace = '\b';
 constexpr char kCursorLeft = '\x1D';
 
-bool Kept(const TerminalContext& program, char c) {
-  return program.settings.editCharSet.find(c) != std::string::npos;
+bool Kept(const SettingsState& settings, char c) {
+  return settings.record.editCharSet.find(c) != std::string::npos;
 }
 
-void ShowReceived(TerminalContext& program, char c) {
-  if (program.state.captureOn != kFalse) CaptureChar(program, c);
-  PrintAt(program.screen, program.terminalRow, program.terminalColumn, std::string(1, c));
-  KeepTerminalCursor(program);
+void ShowReceived(TerminalRun run, char c) {
+  if (run.terminal.captureOn != kFalse) CaptureChar(run, c);
+  PrintAt(run.console.screen, run.terminal.terminalRow, run.terminal.terminalColumn,
+          std::string(1, c));
+  KeepTerminalCursor(run);
 }
 
 }  // namespace
 
-void EraseLeftOfCursor(TerminalContext& program) {
+void EraseLeftOfCursor(TerminalRun run) {
   const std::string erase{kCursorLeft, ' ', kCursorLeft};
-  PrintAt(program.screen, program.terminalRow, program.terminalColumn, erase);
-  if (program.terminalColumn > 1) --program.terminalColumn;
+  PrintAt(run.console.screen, run.terminal.terminalRow, run.terminal.terminalColumn, erase);
+  if (run.terminal.terminalColumn > 1) --run.terminal.terminalColumn;
 }
 
-void KeepTerminalCursor(TerminalContext& program) {
-  program.screen.FinishWrap();
-  program.terminalColumn = static_cast<std::int16_t>(program.screen.CursorColumn());
-  program.terminalRow = static_cast<std::int16_t>(program.screen.CursorRow());
+void KeepTerminalCursor(TerminalRun run) {
+  run.console.screen.FinishWrap();
+  run.terminal.terminalColumn = static_cast<std::int16_t>(run.console.screen.CursorColumn());
+  run.terminal.terminalRow = static_cast<std::int16_t>(run.console.screen.CursorRow());
 }
 
-void TerminalReceive(TerminalContext& program) {
-  while (CharsWaiting(program) >= 1) {
-    const char c = ReadChar(program);
+void TerminalReceive(TerminalRun run) {
+  while (CharsWaiting(run) >= 1) {
+    const char c = ReadChar(run);
     if (c == kLineFeed) continue;
     if (c == kBackspace) {
-      EraseLeftOfCursor(program);
-    } else if (Kept(program, c)) {
-      ShowReceived(program, c);
+      EraseLeftOfCursor(run);
+    } else if (Kept(run.settings, c)) {
+      ShowReceived(run, c);
     }
   }
 }

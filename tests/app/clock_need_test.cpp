@@ -38,7 +38,7 @@ TEST_P(ClockNeedTest, DialsOnlyWhenTheClockNeedsAndMayTakeACall) {
   testing::ProgramRunner runner("A");
   runner.PutDefaultSettingsFile();
   if (c.kernel) runner.World().clock.SetDiscipline(*c.kernel);
-  CallOptions& options = runner.TheProgram().options;
+  CallOptions& options = runner.TheProgram().call.options;
   options.ifUnsynced = c.ifUnsynced;
   options.query = c.query;
   options.force = c.force;
@@ -48,8 +48,8 @@ TEST_P(ClockNeedTest, DialsOnlyWhenTheClockNeedsAndMayTakeACall) {
     return;
   }
   EXPECT_EQ(runner.RunToEnd(), c.status);
-  EXPECT_NE(runner.TheProgram().endMessage.find(c.message), std::string::npos)
-      << runner.TheProgram().endMessage;
+  EXPECT_NE(runner.TheProgram().console.endMessage.find(c.message), std::string::npos)
+      << runner.TheProgram().console.endMessage;
   EXPECT_FALSE(testing::AnyFrameShows(runner.World().display.Recorded(), "Dialing"));
   EXPECT_TRUE(runner.World().clock.Sets().empty());
 }

@@ -25,10 +25,10 @@ class CommandTailTest : public ::testing::TestWithParam<TailCase> {};
 TEST_P(CommandTailTest, WordsSetTheUnattendedRunAndTheRedials) {
   const CommandLine line = ParseCommandLine(GetParam().arguments);
   ASSERT_EQ(line.error, "");
-  ProgramState state;
-  ApplyCommandTail(state, line.tail);
-  EXPECT_EQ(state.autoMode, GetParam().autoMode) << line.tail;
-  EXPECT_EQ(state.redialsLeft, GetParam().redialsLeft) << line.tail;
+  RunMode mode;
+  ApplyCommandTail(mode, line.tail);
+  EXPECT_EQ(mode.autoMode, GetParam().autoMode) << line.tail;
+  EXPECT_EQ(mode.redialsLeft, GetParam().redialsLeft) << line.tail;
 }
 
 INSTANTIATE_TEST_SUITE_P(

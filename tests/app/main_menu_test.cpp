@@ -25,21 +25,21 @@ class MainMenuTest : public ::testing::Test {
     world = std::make_unique<sim::SimWorld>(at);
     platform = std::make_unique<Platform>(world->platform());
     program = std::make_unique<Program>(*platform);
-    program->colours = ColourDisplayScheme();
-    program->settings = DefaultSettings();
-    program->settings.zoneName = "Eastern Daylight";
+    program->console.colours = ColourDisplayScheme();
+    program->settings.record = DefaultSettings();
+    program->settings.record.zoneName = "Eastern Daylight";
     program->trap.installed = true;
-    program->screen.SetWindowWhole();  // as the menu is entered
+    program->console.screen.SetWindowWhole();  // as the menu is entered
   }
 
   // Runs the menu until the key, pressed after the delay, returns from it.
   std::string RunWithKeyAfter(Delay after, std::string key = "A") {
     world->keyboard.Press(std::move(key), world->time.Now() + after);
     MainMenu(*program);
-    return program->state.lastKey;
+    return program->console.lastKey;
   }
 
-  const ScreenFrame& Frame() { return program->screen.Frame(); }
+  const ScreenFrame& Frame() { return program->console.screen.Frame(); }
 
   std::unique_ptr<sim::SimWorld> world;
   std::unique_ptr<Platform> platform;
@@ -70,8 +70,9 @@ TEST_F(MainMenuTest, ScreenAtNoonCellByCell) {
   EXPECT_EQ(RowText(f, 11, 44, 75), "\xB3   Eastern Daylight Time      \xB3");
   EXPECT_EQ(RowText(f, 13, 44, 75), "\xB3   Modem Port COM1:           \xB3");
   EXPECT_EQ(RowText(f, 15, 44, 75),
-            "\xB3   Dial Prefix " + program->settings.dialString +
-                Rep(15 - static_cast<int>(program->settings.dialString.size()), ' ') + "\xB3");
+            "\xB3   Dial Prefix " + program->settings.record.dialString +
+                Rep(15 - static_cast<int>(program->settings.record.dialString.size()), ' ') +
+                "\xB3");
   EXPECT_EQ(RowText(f, 17, 44, 75), "\xB3   Countdown Delay NOT ACTIVE \xB3");
   EXPECT_EQ(RowText(f, 19, 5, 36), "\xB3   Esc to exit program        \xB3");
   EXPECT_EQ(RowText(f, 19, 44, 75), "\xB3   [S]ound ON                 \xB3");
@@ -128,7 +129,7 @@ TEST_F(MainMenuTest, RolesShowTheirColoursOnBothDisplays) {
   };
   for (const bool monochrome : {false, true}) {
     Start({1989, 7, 4, 12, 0, 0, 0});
-    program->colours = monochrome ? MonochromeScheme() : ColourDisplayScheme();
+    program->console.colours = monochrome ? MonochromeScheme() : ColourDisplayScheme();
     RunWithKeyAfter(milliseconds(100));
     for (const Case& c : cases) {
       const Cell& cell = Frame().At(c.row, c.column);
@@ -219,10 +220,10 @@ TEST_F(MainMenuTest, WithoutASoundDeviceTheTicksTakeNoSleep) {
       std::make_unique<Platform>(Platform{world->display, world->keyboard, world->clock,
                                           world->waiter, world->files, world->serial, silent});
   program = std::make_unique<Program>(*platform);
-  program->colours = ColourDisplayScheme();
-  program->settings = DefaultSettings();
+  program->console.colours = ColourDisplayScheme();
+  program->settings.record = DefaultSettings();
   program->trap.installed = true;
-  program->screen.SetWindowWhole();
+  program->console.screen.SetWindowWhole();
   world->waiter.SetObserver(&counter);
   RunWithKeyAfter(seconds(10) + milliseconds(200));
   EXPECT_EQ(silent.started, 0);
@@ -286,8 +287,8 @@ TEST_F(MainMenuTest, DateChangesJustAfterMidnight) {
 
 TEST_F(MainMenuTest, LongDialPrefixRunsOnPastTheEdge) {
   Start({1989, 7, 4, 12, 0, 0, 0});
-  program->settings.dialString = "ATDT" + Rep(36, '9');
-  program->settings.countdownDelay = -1;
+  program->settings.record.dialString = "ATDT" + Rep(36, '9');
+  program->settings.record.countdownDelay = -1;
   RunWithKeyAfter(milliseconds(10));
   EXPECT_EQ(RowText(Frame(), 15, 60, 80), "ATDT" + Rep(17, '9'));
   EXPECT_EQ(RowText(Frame(), 16, 1, 19), Rep(19, '9'));
@@ -309,7 +310,7 @@ TEST(MainMenuCredits, SayWhenTheWorldIsSimulated) {
   for (const bool simulated : {false, true}) {
     testing::ProgramRunner runner;
     runner.PutDefaultSettingsFile();
-    runner.TheProgram().simulated = simulated;
+    runner.TheProgram().app.simulated = simulated;
     ASSERT_TRUE(runner.RunUntilText("Esc to exit program"));
     const std::string credit = testing::RowText(runner.Screen(), 24);
     EXPECT_NE(

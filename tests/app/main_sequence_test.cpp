@@ -72,7 +72,7 @@ TEST(EndOfRun, ALineThatMayStillBeUpIsSaidAndEndsWithItsStatus) {
 class SequenceTest : public ::testing::Test {
  protected:
   SequenceTest() : platform(world.platform()), program(platform) {
-    program.settings = DefaultSettings();
+    program.settings.record = DefaultSettings();
   }
   sim::SimWorld world;
   Platform platform;
@@ -95,15 +95,15 @@ TEST_F(SequenceTest, MenuKeysStartTheirCalls) {
       {"\x1B", EntryPoint::EndProgram, kFalse, kFalse, ""},
   };
   for (const Case& c : cases) {
-    program.state = ProgramState{};
-    program.state.timeSetCall = kTrue;  // the dispatch clears it first
-    program.state.lastKey = c.key;
+    ClearRunFlags(program);
+    program.call.timeSetCall = kTrue;  // the dispatch clears it first
+    program.console.lastKey = c.key;
     EXPECT_EQ(DispatchMenuKey(program), c.next) << c.key;
-    EXPECT_EQ(program.state.timeSetCall, c.timeSetCall) << c.key;
-    EXPECT_EQ(program.state.captureOn, c.captureOn) << c.key;
-    EXPECT_EQ(program.state.numberToDial, c.number) << c.key;
+    EXPECT_EQ(program.call.timeSetCall, c.timeSetCall) << c.key;
+    EXPECT_EQ(program.terminal.captureOn, c.captureOn) << c.key;
+    EXPECT_EQ(program.call.numberToDial, c.number) << c.key;
     if (c.key != "\x1B") {
-      EXPECT_EQ(program.state.menuKey, c.key);
+      EXPECT_EQ(program.app.menuKey, c.key);
     }
   }
 }
@@ -117,8 +117,8 @@ TEST_F(SequenceTest, MenuEntryRedialsOnlyBetweenOneAndNine) {
   for (const auto& [redials, next] : cases) {
     world.keyboard.DiscardTypeAhead();
     world.keyboard.Press("m", world.time.Now() + std::chrono::seconds(1));
-    program.state.redialsLeft = redials;
-    program.screen.SetWindowWhole();
+    program.console.mode.redialsLeft = redials;
+    program.console.screen.SetWindowWhole();
     const auto before = world.time.Now();
     EXPECT_EQ(MenuEntry(program), next) << redials;
     EXPECT_EQ(world.time.Now() > before, next == EntryPoint::ManualTerminal) << redials;
@@ -126,43 +126,43 @@ TEST_F(SequenceTest, MenuEntryRedialsOnlyBetweenOneAndNine) {
 }
 
 TEST_F(SequenceTest, AfterCallClearsTheNarrowedWindowAndDialsInAnUnattendedRun) {
-  program.screen.SetColour(14, 9);
-  program.screen.SetWindowWhole();
-  program.screen.Print(std::string(kScreenColumns * kScreenRows, 'z'));
-  program.screen.SetWindow(2, 24);
-  program.state.autoMode = kTrue;
-  program.state.captureOn = kTrue;
+  program.console.screen.SetColour(14, 9);
+  program.console.screen.SetWindowWhole();
+  program.console.screen.Print(std::string(kScreenColumns * kScreenRows, 'z'));
+  program.console.screen.SetWindow(2, 24);
+  program.console.mode.autoMode = kTrue;
+  program.terminal.captureOn = kTrue;
   EXPECT_EQ(AfterCall(program), EntryPoint::DialService);
-  EXPECT_EQ(program.state.timeSetCall, kTrue);
-  EXPECT_EQ(program.state.captureOn, kFalse);
-  EXPECT_EQ(program.state.numberToDial, program.settings.timeLineNumber);
-  const ScreenFrame& frame = program.screen.Frame();
+  EXPECT_EQ(program.call.timeSetCall, kTrue);
+  EXPECT_EQ(program.terminal.captureOn, kFalse);
+  EXPECT_EQ(program.call.numberToDial, program.settings.record.timeLineNumber);
+  const ScreenFrame& frame = program.console.screen.Frame();
   EXPECT_EQ(RowText(frame, 1), std::string(80, 'z'));  // outside the window it was cleared in
   EXPECT_EQ(RowText(frame, 2), std::string(80, ' '));
   EXPECT_EQ(RowText(frame, 25), std::string(80, ' '));
-  EXPECT_EQ(program.screen.WindowTop(), 1);
-  EXPECT_EQ(program.screen.WindowBottom(), 25);
+  EXPECT_EQ(program.console.screen.WindowTop(), 1);
+  EXPECT_EQ(program.console.screen.WindowBottom(), 25);
 
-  program.state.autoMode = kFalse;
+  program.console.mode.autoMode = kFalse;
   EXPECT_EQ(AfterCall(program), EntryPoint::MenuEntry);
 }
 
 TEST_F(SequenceTest, StartUpSetsDefaultsFlagsAndInstallsTheTrap) {
-  program.commandTail = " /a";
-  program.serviceNumbers = ServiceNumbers{"1234567", "7654321"};
+  program.app.commandTail = " /a";
+  program.app.serviceNumbers = ServiceNumbers{"1234567", "7654321"};
   EXPECT_EQ(StartUp(program), EntryPoint::RestartFromSettings);
   EXPECT_TRUE(program.trap.installed);
-  EXPECT_EQ(program.state.autoMode, kTrue);
-  EXPECT_EQ(program.state.redialsLeft, 0);
-  EXPECT_EQ(program.state.firstPass, kTrue);
-  EXPECT_EQ(program.step, 0);
+  EXPECT_EQ(program.console.mode.autoMode, kTrue);
+  EXPECT_EQ(program.console.mode.redialsLeft, 0);
+  EXPECT_EQ(program.line.firstPass, kTrue);
+  EXPECT_EQ(program.console.step, 0);
   // The start-up values with the run's own numbers (--time-line, --info-line);
   // what they are is checked where they show: the settings file they make
   // and the commands on the line.
   SettingsRecord expected = DefaultSettings(ServiceNumbers{"1234567", "7654321"});
-  EXPECT_EQ(program.settings.timeLineNumber, "1234567");
-  EXPECT_EQ(program.settings.infoLineNumber, "7654321");
-  EXPECT_EQ(EncodeSettingsFile(program.settings), EncodeSettingsFile(expected));
+  EXPECT_EQ(program.settings.record.timeLineNumber, "1234567");
+  EXPECT_EQ(program.settings.record.infoLineNumber, "7654321");
+  EXPECT_EQ(EncodeSettingsFile(program.settings.record), EncodeSettingsFile(expected));
 }
 
 TEST(EditCharSet, HoldsTheNinetySevenCharacters) {
@@ -195,9 +195,9 @@ TEST(StartToMenu, TitleStaysUpUntilTheModemHasAnsweredThenTheMenu) {
   }
   EXPECT_GT(titleFrames, 0U);
   // The settings were read and both modem commands went out.
-  EXPECT_EQ(runner.TheProgram().settings.zoneName, "Eastern Daylight");
-  EXPECT_EQ(runner.TheProgram().state.firstPass, kFalse);
-  EXPECT_TRUE(runner.TheProgram().platform.serial.IsOpen());
+  EXPECT_EQ(runner.TheProgram().settings.record.zoneName, "Eastern Daylight");
+  EXPECT_EQ(runner.TheProgram().line.firstPass, kFalse);
+  EXPECT_TRUE(runner.TheProgram().console.platform.serial.IsOpen());
   // 3 s of pause plus the two commands and their answers, each read as
   // soon as its result code has come.
   const double took = std::chrono::duration<double>(runner.World().time.Now()).count();
@@ -223,7 +223,7 @@ TEST(StartToMenu, RedialPendingSkipsTheMenu) {
   ProgramRunner runner("r");
   runner.PutDefaultSettingsFile();
   ASSERT_TRUE(runner.RunUntilText(" to exit program"));
-  EXPECT_EQ(runner.TheProgram().state.redialsLeft, 10);
+  EXPECT_EQ(runner.TheProgram().console.mode.redialsLeft, 10);
 
   // One to nine left: the menu entry dials again without drawing the menu;
   // none or all ten left: the menu is drawn and its key chosen.
@@ -232,9 +232,9 @@ TEST(StartToMenu, RedialPendingSkipsTheMenu) {
     sim::SimWorld world;
     Platform platform(world.platform());
     Program program(platform);
-    program.settings = DefaultSettings();
-    program.state.redialsLeft = redials;
-    program.screen.SetWindowWhole();
+    program.settings.record = DefaultSettings();
+    program.console.mode.redialsLeft = redials;
+    program.console.screen.SetWindowWhole();
     world.display.RecordFrames();
     world.keyboard.Press("m", world.time.Now() + std::chrono::seconds(1));
     const bool pending = redials >= 1 && redials <= 9;

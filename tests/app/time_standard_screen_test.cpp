@@ -19,8 +19,8 @@ using testing::TrimRight;
 class TimeStandardScreenTest : public ::testing::Test {
  protected:
   TimeStandardScreenTest() : platform(world.platform()), program(platform) {
-    program.settings = DefaultSettings();
-    program.colours = ColourDisplayScheme();
+    program.settings.record = DefaultSettings();
+    program.console.colours = ColourDisplayScheme();
     program.trap.installed = true;
   }
 
@@ -48,7 +48,7 @@ class TimeStandardScreenTest : public ::testing::Test {
 };
 
 TEST_F(TimeStandardScreenTest, ShowsTheChoicesAndTheCurrentStandard) {
-  program.settings.zoneName = "Eastern Daylight";
+  program.settings.record.zoneName = "Eastern Daylight";
   world.display.RecordFrames();
   Run({"\r"});
   const ScreenFrame& f = world.display.Recorded().front();
@@ -80,20 +80,21 @@ TEST_F(TimeStandardScreenTest, ADigitSavesAtOnceAndReturnKeepsTheNumber) {
       {{"8"}, 8},
   };
   for (const Case& c : cases) {
-    program.settings.timeStandard = 2;
+    program.settings.record.timeStandard = 2;
     EXPECT_EQ(Run(c.keys), EntryPoint::RestartFromSettings);
     EXPECT_EQ(SavedStandard(), c.saved);
-    EXPECT_EQ(program.settings.timeStandard, c.saved);
+    EXPECT_EQ(program.settings.record.timeStandard, c.saved);
   }
 }
 
 TEST_F(TimeStandardScreenTest, FiveShowsAsMountainStandardOnTheMenuAfterTheRestart) {
   ASSERT_EQ(Run({"5"}), EntryPoint::RestartFromSettings);
   EXPECT_EQ(RestartFromSettings(program), EntryPoint::ReopenLink);
-  program.screen.SetWindowWhole();
+  program.console.screen.SetWindowWhole();
   world.keyboard.Press("A", world.time.Now() + std::chrono::milliseconds(100));
   MainMenu(program);
-  EXPECT_EQ(TrimRight(RowText(program.screen.Frame(), 11, 48, 74)), "Mountain Standard Time");
+  EXPECT_EQ(TrimRight(RowText(program.console.screen.Frame(), 11, 48, 74)),
+            "Mountain Standard Time");
 }
 
 }  // namespace

@@ -93,11 +93,11 @@ TEST_P(ActsCallTest, SetsTheClockAsTheMarksAllow) {
       c.faults, {sim::SimWorld::kTimeLine, sim::SimWorld::kInfoLine, sim::SimWorld::kActsLine},
       sim::CircuitDelay{c.circuit, milliseconds(2), 7});
   Program& program = runner.TheProgram();
-  program.serviceNumbers.timeLine = c.timeLine;
-  program.options.service = c.service;
-  program.options.maxCalls = 1;
-  program.options.lineDelay = milliseconds(c.lineDelayMs.value_or(0));
-  program.options.lineDelayGiven = c.lineDelayMs.has_value();
+  program.app.serviceNumbers.timeLine = c.timeLine;
+  program.call.options.service = c.service;
+  program.call.options.maxCalls = 1;
+  program.call.options.lineDelay = milliseconds(c.lineDelayMs.value_or(0));
+  program.call.options.lineDelayGiven = c.lineDelayMs.has_value();
 
   bool noticeShown = false;
   runner.RunUntil([&](const ScreenFrame& frame) {
@@ -125,8 +125,8 @@ INSTANTIATE_TEST_SUITE_P(Acts, ActsCallTest, ::testing::ValuesIn(kActsCases),
 void UseTimeLines(testing::ProgramRunner& runner, std::vector<std::string> numbers) {
   runner.PutDefaultSettingsFile();
   Program& program = runner.TheProgram();
-  program.serviceNumbers.timeLine = numbers.front();
-  program.options.timeLines = std::move(numbers);
+  program.app.serviceNumbers.timeLine = numbers.front();
+  program.call.options.timeLines = std::move(numbers);
 }
 
 // A list of numbers: the first answers nobody, so the second is dialled
@@ -138,7 +138,7 @@ TEST(TimeLineList, FailedNumberGoesOnToTheNextBeforeARedial) {
   const std::vector<std::string>& events = runner.World().display.Events();
   ASSERT_TRUE(runner.RunUntil(
       [&](const ScreenFrame&) { return Logged(events, "time call: dialling ATDT12027621594"); }));
-  EXPECT_EQ(program.state.redialsLeft, 10);
+  EXPECT_EQ(program.console.mode.redialsLeft, 10);
   EXPECT_TRUE(Logged(events, "Unable to Complete Call"));
   EXPECT_EQ(runner.RunToEnd(), 0);
   EXPECT_TRUE(Logged(events, "connected to 7621594"));
@@ -150,7 +150,7 @@ TEST(TimeLineList, RedialStartsTheListAgain) {
   testing::ProgramRunner runner("AR", {2026, 12, 21, 10, 20, 0, 0});
   UseTimeLines(runner, {"5550000", "5550001"});
   Program& program = runner.TheProgram();
-  program.options.maxCalls = 3;
+  program.call.options.maxCalls = 3;
   EXPECT_EQ(runner.RunToEnd(), 1);
   std::vector<std::string> dialled;
   for (const std::string& event : runner.World().display.Events()) {
@@ -158,7 +158,7 @@ TEST(TimeLineList, RedialStartsTheListAgain) {
   }
   EXPECT_EQ(dialled,
             (std::vector<std::string>{"ATDT12025550000", "ATDT12025550001", "ATDT12025550000"}));
-  EXPECT_EQ(program.state.redialsLeft, 9);
+  EXPECT_EQ(program.console.mode.redialsLeft, 9);
 }
 
 }  // namespace

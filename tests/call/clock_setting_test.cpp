@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include "app/program.h"
 #include "base/ascii_text.h"
 #include "call/dialling.h"
 #include "call/on_time_mark.h"
@@ -17,6 +16,7 @@
 #include "platform/sim/sim_world.h"
 #include "support/call_setup.h"
 #include "support/case_name.h"
+#include "support/line_pieces.h"
 #include "support/program_runner.h"
 
 namespace horodial {
@@ -44,14 +44,13 @@ std::string EasternTimeAt(UtcInstant instant) {
 class TimeCallTest : public ::testing::Test {
  protected:
   // The computer at 22:29:58 on 4 July 1989, Eastern Daylight Time.
-  TimeCallTest()
-      : world({1989, 7, 4, 22, 29, 58, 0}), platform(world.platform()), program(platform) {
-    testing::SetUpForCall(program, line());
-    program.settings.zoneOffset = 20;
-    program.state.timeSetCall = kTrue;
+  TimeCallTest() : world({1989, 7, 4, 22, 29, 58, 0}), platform(world.platform()), run(platform) {
+    testing::SetUpForCall(run, line());
+    run.settings.record.zoneOffset = 20;
+    call.timeSetCall = kTrue;
     // The first plausible mark sets the clock, as in a call with --marks=1.
-    program.options.marksNeeded = 1;
-    program.SetColour(program.colours.highlightColour);
+    call.options.marksNeeded = 1;
+    run.console.SetColour(run.console.colours.highlightColour);
   }
 
   sim::ScriptedSerialPort& line() { return world.scriptedSerial; }
@@ -74,20 +73,22 @@ class TimeCallTest : public ::testing::Test {
   std::vector<std::string> Rows(int first, int last) {
     std::vector<std::string> rows;
     for (int row = first; row <= last; ++row)
-      rows.push_back(TrimRight(RowText(program.screen.Frame(), row)));
+      rows.push_back(TrimRight(RowText(run.console.screen.Frame(), row)));
     return rows;
   }
 
   int RowOf(std::string_view text) {
     for (int row = 1; row <= kScreenRows; ++row) {
-      if (RowText(program.screen.Frame(), row).starts_with(text)) return row;
+      if (RowText(run.console.screen.Frame(), row).starts_with(text)) return row;
     }
     return 0;
   }
 
   sim::SimWorld world;
   Platform platform;
-  Program program;
+  testing::LinePieces run;
+  CallState call;
+  CallRun TheCall() { return run.With(call); }
 };
 
 TEST_F(TimeCallTest, WorkedExampleSetsTheClockAtTheMarkAndReports) {
@@ -95,12 +96,12 @@ TEST_F(TimeCallTest, WorkedExampleSetsTheClockAtTheMarkAndReports) {
   LineEndingAt("47711 185 023045 UTC\r\n", milliseconds(900));
   MarkAt(seconds(1));  // the mark: 02:30:45 UTC exactly now
   world.keyboard.Press("x", seconds(20));
-  EXPECT_EQ(ServiceConnected(program), EntryPoint::RestartFromSettings);
+  EXPECT_EQ(ServiceConnected(TheCall()), EntryPoint::RestartFromSettings);
 
   // Set at the mark to 22:30:45 on the previous day; running on since.
-  EXPECT_EQ(DateText(program), "07-03-1989");
-  EXPECT_EQ(program.signal.computerTimeBefore, "22:29:59");
-  const DosTime now = ClockTimeOfDay(program);
+  EXPECT_EQ(DateText(TheCall()), "07-03-1989");
+  EXPECT_EQ(call.signal.computerTimeBefore, "22:29:59");
+  const DosTime now = ClockTimeOfDay(TheCall());
   const double since = std::chrono::duration<double>(world.time.Now() - seconds(1)).count();
   EXPECT_NEAR(SecondsOfDay(now) - (22 * 3600 + 30 * 60 + 45), since, 0.011);
   EXPECT_EQ(line().Sent(), "");  // nothing is sent to the time line
@@ -108,12 +109,12 @@ TEST_F(TimeCallTest, WorkedExampleSetsTheClockAtTheMarkAndReports) {
 }
 
 TEST_F(TimeCallTest, ReportRowByRow) {
-  program.screen.SetColour(14, 4);
+  run.console.screen.SetColour(14, 4);
   LineEndingAt("47711 185 023045 UTC\r\n", milliseconds(900));
   MarkAt(seconds(1));
   world.display.RecordFrames();
   world.keyboard.Press("x", seconds(20));
-  ServiceConnected(program);
+  ServiceConnected(TheCall());
   // The screen as it stood at the Disconnected prompt.
   const ScreenFrame* prompt = nullptr;
   for (const ScreenFrame& f : world.display.Recorded()) {
@@ -169,8 +170,8 @@ TEST_P(AcceptanceTest, OnlyCleanLongLinesAreTaken) {
   LineEndingAt("47711 185 023047 UTC\r\n", milliseconds(2900));
   MarkAt(seconds(3));
   world.keyboard.Press("x", seconds(60));
-  ServiceConnected(program);
-  EXPECT_EQ(program.signal.secondText, GetParam().accepted ? "45" : "47") << GetParam().name;
+  ServiceConnected(TheCall());
+  EXPECT_EQ(call.signal.secondText, GetParam().accepted ? "45" : "47") << GetParam().name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -191,7 +192,7 @@ TEST_F(TimeCallTest, CleanLineEndedBySilenceIsTakenButNotAMarkThatLate) {
   LineEndingAt("47711 185 023045 UTC", milliseconds(900));  // no line end: taken after 30 s
   MarkAt(seconds(32));
   world.keyboard.Press("x", seconds(200));
-  ServiceConnected(program);
+  ServiceConnected(TheCall());
   EXPECT_TRUE(world.clock.Sets().empty());
   EXPECT_TRUE(
       AnyFrameShows("No usable on-time mark: 1 came faster than the line runs or too late"));
@@ -199,13 +200,13 @@ TEST_F(TimeCallTest, CleanLineEndedBySilenceIsTakenButNotAMarkThatLate) {
 
 TEST_F(TimeCallTest, SilentServiceGivesUpAfterItsReadAndSendsEndOfTransmission) {
   world.keyboard.Press("x", seconds(100));
-  EXPECT_EQ(ServiceConnected(program), EntryPoint::AfterCall);
-  EXPECT_TRUE(testing::ScreenShows(program.screen.Frame(), "Time Signal NOT Received"));
+  EXPECT_EQ(ServiceConnected(TheCall()), EntryPoint::AfterCall);
+  EXPECT_TRUE(testing::ScreenShows(run.console.screen.Frame(), "Time Signal NOT Received"));
   EXPECT_TRUE(
-      testing::ScreenShows(program.screen.Frame(), "Disconnected - Press any key to Continue"));
+      testing::ScreenShows(run.console.screen.Frame(), "Disconnected - Press any key to Continue"));
   EXPECT_EQ(line().Sent(), "\x04\r");
   EXPECT_TRUE(line().IsOpen());  // a failed dialogue leaves the line open
-  EXPECT_EQ(DateText(program), "07-04-1989");
+  EXPECT_EQ(DateText(TheCall()), "07-04-1989");
 }
 
 struct CountdownCase {
@@ -217,13 +218,13 @@ struct CountdownCase {
 class CountdownTest : public TimeCallTest, public ::testing::WithParamInterface<CountdownCase> {};
 
 TEST_P(CountdownTest, SetsSecondZeroOfTheNextMinuteAfterTheCount) {
-  program.settings.countdownDelay = -1;
+  run.settings.record.countdownDelay = -1;
   world.display.RecordFrames();
   LineEndingAt(std::string("47711 185 ") + GetParam().announced + " UTC\r\n", milliseconds(900));
   MarkAt(seconds(1));
   world.keyboard.Press("x", seconds(200));
-  ServiceConnected(program);
-  EXPECT_EQ(program.signal.secondText, "00");
+  ServiceConnected(TheCall());
+  EXPECT_EQ(call.signal.secondText, "00");
   ASSERT_EQ(world.clock.Sets().size(), 1U);  // time and date in one setting
   const auto& set = world.clock.Sets().front();
   // The whole minute falls at the mark (1 s) plus the count; the clock set
@@ -257,7 +258,7 @@ TEST_F(TimeCallTest, ClockSetRightAtTheMarkWithoutTheCountdown) {
   LineEndingAt("47711 185 023045 UTC\r\n", milliseconds(900));
   MarkAt(seconds(1));
   world.keyboard.Press("x", seconds(20));
-  ServiceConnected(program);
+  ServiceConnected(TheCall());
   ASSERT_EQ(world.clock.Sets().size(), 1U);  // time and date in one setting
   const auto& set = world.clock.Sets().front();
   // Set once the return after the asterisk confirmed the mark, to the
@@ -269,38 +270,38 @@ TEST_F(TimeCallTest, ClockSetRightAtTheMarkWithoutTheCountdown) {
 }
 
 TEST_F(TimeCallTest, LineDelayIsAddedAtTheMark) {
-  program.options.lineDelay = milliseconds(120);
+  call.options.lineDelay = milliseconds(120);
   LineEndingAt("47711 185 023045 UTC\r\n", milliseconds(900));
   MarkAt(seconds(1));
   world.keyboard.Press("x", seconds(20));
-  ServiceConnected(program);
+  ServiceConnected(TheCall());
   ASSERT_FALSE(world.clock.Sets().empty());
   const auto& set = world.clock.Sets().front();
   EXPECT_EQ(set.to, On4July1989At(2, 30, 45) + milliseconds(120) + (set.at - seconds(1)));
 }
 
 TEST_F(TimeCallTest, RefusedTimeEndsInTheDumpWithTheClockUntouched) {
-  program.settings.zoneOffset = 0;
+  run.settings.record.zoneOffset = 0;
   world.display.RecordFrames();
   // Hour 48 is 24 local: past the decoding check, refused by the clock.
   LineEndingAt("47711 185 483045 UTC\r\n", milliseconds(900));
   MarkAt(seconds(1));
   world.keyboard.Press("x", seconds(60));
-  ServiceConnected(program);
+  ServiceConnected(TheCall());
   EXPECT_TRUE(AnyFrameShows("Hours = 24"));
   EXPECT_TRUE(AnyFrameShows("Time or Date Formulation Failed due to incorrect data"));
   EXPECT_TRUE(world.clock.Sets().empty());
-  EXPECT_EQ(DateText(program), "07-04-1989");
+  EXPECT_EQ(DateText(TheCall()), "07-04-1989");
 }
 
 TEST_F(TimeCallTest, MissingPrivilegeIsSaidInsteadOfTheDump) {
   world.clock.DenySetting();
-  program.state.redialsLeft = 5;
+  run.console.mode.redialsLeft = 5;
   world.display.RecordFrames();
   LineEndingAt("47711 185 023045 UTC\r\n", milliseconds(900));
   MarkAt(seconds(1));
   world.keyboard.Press("x", seconds(20));
-  ServiceConnected(program);
+  ServiceConnected(TheCall());
   bool said = false;
   for (const ScreenFrame& f : world.display.Recorded()) {
     for (int row = 2; row < 25; ++row) {
@@ -312,8 +313,8 @@ TEST_F(TimeCallTest, MissingPrivilegeIsSaidInsteadOfTheDump) {
   EXPECT_TRUE(said);
   EXPECT_FALSE(AnyFrameShows("Time or Date Formulation Failed"));
   EXPECT_FALSE(AnyFrameShows("Hours = "));
-  EXPECT_EQ(program.state.redialsLeft, 0);  // a repeat would be refused the same way
-  EXPECT_EQ(DateText(program), "07-04-1989");
+  EXPECT_EQ(run.console.mode.redialsLeft, 0);  // a repeat would be refused the same way
+  EXPECT_EQ(DateText(TheCall()), "07-04-1989");
 }
 
 }  // namespace
@@ -336,13 +337,13 @@ class NoMarkTest : public TimeCallTest, public ::testing::WithParamInterface<NoM
 // a failed one; Esc ends it as stopped by the user.
 TEST_P(NoMarkTest, LeavesTheClockAndFailsTheCall) {
   const NoMarkCase& c = GetParam();
-  program.settings.countdownDelay = c.countdownDelay;
+  run.settings.record.countdownDelay = c.countdownDelay;
   world.display.RecordFrames();
   LineEndingAt("47711 185 023045 UTC\r\n", milliseconds(900));
   if (*c.afterLine != '\0') LineEndingAt(c.afterLine, seconds(1));
   if (c.escBeforeMark) world.keyboard.Press("\x1B", milliseconds(950));
   world.keyboard.Press("x", seconds(200));
-  ServiceConnected(program);
+  ServiceConnected(TheCall());
   EXPECT_TRUE(world.clock.Sets().empty());
   EXPECT_TRUE(AnyFrameShows(c.ending));
   EXPECT_FALSE(AnyFrameShows("Computer Time set to:"));
@@ -403,8 +404,8 @@ TEST_P(LateReadTest, SetsTheTimeAsOfTheMarksArrival) {
   TwelveSeconds();
   world.time.Advance(GetParam().heldUp);
   world.keyboard.Press("x", seconds(60));
-  ServiceConnected(program);
-  EXPECT_EQ(program.signal.secondText, "40");
+  ServiceConnected(TheCall());
+  EXPECT_EQ(call.signal.secondText, "40");
   ExpectTruth();
 }
 
@@ -436,8 +437,8 @@ TEST_F(LateReadTest, AMarkReadLateStillCountsFromItsArrival) {
   HeldUpAfterTheLine holdUp(world);
   world.waiter.SetObserver(&holdUp);
   world.keyboard.Press("x", seconds(60));
-  EXPECT_EQ(ServiceConnected(program), EntryPoint::RestartFromSettings);
-  EXPECT_EQ(program.signal.secondText, "40");
+  EXPECT_EQ(ServiceConnected(TheCall()), EntryPoint::RestartFromSettings);
+  EXPECT_EQ(call.signal.secondText, "40");
   ExpectTruth();
 }
 
@@ -462,14 +463,14 @@ class LargeStepQuestionTest : public TimeCallTest,
 TEST_P(LargeStepQuestionTest, AsksBeforeTheStep) {
   const QuestionCase& c = GetParam();
   // The worked example: the computer's date a day ahead of the service's.
-  program.options.bounds = StepBounds{{}, seconds(1000)};
+  call.options.bounds = StepBounds{{}, seconds(1000)};
   LineEndingAt("47711 185 023045 UTC\r\n", milliseconds(900));
   MarkAt(seconds(1));
   world.display.RecordFrames();
   world.keyboard.Press(c.answer, seconds(20));
   world.keyboard.Press("x", seconds(40));
-  EXPECT_EQ(ServiceConnected(program), EntryPoint::RestartFromSettings);
-  EXPECT_EQ(DateText(program), c.dateAfter);
+  EXPECT_EQ(ServiceConnected(TheCall()), EntryPoint::RestartFromSettings);
+  EXPECT_EQ(DateText(TheCall()), c.dateAfter);
   // The screen as it stood at the Disconnected prompt.
   const ScreenFrame* prompt = nullptr;
   for (const ScreenFrame& f : world.display.Recorded()) {

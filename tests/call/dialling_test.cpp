@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <memory>
 
-#include "app/program.h"
 #include "base/ascii_text.h"
 #include "call/clock_report.h"
 #include "call/first_call_notes.h"
@@ -17,6 +16,7 @@
 #include "platform/sim/sim_world.h"
 #include "support/call_setup.h"
 #include "support/case_name.h"
+#include "support/line_pieces.h"
 #include "support/program_runner.h"
 
 namespace horodial {
@@ -30,11 +30,11 @@ using testing::TrimRight;
 
 class DiallingTest : public ::testing::Test {
  protected:
-  DiallingTest() : platform(world.platform()), program(platform) {
-    testing::SetUpForCall(program, line());
-    program.state.numberToDial = program.settings.timeLineNumber;
+  DiallingTest() : platform(world.platform()), run(platform) {
+    testing::SetUpForCall(run, line());
+    call.numberToDial = run.settings.record.timeLineNumber;
     line().EchoWrites();
-    program.SetColour(program.colours.normalColour);
+    run.console.SetColour(run.console.colours.normalColour);
     world.display.RecordFrames();
   }
 
@@ -64,20 +64,22 @@ class DiallingTest : public ::testing::Test {
     world.serial.PlugIn(*modem);
     modem->Open(1);
     if (echo) modem->EchoWrites();
-    program.serialLine.commandEcho = echo;
+    run.line.serialLine.commandEcho = echo;
     modem->AnswerTo("ATD", std::move(replies), after);
     return *modem;
   }
 
   sim::SimWorld world;
   Platform platform;
-  Program program;
+  testing::LinePieces run;
+  CallState call;
+  CallRun TheCall() { return run.With(call); }
   std::unique_ptr<sim::ScriptedSerialPort> modem;
 };
 
 TEST_F(DiallingTest, DialScreenAndCommand) {
-  program.state.redialsLeft = 9;
-  EXPECT_EQ(DialService(program), EntryPoint::DialService);  // no carrier: a redial follows
+  run.console.mode.redialsLeft = 9;
+  EXPECT_EQ(DialService(TheCall()), EntryPoint::DialService);  // no carrier: a redial follows
   const ScreenFrame& first = world.display.Recorded().front();
   EXPECT_EQ(RowText(first, 7, 5, 34), "Dialing U.S. Naval Observatory");
   EXPECT_EQ(TrimRight(RowText(first, 9, 5, 50)), "Redial Try #  1");
@@ -86,12 +88,12 @@ TEST_F(DiallingTest, DialScreenAndCommand) {
   // The start-up dial string and time line: (202) 762-1594; then the
   // character that abandons the dial before the redial's command.
   EXPECT_EQ(line().Sent(), "ATDT12027621594\r\r");
-  EXPECT_EQ(program.settings.zoneOffset, 20);
-  EXPECT_EQ(program.state.redialsLeft, 8);
+  EXPECT_EQ(run.settings.record.zoneOffset, 20);
+  EXPECT_EQ(run.console.mode.redialsLeft, 8);
 }
 
 TEST_F(DiallingTest, NoCarrierEndsAfterSixtySecondsAsUnableToComplete) {
-  EXPECT_EQ(DialService(program), EntryPoint::AfterCall);
+  EXPECT_EQ(DialService(TheCall()), EntryPoint::AfterCall);
   EXPECT_TRUE(AnyFrameShows("Unable to Complete Call"));
   // The echo, sixty seconds of carrier wait, then the five-second notice.
   EXPECT_GT(Now(), 60 + 4.5);
@@ -106,29 +108,29 @@ TEST_F(DiallingTest, NoCarrierEndsAfterSixtySecondsAsUnableToComplete) {
 }
 
 TEST_F(DiallingTest, EscInTheCarrierWaitStopsTheCallAndTheUnattendedRun) {
-  program.state.autoMode = kTrue;
-  program.state.redialsLeft = 5;
+  run.console.mode.autoMode = kTrue;
+  run.console.mode.redialsLeft = 5;
   world.keyboard.Press("\x1B", seconds(10));
-  EXPECT_EQ(DialService(program), EntryPoint::AfterCall);
+  EXPECT_EQ(DialService(TheCall()), EntryPoint::AfterCall);
   EXPECT_TRUE(AnyFrameShows("Stopped by User"));
   EXPECT_FALSE(line().IsOpen());
-  EXPECT_EQ(program.state.autoMode, kFalse);
-  EXPECT_EQ(program.state.redialsLeft, 0);
+  EXPECT_EQ(run.console.mode.autoMode, kFalse);
+  EXPECT_EQ(run.console.mode.redialsLeft, 0);
   EXPECT_LT(Now(), 10 + 5.6);
 }
 
 TEST_F(DiallingTest, EarlierEscStillInLastKeyStopsOnTheFirstPass) {
-  program.state.lastKey = "\x1B";
-  EXPECT_EQ(DialService(program), EntryPoint::AfterCall);
+  run.console.lastKey = "\x1B";
+  EXPECT_EQ(DialService(TheCall()), EntryPoint::AfterCall);
   EXPECT_TRUE(AnyFrameShows("Stopped by User"));
   EXPECT_LT(Now(), 1 + 5.6);
 }
 
 TEST_F(DiallingTest, CarrierConnectsToTheBanner) {
   line().CarrierAfterDial(seconds(20));
-  program.state.timeSetCall = kTrue;
+  call.timeSetCall = kTrue;
   world.keyboard.Press("x", seconds(200));
-  DialService(program);
+  DialService(TheCall());
   bool banner = false;
   for (const ScreenFrame& f : world.display.Recorded()) {
     if (TrimRight(RowText(f, 1)) ==
@@ -148,14 +150,14 @@ TEST_F(DiallingTest, SilentModemAtTheDialCommandShowsItsScreenThenAfterCall) {
   silent.Open(1);
   world.keyboard.Press("k", seconds(30));
   try {
-    DialService(program);
+    DialService(TheCall());
     ADD_FAILURE() << "no jump";
   } catch (const ContinueAt& jump) {
     EXPECT_EQ(jump.point, EntryPoint::AfterCall);
   }
   EXPECT_TRUE(AnyFrameShows("Modem not Responding"));
   EXPECT_TRUE(AnyFrameShows("Press any key to Resume"));
-  EXPECT_EQ(program.state.lastKey, "k");
+  EXPECT_EQ(run.console.lastKey, "k");
   EXPECT_FALSE(silent.IsOpen());
 }
 
@@ -192,13 +194,13 @@ TEST(UnattendedRuns, WithoutRedialsKeepsCallingUntilStopped) {
   ASSERT_TRUE(runner.RunUntil(
       [&](const ScreenFrame&) { return runner.World().scriptedSerial.DialCount() >= 4; },
       std::chrono::hours(1)));
-  EXPECT_EQ(runner.TheProgram().state.autoMode, kTrue);
+  EXPECT_EQ(runner.TheProgram().console.mode.autoMode, kTrue);
   // Esc stops it (in a reply read or in the carrier wait, whichever it
   // meets); a key for the modem notice it may lead to; then the menu.
   runner.Press("\x1B");
   runner.Press("x", seconds(10));
   EXPECT_TRUE(runner.RunUntilText(" to exit program"));
-  EXPECT_EQ(runner.TheProgram().state.autoMode, kFalse);
+  EXPECT_EQ(runner.TheProgram().console.mode.autoMode, kFalse);
 }
 
 }  // namespace
@@ -212,7 +214,7 @@ namespace {
 TEST(UnattendedRuns, BusyLineEndsEachCallAtOnce) {
   testing::ProgramRunner runner("AR");
   runner.PutDefaultSettingsFile();
-  runner.TheProgram().options.maxCalls = 11;
+  runner.TheProgram().call.options.maxCalls = 11;
   runner.World().UseEmulatedModems(sim::FaultSet{sim::SimFault::kBusy});
   ASSERT_TRUE(runner.RunUntilText("Dialing U.S. Naval Observatory"));
   const auto dialled = runner.World().time.Now();
@@ -257,7 +259,7 @@ namespace {
 TEST_F(DiallingTest, StaleResultBeforeTheDialIsDropped) {
   line().Arrive("\r\nNO CARRIER\r\n", Delay{0});
   world.time.Advance(milliseconds(200));
-  EXPECT_EQ(DialService(program), EntryPoint::AfterCall);
+  EXPECT_EQ(DialService(TheCall()), EntryPoint::AfterCall);
   EXPECT_FALSE(AnyFrameShows("Modem not Responding"));
   EXPECT_TRUE(AnyFrameShows("Unable to Complete Call"));
 }
@@ -287,9 +289,10 @@ TEST_P(CallStillUpTest, IsHungUpBeforeTheDialCommand) {
   const Delay start = world.time.Now();
   world.keyboard.Press("x", seconds(120));
   // Connected again, to a line that never signs on: a failed call.
-  EXPECT_EQ(DialService(program), EntryPoint::AfterCall);
+  EXPECT_EQ(DialService(TheCall()), EntryPoint::AfterCall);
   EXPECT_TRUE(AnyFrameShows("Sign-on message not received"));
-  const std::string dial = program.settings.dialString + program.settings.timeLineNumber + "\r";
+  const std::string dial =
+      run.settings.record.dialString + run.settings.record.timeLineNumber + "\r";
   const std::string expected = before + GetParam().sentBeforeDial + dial;
   EXPECT_EQ(line().Sent().substr(0, expected.size()), expected);
   EXPECT_EQ(line().DtrDrops(), GetParam().dtrDrops);
@@ -315,7 +318,7 @@ TEST(UnattendedRuns, WithoutThePrivilegeEndsBeforeDialling) {
   runner.World().clock.DenySetting();
   runner.World().display.RecordFrames();
   EXPECT_EQ(runner.RunToEnd(), kExitNoPrivilege);
-  EXPECT_NE(runner.TheProgram().endMessage.find("CAP_SYS_TIME"), std::string::npos);
+  EXPECT_NE(runner.TheProgram().console.endMessage.find("CAP_SYS_TIME"), std::string::npos);
   EXPECT_FALSE(testing::AnyFrameShows(runner.World().display.Recorded(), "Dialing"));
 }
 
@@ -395,12 +398,12 @@ namespace {
 TEST(UnattendedRuns, MaxCallsEndsTheRunWithAClearLine) {
   testing::ProgramRunner runner("A");
   runner.PutDefaultSettingsFile();
-  runner.TheProgram().options.maxCalls = 3;
+  runner.TheProgram().call.options.maxCalls = 3;
   runner.World().scriptedSerial.EchoWrites();
   runner.World().serial.PlugIn(runner.World().scriptedSerial);
   EXPECT_EQ(runner.RunToEnd(std::chrono::hours(2)), 1);
   EXPECT_EQ(runner.World().scriptedSerial.DialCount(), 3);
-  EXPECT_EQ(runner.TheProgram().endMessage,
+  EXPECT_EQ(runner.TheProgram().console.endMessage,
             "gave up after 3 calls that did not set the clock (--max-calls)");
   EXPECT_FALSE(runner.World().scriptedSerial.IsOpen());  // hung up
 }
@@ -409,7 +412,7 @@ TEST(UnattendedRuns, MaxCallsEndsTheRunWithAClearLine) {
 TEST(UnattendedRuns, QueryReportsTheOffsetAndSetsNothing) {
   testing::ProgramRunner runner("A");
   runner.PutDefaultSettingsFile();
-  runner.TheProgram().options.query = true;
+  runner.TheProgram().call.options.query = true;
   sim::SimWorld& world = runner.World();
   world.clock.Set(world.clock.Now() - std::chrono::milliseconds(197'250));
   world.clock.DenySetting();
@@ -448,7 +451,7 @@ class ModemRefusalTest : public DiallingTest, public ::testing::WithParamInterfa
 TEST_P(ModemRefusalTest, EndsTheCarrierWaitAtOnce) {
   const RefusalCase& c = GetParam();
   const sim::ScriptedSerialPort& answering = ModemAnsweringTheDial(c.echo, c.reply, seconds(2));
-  EXPECT_EQ(DialService(program), EntryPoint::AfterCall);
+  EXPECT_EQ(DialService(TheCall()), EntryPoint::AfterCall);
   // The reply, then the five-second notice: seconds, not the minute.
   EXPECT_LT(Now(), 2 + 5 + 1.5);
   const ScreenFrame& refused = FrameShowing("Unable to Complete Call");
@@ -480,15 +483,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(DiallingTest, VerboseRunsLogTheModemsReplies) {
   line().AnswerTo("ATD", "\r\nBUSY\r\n", seconds(2));
-  program.logReplies = true;
-  DialService(program);
+  run.line.logReplies = true;
+  DialService(TheCall());
   EXPECT_TRUE(Logged("modem: \"ATDT12027621594\""));
   EXPECT_TRUE(Logged("modem: \"BUSY\""));
 }
 
 TEST_F(DiallingTest, RepliesAreNotLoggedWithoutVerbose) {
   line().AnswerTo("ATD", "\r\nBUSY\r\n", seconds(2));
-  DialService(program);
+  DialService(TheCall());
   for (const std::string& event : Events()) EXPECT_FALSE(event.starts_with("modem:")) << event;
 }
 
@@ -506,9 +509,9 @@ class ConnectRepliesTest : public DiallingTest,
 TEST_P(ConnectRepliesTest, LeadToTheConnectedBanner) {
   const ConnectCase& c = GetParam();
   ModemAnsweringTheDial(c.echo, c.replies, seconds(19)).CarrierAfterDial(seconds(20));
-  program.state.timeSetCall = kTrue;
+  call.timeSetCall = kTrue;
   world.keyboard.Press("x", seconds(200));
-  DialService(program);
+  DialService(TheCall());
   EXPECT_TRUE(AnyFrameShows("Connected to US Naval Observatory"));
   EXPECT_FALSE(AnyFrameShows("Unable to Complete Call"));
   EXPECT_FALSE(AnyFrameShows("Modem not Responding"));
@@ -549,11 +552,11 @@ TEST_F(EscapeHangUpTest, EachStepWaitsForTheModemsAnswer) {
   line().AnswerTo("+++", "\r\nOK\r\n", seconds(1));
   line().AnswerTo("ATH", "\r\nNO CARRIER\r\n", milliseconds(300));
   line().AnswerTo("ATD", "\r\nBUSY\r\n", seconds(1));  // before the carrier would come
-  EXPECT_EQ(DialService(program), EntryPoint::AfterCall);
+  EXPECT_EQ(DialService(TheCall()), EntryPoint::AfterCall);
   const std::string expected = "+++ATH\rATDT12027621594\r";
   EXPECT_EQ(SentSince().substr(0, expected.size()), expected);
   EXPECT_TRUE(Logged("Unable to Complete Call: BUSY"));
-  EXPECT_FALSE(program.serialLine.lineMayBeUp);
+  EXPECT_FALSE(run.line.serialLine.lineMayBeUp);
 }
 
 struct IgnoredCase {
@@ -569,13 +572,13 @@ class IgnoredEscapeTest : public EscapeHangUpTest,
 // and the program says the line may still be up.
 TEST_P(IgnoredEscapeTest, SaysTheLineMayStillBeUp) {
   if (GetParam().escapeAnswered) line().AnswerTo("+++", "\r\nOK\r\n", seconds(1));
-  EXPECT_EQ(DialService(program), EntryPoint::AfterCall);
+  EXPECT_EQ(DialService(TheCall()), EntryPoint::AfterCall);
   EXPECT_EQ(SentSince(), GetParam().sent);
   const ScreenFrame& refused = FrameShowing("Unable to Complete Call");
   EXPECT_EQ(TrimRight(RowText(refused, 8, 5, 51)), "The line may still be up");
   EXPECT_TRUE(Logged(
       "Unable to Complete Call: the line may still be up: the modem did not answer its escape"));
-  EXPECT_TRUE(program.serialLine.lineMayBeUp);
+  EXPECT_TRUE(run.line.serialLine.lineMayBeUp);
   EXPECT_LT(Now(), 5 + 1.2 + 2 * 3.5 + 5.5);
 }
 

@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "app/program.h"
 #include "platform/sim/sim_world.h"
 #include "support/call_setup.h"
+#include "support/line_pieces.h"
 #include "support/program_runner.h"
 
 namespace horodial {
@@ -33,22 +33,24 @@ struct InfoCase {
 
 class InfoCallTest : public ::testing::TestWithParam<InfoCase> {
  protected:
-  InfoCallTest() : platform(world.platform()), program(platform) {
-    testing::SetUpForCall(program, world.scriptedSerial);
-    program.screen.SetWindow(2, 24);
-    program.SetColour(program.colours.normalColour);
+  InfoCallTest() : platform(world.platform()), run(platform) {
+    testing::SetUpForCall(run, world.scriptedSerial);
+    run.console.screen.SetWindow(2, 24);
+    run.console.SetColour(run.console.colours.normalColour);
     world.display.RecordFrames();
   }
 
   // On a frame shown so far, or on the screen as it stands now.
   bool AnyFrameShows(std::string_view text) {
     return testing::AnyFrameShows(world.display.Recorded(), text) ||
-           testing::ScreenShows(program.screen.Frame(), text);
+           testing::ScreenShows(run.console.screen.Frame(), text);
   }
 
   sim::SimWorld world;
   Platform platform;
-  Program program;
+  testing::LinePieces run;
+  CallState call;
+  CallRun TheCall() { return run.With(call); }
 };
 
 TEST_P(InfoCallTest, EndsAsTheServiceAnswers) {
@@ -56,14 +58,14 @@ TEST_P(InfoCallTest, EndsAsTheServiceAnswers) {
   for (const auto& [at, bytes] : c.arrivals) world.scriptedSerial.Arrive(bytes, at);
   if (c.escAt) world.keyboard.Press("\x1B", *c.escAt);
   world.keyboard.Press("k", seconds(300));  // for "Disconnected - Press any key"
-  EXPECT_EQ(InfoCallDialogue(program), c.next);
+  EXPECT_EQ(InfoCallDialogue(TheCall()), c.next);
   EXPECT_TRUE(AnyFrameShows(c.shown)) << c.shown;
   // The identification: the start-up identString, one blank, and its CR.
   EXPECT_EQ(world.scriptedSerial.Sent().starts_with(" \r"), c.identified);
   EXPECT_EQ(world.scriptedSerial.IsOpen(), c.lineOpen);
   if (c.next == EntryPoint::ManualTerminal) {
     // Handed over as it stands: the dialogue's text stays on the screen.
-    EXPECT_TRUE(testing::ScreenShows(program.screen.Frame(), c.shown));
+    EXPECT_TRUE(testing::ScreenShows(run.console.screen.Frame(), c.shown));
     EXPECT_EQ(world.scriptedSerial.Sent(), " \r");
   }
 }
@@ -130,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(InfoCallTest, SilentServiceFailsAfterOneRead) {
   world.keyboard.Press("k", seconds(300));
-  InfoCallDialogue(program);
+  InfoCallDialogue(TheCall());
   EXPECT_FALSE(AnyFrameShows("Stopped by User"));
   // The end-of-transmission line of a failed call; no redials taken away.
   EXPECT_EQ(world.scriptedSerial.Sent(), "\x04\r");

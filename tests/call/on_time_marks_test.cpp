@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "app/program.h"
 #include "call/dialling.h"
 #include "clock/dos_clock_services.h"
 #include "platform/sim/sim_world.h"
 #include "support/call_setup.h"
+#include "support/line_pieces.h"
 #include "support/program_runner.h"
 
 namespace horodial {
@@ -43,10 +43,10 @@ class MarksTest : public ::testing::Test {
  protected:
   // The computer at 22:29:58 on 4 July 1989, Eastern Daylight Time; the
   // sample is the median of three marks.
-  MarksTest() : world({1989, 7, 4, 22, 29, 58, 0}), platform(world.platform()), program(platform) {
-    testing::SetUpForCall(program, world.scriptedSerial);
-    program.settings.zoneOffset = 20;
-    program.state.timeSetCall = kTrue;
+  MarksTest() : world({1989, 7, 4, 22, 29, 58, 0}), platform(world.platform()), run(platform) {
+    testing::SetUpForCall(run, world.scriptedSerial);
+    run.settings.record.zoneOffset = 20;
+    call.timeSetCall = kTrue;
     world.display.RecordFrames();
   }
 
@@ -86,7 +86,7 @@ class MarksTest : public ::testing::Test {
 
   void Call() {
     world.keyboard.Press("x", seconds(120));
-    ServiceConnected(program);
+    ServiceConnected(TheCall());
   }
 
   bool Shows(std::string_view text) {
@@ -95,7 +95,9 @@ class MarksTest : public ::testing::Test {
 
   sim::SimWorld world;
   Platform platform;
-  Program program;
+  testing::LinePieces run;
+  CallState call;
+  CallRun TheCall() { return run.With(call); }
   std::string held_;
 };
 
@@ -133,7 +135,7 @@ TEST_P(StreamTest, SetsTheTruthOrNothing) {
   const auto& set = world.clock.Sets().front();
   // 02:30:40 UTC came with the mark at 1 s.
   EXPECT_EQ(set.to, On4July1989At(2, 30, 39) + set.at);
-  EXPECT_EQ(program.signal.secondText, c.shownSecond);
+  EXPECT_EQ(call.signal.secondText, c.shownSecond);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -175,7 +177,7 @@ TEST_P(CarrierLostTest, EndsTheCallAtOnce) {
   AtLineSpeedEndingAt(GetParam(), milliseconds(1500));
   world.keyboard.Press("x", seconds(4));
   world.keyboard.Press("y", seconds(100));  // for a call that went on
-  ServiceConnected(program);
+  ServiceConnected(TheCall());
   EXPECT_TRUE(world.clock.Sets().empty());
   const auto& events = world.display.Events();
   EXPECT_NE(std::find(events.begin(), events.end(), "Time Signal NOT Received: carrier lost"),
@@ -193,18 +195,18 @@ INSTANTIATE_TEST_SUITE_P(Results, CarrierLostTest, ::testing::Values("\r\nNO CAR
 // Time and date change together: a sample taken at 23:59:59 leaves the
 // date right however long the report takes after it.
 TEST_F(MarksTest, AMarkJustBeforeMidnightSetsTheDateRight) {
-  program.settings.timeStandard = 0;  // Universal Time
-  program.settings.zoneOffset = 0;
+  run.settings.record.timeStandard = 0;  // Universal Time
+  run.settings.record.zoneOffset = 0;
   for (int i = 0; i < 6; ++i) Second(i, Habit::kClean, 23, 59, 57);
   Call();
   ASSERT_EQ(world.clock.Sets().size(), 1U);
   const auto& set = world.clock.Sets().front();
   EXPECT_EQ(set.to, On4July1989At(23, 59, 56) + set.at);
-  EXPECT_EQ(program.signal.secondText, "59");
+  EXPECT_EQ(call.signal.secondText, "59");
   EXPECT_TRUE(Shows("Computer date set to: 07-04-1989"));
   // Past midnight by now, and the clock knows it.
   EXPECT_EQ(world.clock.Now(), On4July1989At(23, 59, 56) + world.time.Now());
-  EXPECT_EQ(DateText(program), "07-05-1989");
+  EXPECT_EQ(DateText(TheCall()), "07-05-1989");
 }
 
 // The report's step, the log's and the query's offset are one figure.
@@ -213,7 +215,7 @@ TEST(OneSample, ReportLogAndQueryShowTheSameFigure) {
   for (const bool query : {false, true}) {
     testing::ProgramRunner runner("A");
     runner.PutDefaultSettingsFile();
-    runner.TheProgram().options.query = query;
+    runner.TheProgram().call.options.query = query;
     sim::SimWorld& world = runner.World();
     world.clock.Set(world.clock.Now() - milliseconds(197'250));
     world.display.RecordFrames();

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/program.h"
-#include "call/call_context.h"
+#include "call/call_state.h"
 #include "platform/sim/sim_world.h"
 #include "support/case_name.h"
 #include "support/program_runner.h"
@@ -66,8 +66,8 @@ TEST_P(BoundsRunTest, SetsOnlyWhereTheRulesAllow) {
   const Delay start = world.time.Now();
   world.clock.Set(truth - c.clockBehind);
   Program& program = runner.TheProgram();
-  program.options.bounds = StepBounds{truth - c.builtBefore, c.maxStep};
-  program.options.query = c.query;
+  program.call.options.bounds = StepBounds{truth - c.builtBefore, c.maxStep};
+  program.call.options.query = c.query;
   EXPECT_EQ(runner.RunToEnd(), c.status);
   EXPECT_EQ(Dials(world.display.Events()), c.dials);
   ASSERT_FALSE(world.clock.Sets().empty());
@@ -154,7 +154,7 @@ TEST(BoundsRun, CallsThatDisagreeLeaveTheClock) {
   runner.PutDefaultSettingsFile();
   sim::SimWorld& world = runner.World();
   world.clock.Set(world.clock.Now() - days(3));
-  runner.TheProgram().options.bounds = StepBounds{world.clock.Now() - kYear, kLimit};
+  runner.TheProgram().call.options.bounds = StepBounds{world.clock.Now() - kYear, kLimit};
   ASSERT_TRUE(runner.RunUntilText("calling again to confirm"));
   world.clock.Set(world.clock.Now() + seconds(5));
   EXPECT_EQ(runner.RunToEnd(), kExitTimeRefused);

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/program.h"
 #include "platform/sim/sim_world.h"
+#include "support/line_pieces.h"
 
 namespace horodial {
 namespace {
@@ -27,13 +27,14 @@ TEST(DialPrefix, DropsTheUsnoAreaCodeForNistTimeCalls) {
   };
   sim::SimWorld world;
   Platform platform = world.platform();
-  Program program(platform);
+  testing::LinePieces run(platform);
+  CallState call;
   for (const PrefixCase& c : cases) {
     SCOPED_TRACE(c.dialString);
-    program.settings.dialString = c.dialString;
-    program.options.service = c.service;
-    program.state.timeSetCall = c.timeSetCall;
-    EXPECT_EQ(DialPrefix(program), c.prefix);
+    run.settings.record.dialString = c.dialString;
+    call.options.service = c.service;
+    call.timeSetCall = c.timeSetCall;
+    EXPECT_EQ(DialPrefix(run.With(call)), c.prefix);
   }
 }
 

@@ -6,9 +6,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "app/program.h"
 #include "platform/posix/system_clock.h"
 #include "platform/sim/sim_world.h"
+#include "settings/settings_state.h"
 
 namespace horodial {
 namespace {
@@ -16,22 +16,24 @@ namespace {
 class DosClockServicesTest : public ::testing::Test {
  protected:
   DosClockServicesTest()
-      : world({1989, 7, 4, 22, 29, 58, 0}), platform(world.platform()), program(platform) {
-    program.settings = DefaultSettings();  // Eastern Daylight
+      : world({1989, 7, 4, 22, 29, 58, 0}), platform(world.platform()), console(platform) {
+    settings.record = DefaultSettings();  // Eastern Daylight
   }
   sim::SimWorld world;
   Platform platform;
-  Program program;
+  Console console;
+  SettingsState settings;
+  SettingsRun run{console, settings};
 };
 
 TEST_F(DosClockServicesTest, SetTimeAndDateMoveTheClockAndRunOn) {
-  EXPECT_EQ(SetDosTime(program, 22, 30, 45, 0), ClockSetResult::Accepted);
-  EXPECT_EQ(SetDosDate(program, 1989, 7, 3), ClockSetResult::Accepted);
-  EXPECT_EQ(TimeOfDayText(program), "22:30:45");
-  EXPECT_EQ(DateText(program), "07-03-1989");
+  EXPECT_EQ(SetDosTime(run, 22, 30, 45, 0), ClockSetResult::Accepted);
+  EXPECT_EQ(SetDosDate(run, 1989, 7, 3), ClockSetResult::Accepted);
+  EXPECT_EQ(TimeOfDayText(run), "22:30:45");
+  EXPECT_EQ(DateText(run), "07-03-1989");
   world.time.Advance(std::chrono::seconds(3600));
-  EXPECT_EQ(TimeOfDayText(program), "23:30:45");
-  const DosDateTexts date = ReadDosDate(program);
+  EXPECT_EQ(TimeOfDayText(run), "23:30:45");
+  const DosDateTexts date = ReadDosDate(run);
   EXPECT_EQ(date.weekdayName, "Monday");
   EXPECT_EQ(date.day, "03");
 }
@@ -40,13 +42,12 @@ TEST_F(DosClockServicesTest, RefusedValuesLeaveTheClockAlone) {
   const std::tuple<int, int, int, int> times[] = {
       {24, 0, 0, 0}, {12, 60, 0, 0}, {12, 0, 60, 0}, {-1, 0, 0, 0}};
   for (const auto& [h, m, s, c] : times) {
-    EXPECT_EQ(SetDosTime(program, h, m, s, c), ClockSetResult::Refused)
-        << h << ":" << m << ":" << s;
+    EXPECT_EQ(SetDosTime(run, h, m, s, c), ClockSetResult::Refused) << h << ":" << m << ":" << s;
   }
-  EXPECT_EQ(SetDosDate(program, 1989, 2, 29), ClockSetResult::Refused);
-  EXPECT_EQ(SetDosDate(program, 2100, 1, 1), ClockSetResult::Refused);
-  EXPECT_EQ(TimeOfDayText(program), "22:29:58");
-  EXPECT_EQ(DateText(program), "07-04-1989");
+  EXPECT_EQ(SetDosDate(run, 1989, 2, 29), ClockSetResult::Refused);
+  EXPECT_EQ(SetDosDate(run, 2100, 1, 1), ClockSetResult::Refused);
+  EXPECT_EQ(TimeOfDayText(run), "22:29:58");
+  EXPECT_EQ(DateText(run), "07-04-1989");
 }
 
 // Drops CAP_SYS_TIME from this process, so asking to set the clock can

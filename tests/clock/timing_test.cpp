@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <string>
 
-#include "app/program.h"
 #include "platform/sim/sim_world.h"
+#include "settings/settings_state.h"
 
 namespace horodial {
 namespace {
@@ -83,8 +83,9 @@ TEST_P(WaitSecondsTest, ReturnsWhenTheWholeSecondReadingReachesTheEnd) {
   const WaitCase& c = GetParam();
   sim::SimWorld world(c.start);
   Platform platform = world.platform();
-  Program program(platform);
-  WaitSeconds(program, c.seconds);
+  Console console(platform);
+  SettingsState settings;
+  WaitSeconds(SettingsRun{console, settings}, c.seconds);
   const double waited = std::chrono::duration<double>(world.time.Now()).count();
   EXPECT_GE(waited, c.earliest);
   EXPECT_LE(waited, c.latest);
@@ -106,8 +107,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, WaitSecondsTest,
 TEST(WaitSeconds, SleepsInAFewStepsRatherThanPolling) {
   sim::SimWorld world({1989, 7, 4, 12, 0, 0, 0});
   Platform platform = world.platform();
-  Program program(platform);
-  WaitSeconds(program, 5);
+  Console console(platform);
+  SettingsState settings;
+  WaitSeconds(SettingsRun{console, settings}, 5);
   EXPECT_LE(world.display.FramesShown(), 3);
 }
 

@@ -38,22 +38,22 @@ FieldDescriptor PortOrPathField() {
 
 class LineEditorTest : public ::testing::Test {
  protected:
-  LineEditorTest() : platform(world.platform()), program(platform) {
-    program.screen.SetWindowWhole();
+  LineEditorTest() : platform(world.platform()), console(platform) {
+    console.screen.SetWindowWhole();
   }
 
   // Presses the keys, then reads one entry into the field's bar.
   std::string Enter(FieldDescriptor& field, const std::vector<std::string>& keys) {
     for (const std::string& key : keys) world.keyboard.Press(key);
-    PrepareInputField(program, field);
-    bellsBefore = program.screen.Frame().bellCount;
-    return ReadFieldInput(program, field);
+    PrepareInputField(console, field);
+    bellsBefore = console.screen.Frame().bellCount;
+    return ReadFieldInput(console, field);
   }
-  int Bells() { return program.screen.Frame().bellCount - bellsBefore; }
+  int Bells() { return console.screen.Frame().bellCount - bellsBefore; }
 
   sim::SimWorld world;
   Platform platform;
-  Console program;
+  Console console;
   int bellsBefore = 0;
 };
 
@@ -64,12 +64,12 @@ std::vector<std::string> Keys(std::string_view typed) {
 }
 
 TEST_F(LineEditorTest, PreparedRowsShowThePromptAndTheBarWithTheCursorOnIt) {
-  program.screen.SetColour(14, 1);
-  PrintAt(program.screen, 24, 1, std::string(80, 'x'));
-  PrintAt(program.screen, 25, 1, std::string(80, 'x'));
+  console.screen.SetColour(14, 1);
+  PrintAt(console.screen, 24, 1, std::string(80, 'x'));
+  PrintAt(console.screen, 25, 1, std::string(80, 'x'));
   const FieldDescriptor field = TextField(40);
-  PrepareInputField(program, field);
-  const ScreenFrame& frame = program.screen.Frame();
+  PrepareInputField(console, field);
+  const ScreenFrame& frame = console.screen.Frame();
   EXPECT_EQ(RowText(frame, 24),
             "Enter new string..(Return for no change)" + std::string(39, ' ') + "x");
   EXPECT_EQ(RowText(frame, 25), Bar(40) + std::string(39, ' ') + "x");
@@ -141,14 +141,14 @@ TEST_F(LineEditorTest, KeysOfAnEntry) {
     FieldDescriptor field = TextField(c.maxLength);
     EXPECT_EQ(Enter(field, c.keys), c.result) << c.what;
     EXPECT_EQ(Bells(), c.bells) << c.what;
-    EXPECT_EQ(RowText(program.screen.Frame(), 25, 1, 79), c.barRow) << c.what;
+    EXPECT_EQ(RowText(console.screen.Frame(), 25, 1, 79), c.barRow) << c.what;
   }
 }
 
 TEST_F(LineEditorTest, BackspaceLeavesTheCursorWhereTheRemovedKeyWas) {
   FieldDescriptor field = TextField(40);
   EXPECT_EQ(Enter(field, Keys("ABC\b\b\r")), "A");
-  EXPECT_EQ(program.screen.Frame().cursorColumn, 2);
+  EXPECT_EQ(console.screen.Frame().cursorColumn, 2);
 }
 
 TEST_F(LineEditorTest, TypedControlCharactersAreKeptAndActOnTheScreen) {
@@ -162,7 +162,7 @@ TEST_F(LineEditorTest, TypedControlCharactersAreKeptAndActOnTheScreen) {
             "C\x1D"
             "D");
   EXPECT_EQ(Bells(), 1);
-  EXPECT_EQ(RowText(program.screen.Frame(), 25, 1, 6),
+  EXPECT_EQ(RowText(console.screen.Frame(), 25, 1, 6),
             "AB\xB2"
             "D\xB2\xB2");
 }
@@ -182,7 +182,7 @@ TEST_F(LineEditorTest, PortFieldTakesOneDigitAtOnceWithoutEcho) {
     FieldDescriptor field = PortField();
     EXPECT_EQ(Enter(field, c.keys), c.result) << c.keys.front();
     EXPECT_EQ(Bells(), c.bells) << c.keys.front();
-    EXPECT_EQ(program.screen.Frame().At(25, 1).ch, 0xB2) << c.keys.front();
+    EXPECT_EQ(console.screen.Frame().At(25, 1).ch, 0xB2) << c.keys.front();
     EXPECT_EQ(field.singleKey, kFalse) << c.keys.front();
   }
 }
@@ -206,7 +206,7 @@ TEST_F(LineEditorTest, SingleKeysEndTheEntryOnlyWhenTypedFirst) {
     world.keyboard.DiscardTypeAhead();
     FieldDescriptor field = PortOrPathField();
     EXPECT_EQ(Enter(field, Keys(c.typed)), c.result) << c.typed;
-    EXPECT_EQ(RowText(program.screen.Frame(), 25, 1, static_cast<int>(c.bar.size())), c.bar)
+    EXPECT_EQ(RowText(console.screen.Frame(), 25, 1, static_cast<int>(c.bar.size())), c.bar)
         << c.typed;
     EXPECT_EQ(field.singleKey, kFalse) << c.typed;
   }
@@ -217,14 +217,14 @@ TEST_F(LineEditorTest, WithoutTheSingleKeyFlagAOneKeyFieldWaitsForReturn) {
   field.singleKey = kFalse;
   EXPECT_EQ(Enter(field, Keys("12\r")), "1");
   EXPECT_EQ(Bells(), 1);
-  EXPECT_EQ(program.screen.Frame().At(25, 1).ch, '1');
+  EXPECT_EQ(console.screen.Frame().At(25, 1).ch, '1');
 }
 
 TEST_F(LineEditorTest, ClearFieldRowBlanksColumnsOneTo79AndHomesTheCursor) {
-  PrintAt(program.screen, 6, 1, std::string(80, 'x'));
-  program.screen.MoveTo(20, 30);
-  ClearFieldRow(program, 6);
-  const ScreenFrame& frame = program.screen.Frame();
+  PrintAt(console.screen, 6, 1, std::string(80, 'x'));
+  console.screen.MoveTo(20, 30);
+  ClearFieldRow(console, 6);
+  const ScreenFrame& frame = console.screen.Frame();
   EXPECT_EQ(RowText(frame, 6), kBlanks79 + "x");
   EXPECT_EQ(frame.cursorRow, 6);
   EXPECT_EQ(frame.cursorColumn, 1);

@@ -69,7 +69,7 @@ std::optional<std::string> SavedFile(ProgramRunner& runner) {
 TEST(SettingsEditor, FieldScreensBuildUpOnOneScreen) {
   ProgramRunner runner;
   StartFirstRun(runner);
-  const ColourPair normal = runner.TheProgram().colours.normalColour;
+  const ColourPair normal = runner.TheProgram().console.colours.normalColour;
   ExpectScreen(runner.Screen(),
                {{3, kIdentHeading},
                 {4, "Form - 'YOUR NAME/COMPANY INITIALS/CITY STATE'"},
@@ -130,7 +130,7 @@ TEST(SettingsEditor, ZeroSecondsScreenShowsTheDelayLiveAndReturnLeavesIt) {
                 {9, "   ([Enter] for no change)"},
                 {11, " Does your Computer need 'Zero' seconds setting ? (Y/N)"},
                 {12, " Current: Countdown Delay is NOT ACTIVE"}},
-               runner.TheProgram().colours.normalColour);
+               runner.TheProgram().console.colours.normalColour);
 
   const struct {
     std::string key;
@@ -149,7 +149,7 @@ TEST(SettingsEditor, ZeroSecondsScreenShowsTheDelayLiveAndReturnLeavesIt) {
   for (const auto& step : steps) {
     PressAll(runner, {step.key});
     EXPECT_EQ(RowText(runner.Screen(), 12, 2, 39), step.shown) << step.key;
-    EXPECT_EQ(runner.TheProgram().settings.countdownDelay, step.delay) << step.key;
+    EXPECT_EQ(runner.TheProgram().settings.record.countdownDelay, step.delay) << step.key;
   }
   runner.Press("\r");
   ASSERT_TRUE(runner.RunUntilText(kTimeStandardText));
@@ -222,7 +222,7 @@ TEST(SettingsEditor, PortDigitTakesEffectAtOnceAndAPathWithReturn) {
   }
   runner.Press("\r");
   EXPECT_TRUE(runner.RunUntilText("Does your Computer need 'Zero' seconds"));
-  EXPECT_EQ(runner.TheProgram().settings.portName, "/dev/ttyACM1");
+  EXPECT_EQ(runner.TheProgram().settings.record.portName, "/dev/ttyACM1");
 }
 
 // Esc and the extended keys that end an entry leave the value as it is and
@@ -268,7 +268,7 @@ TEST(SettingsEditor, TypedControlCharactersSurviveTheFile) {
       "A\aB\x1C"
       "C\x1D"
       "DE";
-  EXPECT_EQ(runner.TheProgram().settings.identString, typed);
+  EXPECT_EQ(runner.TheProgram().settings.record.identString, typed);
   PressAll(runner, kKeepEveryField);
   ASSERT_TRUE(runner.RunUntilText(kTimeStandardText));
   runner.Press("\r");
@@ -276,10 +276,10 @@ TEST(SettingsEditor, TypedControlCharactersSurviveTheFile) {
   const std::string saved = SavedFile(runner).value_or("");
   EXPECT_TRUE(saved.starts_with("\"COM1:\"\r\n\"" + typed + "\"\r\n")) << saved;
   // The restart read the file again: the whole record came back.
-  runner.TheProgram().settings.identString.clear();
+  runner.TheProgram().settings.record.identString.clear();
   LoadSettings(runner.TheProgram());
-  EXPECT_EQ(runner.TheProgram().settings.identString, typed);
-  EXPECT_EQ(EncodeSettingsFile(runner.TheProgram().settings), saved);
+  EXPECT_EQ(runner.TheProgram().settings.record.identString, typed);
+  EXPECT_EQ(EncodeSettingsFile(runner.TheProgram().settings.record), saved);
 }
 
 TEST(SettingsEditor, MenuKeyRStartsFromTheFileAndKeepsMemoryWhenItIsGone) {
@@ -289,7 +289,7 @@ TEST(SettingsEditor, MenuKeyRStartsFromTheFileAndKeepsMemoryWhenItIsGone) {
     settings.identString = "OLD/X/Y";
     runner.PutSettingsFile(settings);
     ASSERT_TRUE(runner.RunUntilText(kMenuText));
-    runner.TheProgram().settings.identString = "IN MEMORY";
+    runner.TheProgram().settings.record.identString = "IN MEMORY";
     if (fileRemoved) runner.World().files.Remove(kSettingsFileName);
     runner.Press("r");
     ASSERT_TRUE(runner.RunUntilText(kIdentHeading)) << fileRemoved;
@@ -336,7 +336,7 @@ TEST(SettingsEditor, FailedSaveKeepsTheOldFileAndGoesOnWithTheCopy) {
   SettingsRecord settings = DefaultSettings();
   settings.identString = "OLD/X/Y";
   runner.PutSettingsFile(settings);
-  runner.TheProgram().settingsPlace.stateFolder = "state/horodial";
+  runner.TheProgram().settings.place.stateFolder = "state/horodial";
   const std::string oldFile = SavedFile(runner).value_or("");
   ASSERT_TRUE(runner.RunUntilText(kMenuText));
   runner.Press("r");
@@ -358,7 +358,7 @@ TEST(SettingsEditor, FailedSaveKeepsTheOldFileAndGoesOnWithTheCopy) {
   ReadSettingsItems(reader, read);
   EXPECT_EQ(read.identString, "NEW");
   EXPECT_EQ(read.timeStandard, 4);
-  EXPECT_EQ(runner.TheProgram().settings.identString, "NEW");
+  EXPECT_EQ(runner.TheProgram().settings.record.identString, "NEW");
 }
 
 // An open serial line stays on its port: a new port number is saved and

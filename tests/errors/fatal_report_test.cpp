@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "app/program.h"
 #include "errors/error_trap.h"
 #include "platform/sim/sim_world.h"
+#include "support/line_pieces.h"
 #include "support/program_runner.h"
 
 namespace horodial {
@@ -34,9 +34,9 @@ TEST(FatalReport, FailureBeforeTheTrapEndsWithStepZero) {
 
 class FailureHandlingTest : public ::testing::Test {
  protected:
-  FailureHandlingTest() : platform(world.platform()), program(platform) {
-    program.screen.SetColour(14, 9);
-    program.screen.MoveTo(10, 1);
+  FailureHandlingTest() : platform(world.platform()), run(platform) {
+    run.console.screen.SetColour(14, 9);
+    run.console.screen.MoveTo(10, 1);
   }
 
   // Runs the unit and returns the exit status the failure ended with.
@@ -44,7 +44,7 @@ class FailureHandlingTest : public ::testing::Test {
   int EndStatus(Unit&& unit) {
     world.keyboard.Press("x", world.time.Now() + std::chrono::seconds(5));
     try {
-      RunFailable(program, unit);
+      RunFailable(run, unit);
     } catch (const ProgramEnd& end) {
       return end.exitStatus;
     }
@@ -54,15 +54,15 @@ class FailureHandlingTest : public ::testing::Test {
 
   sim::SimWorld world;
   Platform platform;
-  Program program;
+  testing::LinePieces run;
 };
 
 TEST_F(FailureHandlingTest, UnclaimedFailureShowsTheGenericLineThenTheReport) {
-  program.trap.installed = true;
-  program.step = 4000;
+  run.trap.installed = true;
+  run.console.step = 4000;
   const int raisedAt = __LINE__ + 1;
   EXPECT_EQ(EndStatus([] { RaiseFailure(failure::kNoCaseMatched); }), 1);
-  const ScreenFrame& frame = program.screen.Frame();
+  const ScreenFrame& frame = run.console.screen.Frame();
   EXPECT_EQ(RowText(frame, 10, 1, 32), "Error  39  occured, line  4000  ");
   EXPECT_EQ(TrimRight(RowText(frame, 11)), "");
   // The report's line is longer than a row and wraps onto the next.
@@ -71,7 +71,7 @@ TEST_F(FailureHandlingTest, UnclaimedFailureShowsTheGenericLineThenTheReport) {
             "fatal_report_test.cpp:" +
                 std::to_string(raisedAt));
   EXPECT_EQ(TrimRight(RowText(frame, 14)), "Hit any key to return to system");
-  EXPECT_FALSE(program.trap.installed);
+  EXPECT_FALSE(run.trap.installed);
   // In the colours that were current.
   EXPECT_EQ(frame.At(10, 1), (Cell{'E', 14, 1}));
 }
@@ -80,33 +80,34 @@ TEST_F(FailureHandlingTest, UnclaimedFailureShowsTheGenericLineThenTheReport) {
 // rows it runs onto are blank first; what the program knows of the cause is
 // on the screen before the prompt.
 TEST_F(FailureHandlingTest, ReportReadsWholeOverTheScreenAndSaysWhy) {
-  program.trap.installed = true;
-  program.step = 150;
+  run.trap.installed = true;
+  run.console.step = 150;
   for (int row = 1; row <= 24; ++row) {
-    program.screen.MoveTo(row, 1);
-    program.screen.Print(std::string(80, '\xB1'));
+    run.console.screen.MoveTo(row, 1);
+    run.console.screen.Print(std::string(80, '\xB1'));
   }
-  program.screen.MoveTo(10, 41);
-  program.endMessage = "/dev/ttyS0: permission denied; add yourself to the dialout group";
+  run.console.screen.MoveTo(10, 41);
+  run.console.endMessage = "/dev/ttyS0: permission denied; add yourself to the dialout group";
   EXPECT_EQ(EndStatus([] { RaiseFailure(failure::kNoCaseMatched); }), 1);
-  const ScreenFrame& frame = program.screen.Frame();
+  const ScreenFrame& frame = run.console.screen.Frame();
   EXPECT_EQ(RowText(frame, 9), std::string(80, '\xB1'));  // above the cursor's row: kept
   EXPECT_EQ(TrimRight(RowText(frame, 10)), "Error  39  occured, line  150");
   EXPECT_EQ(TrimRight(RowText(frame, 11)), "");
-  EXPECT_EQ(TrimRight(RowText(frame, 14)), program.endMessage);
+  EXPECT_EQ(TrimRight(RowText(frame, 14)), run.console.endMessage);
   EXPECT_EQ(TrimRight(RowText(frame, 15)), "Hit any key to return to system");
   for (int row = 16; row <= 24; ++row) EXPECT_EQ(TrimRight(RowText(frame, row)), "") << row;
 }
 
 TEST_F(FailureHandlingTest, NumberWithoutItsOwnTextIsUnprintable) {
-  program.step = 150;
+  run.console.step = 150;
   EXPECT_EQ(EndStatus([] { RaiseFailure(failure::kModemSilentAtDial); }), 1);
-  EXPECT_EQ(RowText(program.screen.Frame(), 11).substr(0, 30), "Unprintable error in line 150 ");
+  EXPECT_EQ(RowText(run.console.screen.Frame(), 11).substr(0, 30),
+            "Unprintable error in line 150 ");
 }
 
 TEST_F(FailureHandlingTest, ReportNamesTheSourcePositionOfTheFailure) {
   EXPECT_EQ(EndStatus([] { RaiseFailure(failure::kDeviceTimeout); }), 1);
-  const std::string row = RowText(program.screen.Frame(), 11);
+  const std::string row = RowText(run.console.screen.Frame(), 11);
   EXPECT_NE(row.find("Device timeout in line 0 of module HORODIAL at fatal_report_test.cpp:"),
             std::string::npos)
       << row;
@@ -116,7 +117,7 @@ TEST_F(FailureHandlingTest, TypeAheadDoesNotAnswerTheReport) {
   world.keyboard.Press("early");
   world.keyboard.Press("x", std::chrono::seconds(30));
   try {
-    RunFailable(program, [] { RaiseFailure(failure::kDeviceFault); });
+    RunFailable(run, [] { RaiseFailure(failure::kDeviceFault); });
   } catch (const ProgramEnd&) {
   }
   EXPECT_GE(world.time.Now(), std::chrono::seconds(30));
@@ -135,7 +136,7 @@ class FailureTextTest : public FailureHandlingTest,
 TEST_P(FailureTextTest, ReportNamesTheFailure) {
   const FailureNumber number = GetParam().number;
   EXPECT_EQ(EndStatus([number] { RaiseFailure(number); }), 1);
-  const std::string row = RowText(program.screen.Frame(), 11);
+  const std::string row = RowText(run.console.screen.Frame(), 11);
   EXPECT_TRUE(row.starts_with(std::string(GetParam().text) + " in line 0 of module")) << row;
 }
 

@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "app/program.h"
 #include "fuzz/fuzz_line.h"
 #include "platform/sim/sim_world.h"
+#include "support/line_pieces.h"
 
 namespace horodial::fuzz {
 
@@ -46,22 +46,24 @@ struct FuzzCall {
   explicit FuzzCall(std::string_view lineBytes)
       : line(world.time, LineScript(lineBytes)),
         platform(world.platform()),
-        program(platform),
+        pieces(platform),
         bound(world.time) {
     world.serial.PlugIn(line);
     world.waiter.SetObserver(&bound);
-    program.colours = ColourDisplayScheme();
-    program.settings = DefaultSettings();
-    program.trap.installed = true;
+    pieces.console.colours = ColourDisplayScheme();
+    pieces.settings.record = DefaultSettings();
+    pieces.trap.installed = true;
     line.Open(1);
-    program.screen.SetWindowWhole();
+    pieces.console.screen.SetWindowWhole();
     for (Delay at = kKeyEvery; at < kCallBound; at += kKeyEvery) world.keyboard.Press("x", at);
   }
 
   sim::SimWorld world;
   EndlessLine line;
   Platform platform;
-  Program program;
+  testing::LinePieces pieces;
+  CallState callState;
+  CallRun Run() { return pieces.With(callState); }
   BoundedTime bound;
 };
 

@@ -16,15 +16,15 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace horodial;
   fuzz::FuzzCall call(std::string_view(reinterpret_cast<const char*>(data), size));
-  Program& program = call.program;
-  program.state.timeSetCall = kFalse;
+  const CallRun run = call.Run();
+  run.call.timeSetCall = kFalse;
   EntryPoint next = EntryPoint::EndProgram;
-  fuzz::RunToItsEnd([&] { next = InfoCallDialogue(program); });
-  const std::string identification = program.settings.identString + "\r";
+  fuzz::RunToItsEnd([&] { next = InfoCallDialogue(run); });
+  const std::string identification = run.settings.record.identString + "\r";
   const std::string goodbye = "\x04\r";
   const std::string& sent = call.line.Sent();
   if (next == EntryPoint::ManualTerminal) {
-    if (sent != identification || program.lineReceived == kFalse) __builtin_trap();
+    if (sent != identification || run.line.lineReceived == kFalse) __builtin_trap();
   } else if (sent != "" && sent != goodbye && sent != identification + goodbye) {
     __builtin_trap();
   }

@@ -9,27 +9,27 @@
 #include <string>
 #include <string_view>
 
-#include "app/program.h"
 #include "base/entry_point.h"
 #include "fuzz/fuzz_line.h"
 #include "modem/link_opening.h"
 #include "platform/sim/sim_world.h"
+#include "support/line_pieces.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace horodial;
   const fuzz::LineScript script(std::string_view(reinterpret_cast<const char*>(data), size));
   sim::SimWorld world;
   Platform platform(world.platform());
-  Program program(platform);
-  program.trap.installed = true;
-  program.colours = ColourDisplayScheme();
-  program.settings = DefaultSettings();
-  program.state.firstPass = kTrue;
+  testing::LinePieces run(platform);
+  run.trap.installed = true;
+  run.console.colours = ColourDisplayScheme();
+  run.settings.record = DefaultSettings();
+  run.line.firstPass = kTrue;
   fuzz::PlayOnce(script, world.scriptedSerial);
   // For the key the fatal report waits for.
   world.keyboard.Press("x", script.length + std::chrono::minutes(1));
   try {
-    if (OpenLink(program) != EntryPoint::AfterCall) __builtin_trap();
+    if (OpenLink(run) != EntryPoint::AfterCall) __builtin_trap();
   } catch (const ProgramEnd&) {
     // The modem did not answer: the fatal report ended the run.
   }
@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // last answer character.
   if (world.time.Now() > script.length + std::chrono::minutes(2)) __builtin_trap();
   const std::string commands =
-      program.settings.wakeUpString + "\r" + program.settings.setUpString + "\r";
+      run.settings.record.wakeUpString + "\r" + run.settings.record.setUpString + "\r";
   if (!commands.starts_with(world.scriptedSerial.Sent())) __builtin_trap();
   return 0;
 }

@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
-#include "app/program.h"
 #include "platform/sim/sim_world.h"
 #include "support/call_setup.h"
+#include "support/line_pieces.h"
 #include "terminal/terminal_receive.h"
 
 namespace {
@@ -41,23 +41,23 @@ std::string FirstLines(const std::string& capture, std::int16_t lines) {
   return capture.substr(0, end);
 }
 
-void Check(const TerminalContext& program, const std::string& expected) {
-  if (program.terminalRow < 1 || program.terminalRow > kWindowBottom) __builtin_trap();
-  if (program.terminalColumn < 1 || program.terminalColumn > 80) __builtin_trap();
-  const std::int16_t lines = program.state.captureLines;
+void Check(const TerminalState& terminal, const std::string& expected) {
+  if (terminal.terminalRow < 1 || terminal.terminalRow > kWindowBottom) __builtin_trap();
+  if (terminal.terminalColumn < 1 || terminal.terminalColumn > 80) __builtin_trap();
+  const std::int16_t lines = terminal.captureLines;
   if (lines < 0 || lines > kCaptureCapacity) __builtin_trap();
   std::string held;
   for (std::int16_t i = 0; i < lines; ++i) {
-    const std::string& line = program.captureBuffer[static_cast<std::size_t>(i)];
+    const std::string& line = terminal.captureBuffer[static_cast<std::size_t>(i)];
     if (line.find('\r') != line.size() - 2 || !line.ends_with("\r\n")) __builtin_trap();
     held += line;
   }
-  if (program.capturePartial.find('\r') != std::string::npos) __builtin_trap();
+  if (terminal.capturePartial.find('\r') != std::string::npos) __builtin_trap();
   if (lines == kCaptureCapacity) {
     // Full: capture went off at the thousandth line.
-    if (program.state.captureOn != kFalse || !program.capturePartial.empty()) __builtin_trap();
+    if (terminal.captureOn != kFalse || !terminal.capturePartial.empty()) __builtin_trap();
     if (held != FirstLines(expected, lines)) __builtin_trap();
-  } else if (held + program.capturePartial != expected) {
+  } else if (held + terminal.capturePartial != expected) {
     __builtin_trap();
   }
 }
@@ -71,17 +71,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view received(reinterpret_cast<const char*>(data) + 1, size - 1);
   sim::SimWorld world;
   Platform platform(world.platform());
-  Program program(platform);
-  testing::SetUpForCall(program, world.scriptedSerial);
-  program.screen.SetWindow(1, kWindowBottom);
-  program.terminalRow = kWindowBottom;
-  program.terminalColumn = 1;
-  program.state.captureOn = kTrue;
+  testing::LinePieces run(platform);
+  TerminalState terminal;
+  testing::SetUpForCall(run, world.scriptedSerial);
+  run.console.screen.SetWindow(1, kWindowBottom);
+  terminal.terminalRow = kWindowBottom;
+  terminal.terminalColumn = 1;
+  terminal.captureOn = kTrue;
   for (std::size_t at = 0; at < received.size(); at += piece) {
     world.scriptedSerial.Arrive(received.substr(at, piece), world.time.Now());
-    program.screen.MoveTo(program.terminalRow, program.terminalColumn);
-    TerminalReceive(program);
+    run.console.screen.MoveTo(terminal.terminalRow, terminal.terminalColumn);
+    TerminalReceive(run.With(terminal));
   }
-  Check(program, ExpectedCapture(received, program.settings.editCharSet));
+  Check(terminal, ExpectedCapture(received, run.settings.record.editCharSet));
   return 0;
 }

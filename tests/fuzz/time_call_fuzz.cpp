@@ -23,14 +23,14 @@ namespace {
 using namespace horodial;
 
 void Choose(std::uint8_t choice, fuzz::FuzzCall& call) {
-  Program& program = call.program;
-  program.settings.timeStandard = static_cast<std::int16_t>(choice % 9);
-  program.settings.zoneOffset = ZoneOffset(program.settings.timeStandard);
-  program.settings.countdownDelay = (choice & 0x10) ? 1 : 0;
-  program.options.marksNeeded = (choice & 0x20) ? 1 : 3;
-  program.state.autoMode = (choice & 0x40) ? kTrue : kFalse;
-  if (choice & 0x80) program.options.bounds = StepBounds{{}, std::chrono::seconds(1000)};
-  program.state.timeSetCall = kTrue;
+  const CallRun run = call.Run();
+  run.settings.record.timeStandard = static_cast<std::int16_t>(choice % 9);
+  run.settings.record.zoneOffset = ZoneOffset(run.settings.record.timeStandard);
+  run.settings.record.countdownDelay = (choice & 0x10) ? 1 : 0;
+  run.call.options.marksNeeded = (choice & 0x20) ? 1 : 3;
+  run.console.mode.autoMode = (choice & 0x40) ? kTrue : kFalse;
+  if (choice & 0x80) run.call.options.bounds = StepBounds{{}, std::chrono::seconds(1000)};
+  run.call.timeSetCall = kTrue;
 }
 
 }  // namespace
@@ -39,13 +39,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size == 0) return 0;
   fuzz::FuzzCall call(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
   Choose(data[0], call);
-  Program& program = call.program;
+  const CallRun run = call.Run();
   const std::size_t setsBefore = call.world.clock.Sets().size();
-  fuzz::RunToItsEnd([&] { TimeCallDialogue(program); });
+  fuzz::RunToItsEnd([&] { TimeCallDialogue(run); });
   const std::size_t sets = call.world.clock.Sets().size() - setsBefore;
   if (sets > 1) __builtin_trap();
-  if ((sets == 1) != (program.callSucceeded && !program.options.query)) __builtin_trap();
-  const DecodedSignal& s = program.signal;
+  if ((sets == 1) != (run.call.callSucceeded && !run.call.options.query)) __builtin_trap();
+  const DecodedSignal& s = run.call.signal;
   if (sets == 1 && !DateAccepted(s.localYear, s.localMonth, s.localDay)) __builtin_trap();
   // Nothing is ever sent to the time line but the goodbye of a failed call.
   if (!call.line.Sent().empty() && call.line.Sent() != "\x04\r") __builtin_trap();

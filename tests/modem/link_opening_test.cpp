@@ -7,9 +7,9 @@
 
 #include <algorithm>
 
-#include "app/program.h"
 #include "platform/sim/sim_world.h"
 #include "support/case_name.h"
+#include "support/line_pieces.h"
 #include "support/program_runner.h"
 
 namespace horodial {
@@ -22,13 +22,13 @@ using testing::TrimRight;
 
 class LinkOpeningTest : public ::testing::Test {
  protected:
-  LinkOpeningTest() : platform(world.platform()), program(platform) {
-    program.trap.installed = true;
-    program.colours = ColourDisplayScheme();
-    program.settings = DefaultSettings();
-    program.state.firstPass = kTrue;
-    program.SetColour(program.colours.normalColour);
-    program.screen.Print("title");
+  LinkOpeningTest() : platform(world.platform()), run(platform) {
+    run.trap.installed = true;
+    run.console.colours = ColourDisplayScheme();
+    run.settings.record = DefaultSettings();
+    run.line.firstPass = kTrue;
+    run.console.SetColour(run.console.colours.normalColour);
+    run.console.screen.Print("title");
   }
 
   // A modem that echoes and answers OK, the first answer shortly after the
@@ -42,28 +42,28 @@ class LinkOpeningTest : public ::testing::Test {
 
   sim::SimWorld world;
   Platform platform;
-  Program program;
+  testing::LinePieces run;
 };
 
 TEST_F(LinkOpeningTest, FirstPassSendsBothCommandsAndDrawsNothing) {
   ScriptAnswers();
-  EXPECT_EQ(OpenLink(program), EntryPoint::AfterCall);
+  EXPECT_EQ(OpenLink(run), EntryPoint::AfterCall);
   EXPECT_EQ(line().Sent(), "ATZ\rATE1F1M1Q0V1S0=0\r");
   EXPECT_EQ(line().OpenPort(), 1);
-  EXPECT_EQ(program.serialLine.portSpec, "COM1:1200,e,7,1,rs,cs,ds,asc");
-  EXPECT_EQ(program.state.firstPass, kFalse);
-  EXPECT_EQ(RowText(program.screen.Frame(), 1, 1, 5), "title");
+  EXPECT_EQ(run.line.serialLine.portSpec, "COM1:1200,e,7,1,rs,cs,ds,asc");
+  EXPECT_EQ(run.line.firstPass, kFalse);
+  EXPECT_EQ(RowText(run.console.screen.Frame(), 1, 1, 5), "title");
   EXPECT_EQ(line().CharsWaiting(), 0U);  // the rest of each answer was dropped
 }
 
 TEST_F(LinkOpeningTest, LaterPassesShowTheirStatusScreens) {
-  program.state.firstPass = kFalse;
-  program.settings.portName = "COM2:";
+  run.line.firstPass = kFalse;
+  run.settings.record.portName = "COM2:";
   ScriptAnswers();
   world.display.RecordFrames();
-  EXPECT_EQ(OpenLink(program), EntryPoint::AfterCall);
+  EXPECT_EQ(OpenLink(run), EntryPoint::AfterCall);
   EXPECT_EQ(line().OpenPort(), 2);
-  const ScreenFrame& frame = program.screen.Frame();
+  const ScreenFrame& frame = run.console.screen.Frame();
   EXPECT_EQ(RowText(frame, 12), std::string(31, ' ') + "Setting-up Modem" + std::string(33, ' '));
   EXPECT_EQ(RowText(frame, 1, 1, 5), "     ");
   // The first status screen was shown before the line opened.
@@ -86,13 +86,13 @@ TEST_P(SilentModemTest, EndsOnTheModemNotRespondingScreen) {
   line().ArriveAtLineSpeed(GetParam().secondAnswer, seconds(3));
   world.keyboard.Press("x", seconds(60));
   try {
-    OpenLink(program);
+    OpenLink(run);
     ADD_FAILURE() << "the link opened";
   } catch (const ProgramEnd& end) {
     EXPECT_EQ(end.exitStatus, 1);
   }
-  EXPECT_EQ(program.trap.deviceErrorCount, 4);
-  const std::string text = testing::ScreenText(program.screen.Frame());
+  EXPECT_EQ(run.trap.deviceErrorCount, 4);
+  const std::string text = testing::ScreenText(run.console.screen.Frame());
   EXPECT_NE(text.find("MODEM NOT RESPONDING"), std::string::npos);
   EXPECT_NE(text.find("Device timeout in line 150 "), std::string::npos);
   EXPECT_FALSE(line().IsOpen());
@@ -120,13 +120,13 @@ class ModemAnswerTest : public LinkOpeningTest, public ::testing::WithParamInter
 // numeric; the CR LF that opens a verbose result is not the end of it.
 TEST_P(ModemAnswerTest, OpensTheLink) {
   const AnswerCase& c = GetParam();
-  program.settings.setUpString = c.setUp;
+  run.settings.record.setUpString = c.setUp;
   line().AnswerTo("ATZ", c.wakeUpAnswer, milliseconds(100));
   line().AnswerTo(c.setUp, c.setUpAnswer, milliseconds(100));
-  EXPECT_EQ(OpenLink(program), EntryPoint::AfterCall);
-  EXPECT_EQ(program.trap.deviceErrorCount, 0);
+  EXPECT_EQ(OpenLink(run), EntryPoint::AfterCall);
+  EXPECT_EQ(run.trap.deviceErrorCount, 0);
   EXPECT_EQ(line().Sent(), "ATZ\r" + c.setUp + "\r");
-  EXPECT_EQ(program.serialLine.commandEcho, c.echoAfter);
+  EXPECT_EQ(run.line.serialLine.commandEcho, c.echoAfter);
   EXPECT_LT(std::chrono::duration<double>(world.time.Now()).count(), 1.0);
 }
 
@@ -159,13 +159,13 @@ TEST_P(RefusedSetUpTest, IsShownAndLogged) {
   line().AnswerTo("ATZ", "ATZ\r\r\nOK\r\n", milliseconds(100));
   line().AnswerTo("ATE1", GetParam().answer, milliseconds(100));
   world.display.RecordFrames();
-  EXPECT_EQ(OpenLink(program), EntryPoint::AfterCall);
+  EXPECT_EQ(OpenLink(run), EntryPoint::AfterCall);
   const std::string text = "The modem answered ERROR to ATE1F1M1Q0V1S0=0";
   EXPECT_TRUE(testing::AnyFrameShows(world.display.Recorded(), text));
-  EXPECT_EQ(TrimRight(RowText(program.screen.Frame(), 25)), std::string(17, ' ') + text);
+  EXPECT_EQ(TrimRight(RowText(run.console.screen.Frame(), 25)), std::string(17, ' ') + text);
   const std::vector<std::string>& events = world.display.Events();
   EXPECT_NE(std::find(events.begin(), events.end(), "modem set-up: " + text), events.end());
-  EXPECT_EQ(program.trap.deviceErrorCount, 0);
+  EXPECT_EQ(run.trap.deviceErrorCount, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, RefusedSetUpTest,
@@ -178,25 +178,25 @@ INSTANTIATE_TEST_SUITE_P(Answers, RefusedSetUpTest,
 TEST_F(LinkOpeningTest, EscDuringTheFirstReadAlsoEndsTheRun) {
   world.keyboard.Press("\x1B", seconds(1));
   world.keyboard.Press("x", seconds(60));
-  program.state.autoMode = kTrue;
-  EXPECT_THROW(OpenLink(program), ProgramEnd);
-  EXPECT_EQ(program.state.autoMode, kFalse);
-  EXPECT_TRUE(testing::ScreenShows(program.screen.Frame(), "MODEM NOT RESPONDING"));
+  run.console.mode.autoMode = kTrue;
+  EXPECT_THROW(OpenLink(run), ProgramEnd);
+  EXPECT_EQ(run.console.mode.autoMode, kFalse);
+  EXPECT_TRUE(testing::ScreenShows(run.console.screen.Frame(), "MODEM NOT RESPONDING"));
 }
 
 TEST_F(LinkOpeningTest, AbsentPortIsTriedThreeTimesThenGivenUp) {
   line().SetPresent(1, false);
   world.keyboard.Press("x", seconds(60));
-  EXPECT_THROW(OpenLink(program), ProgramEnd);
-  EXPECT_EQ(program.trap.deviceErrorCount, 4);
-  EXPECT_TRUE(testing::ScreenShows(program.screen.Frame(), "Device unavailable in line 150 "));
+  EXPECT_THROW(OpenLink(run), ProgramEnd);
+  EXPECT_EQ(run.trap.deviceErrorCount, 4);
+  EXPECT_TRUE(testing::ScreenShows(run.console.screen.Frame(), "Device unavailable in line 150 "));
   EXPECT_EQ(line().Sent(), "");
 }
 
 TEST_F(LinkOpeningTest, LineAlreadyOpenIsUsedAsItIs) {
   line().Open(1);
   ScriptAnswers();
-  EXPECT_EQ(OpenLink(program), EntryPoint::AfterCall);
+  EXPECT_EQ(OpenLink(run), EntryPoint::AfterCall);
   EXPECT_EQ(line().OpenCount(), 1);
   EXPECT_EQ(line().Sent(), "ATZ\rATE1F1M1Q0V1S0=0\r");
 }

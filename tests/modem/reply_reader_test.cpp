@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "app/program.h"
 #include "modem/serial_line.h"
 #include "platform/sim/sim_world.h"
+#include "support/line_pieces.h"
 
 namespace horodial {
 namespace {
@@ -17,12 +17,12 @@ using std::chrono::seconds;
 
 class ReplyReaderTest : public ::testing::Test {
  protected:
-  ReplyReaderTest() : platform(world.platform()), program(platform) {
-    program.trap.installed = true;
-    program.colours = ColourDisplayScheme();
-    program.serialLine.portSpec = "COM1:" + std::string(kPortOptions);
-    program.state.redialsLeft = 7;
-    program.state.autoMode = kTrue;
+  ReplyReaderTest() : platform(world.platform()), run(platform) {
+    run.trap.installed = true;
+    run.console.colours = ColourDisplayScheme();
+    run.line.serialLine.portSpec = "COM1:" + std::string(kPortOptions);
+    run.console.mode.redialsLeft = 7;
+    run.console.mode.autoMode = kTrue;
     line().Open(1);
     world.time.Advance(seconds(36000));  // 22:00 on the simulated clock
   }
@@ -33,11 +33,11 @@ class ReplyReaderTest : public ::testing::Test {
     return std::chrono::duration<double>(world.time.Now() - from).count();
   }
 
-  void Read(std::int16_t timeout = 3) { end = ReadModemReply(program, reply, timeout); }
+  void Read(std::int16_t timeout = 3) { end = ReadModemReply(run, reply, timeout); }
 
   sim::SimWorld world;
   Platform platform;
-  Program program;
+  testing::LinePieces run;
   std::string reply = "old";
   ReplyEnd end = ReplyEnd::kTimeOut;
 };
@@ -47,8 +47,8 @@ TEST_F(ReplyReaderTest, EchoLineEndsAtItsReturnAndLeavesTheRestWaiting) {
   Read();
   EXPECT_EQ(reply, "ATZ\r");
   EXPECT_EQ(end, ReplyEnd::kLine);
-  EXPECT_EQ(program.state.redialsLeft, 7);
-  EXPECT_EQ(program.state.autoMode, kTrue);
+  EXPECT_EQ(run.console.mode.redialsLeft, 7);
+  EXPECT_EQ(run.console.mode.autoMode, kTrue);
   world.time.Advance(seconds(1));
   EXPECT_EQ(line().CharsWaiting(), 5U);  // "\nOK\r\n"
 }
@@ -107,13 +107,13 @@ TEST_F(ReplyReaderTest, SilentLineGivesAnEmptyReplyAfterTheTimeOut) {
 TEST_F(ReplyReaderTest, EscStopsTheReadAndTheUnattendedRun) {
   world.keyboard.Press("x", Now() + milliseconds(100));
   world.keyboard.Press("\x1B", Now() + seconds(1));
-  program.state.lastKey = "A";
+  run.console.lastKey = "A";
   Read();
   EXPECT_EQ(reply, "");
   EXPECT_EQ(end, ReplyEnd::kEsc);
-  EXPECT_EQ(program.state.redialsLeft, 0);
-  EXPECT_EQ(program.state.autoMode, kFalse);
-  EXPECT_EQ(program.state.lastKey, "A");  // keys read here never reach lastKey
+  EXPECT_EQ(run.console.mode.redialsLeft, 0);
+  EXPECT_EQ(run.console.mode.autoMode, kFalse);
+  EXPECT_EQ(run.console.lastKey, "A");  // keys read here never reach lastKey
   EXPECT_FALSE(world.keyboard.KeyReady());
 }
 
@@ -122,7 +122,7 @@ TEST_F(ReplyReaderTest, EscWaitsUntilTheReaderHasCaughtUp) {
   line().Arrive("OK\r", Now());
   Read();
   EXPECT_EQ(reply, "OK\r");
-  EXPECT_EQ(program.state.autoMode, kTrue);
+  EXPECT_EQ(run.console.mode.autoMode, kTrue);
   EXPECT_TRUE(world.keyboard.KeyReady());
 }
 
@@ -132,14 +132,14 @@ TEST_F(ReplyReaderTest, ClosedLineIsReopenedAndTheReadGoesOn) {
   Read();
   EXPECT_EQ(reply, "OK\r");
   EXPECT_EQ(line().OpenCount(), 2);
-  EXPECT_EQ(program.step, 0);  // the reader's own step is not left in force
+  EXPECT_EQ(run.console.step, 0);  // the reader's own step is not left in force
 }
 
 TEST_F(ReplyReaderTest, AwaitModemDataDropsEverythingAfterAPause) {
   const Delay start = Now();
   line().ArriveAtLineSpeed("\r\nOK\r\n", start + seconds(3));
   line().Arrive("late", start + seconds(4));
-  AwaitModemData(program);
+  AwaitModemData(run);
   EXPECT_EQ(line().CharsWaiting(), 0U);
   EXPECT_GE(Elapsed(start), 3 + 1.5);
   EXPECT_LE(Elapsed(start), 3 + 2.6);
@@ -147,15 +147,15 @@ TEST_F(ReplyReaderTest, AwaitModemDataDropsEverythingAfterAPause) {
 
 TEST_F(ReplyReaderTest, AwaitModemDataGivesUpAfterFifteenSecondsOrOnEsc) {
   Delay start = Now();
-  AwaitModemData(program);
+  AwaitModemData(run);
   EXPECT_GE(Elapsed(start), 14.5);
   EXPECT_LE(Elapsed(start), 15.6);
-  EXPECT_EQ(program.state.lastKey, "");
+  EXPECT_EQ(run.console.lastKey, "");
   start = Now();
   world.keyboard.Press("\x1B", start + seconds(4));
-  AwaitModemData(program);
+  AwaitModemData(run);
   EXPECT_NEAR(Elapsed(start), 4, 0.01);
-  EXPECT_EQ(program.state.lastKey, "\x1B");
+  EXPECT_EQ(run.console.lastKey, "\x1B");
 }
 
 }  // namespace

@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "app/program.h"
 #include "base/ascii_text.h"
 #include "settings/settings_file_format.h"
+#include "support/line_pieces.h"
 #include "support/program_runner.h"
 
 namespace horodial {
@@ -51,7 +51,7 @@ TEST(MissingSettingsScreen, ShowsItsFrameAndTextsInTheirColours) {
 // the file to be made is the one the editor will write.
 TEST(MissingSettingsScreen, NamesThePlacesLookedAtAndTheFileToBeMade) {
   ProgramRunner runner;
-  SettingsPlace& place = runner.TheProgram().settingsPlace;
+  SettingsPlace& place = runner.TheProgram().settings.place;
   place.home = "/home/ann";
   place.lookedAt = {"HD340.DAT", "/home/ann/.config/horodial/HD340.DAT",
                     "/srv/a/very/long/folder/name/that/does/not/fit/in/the/frame/horodial/"
@@ -89,7 +89,7 @@ TEST(LoadSettings, AGoodFileIsLoadedWithItsZoneName) {
       "\"COM2:\"\r\n\"ME/X/Y\"\r\n\"ID?\"\r\n\"ATZ0\"\r\n\"ATE1\"\r\n\"ATDP9\"\r\n"
       "\"C\"\r\n\"N\"\r\n5\r\n-1\r\n");
   ASSERT_TRUE(runner.RunUntilText("3.41"));
-  const SettingsRecord& s = runner.TheProgram().settings;
+  const SettingsRecord& s = runner.TheProgram().settings.record;
   EXPECT_EQ(s.portName, "COM2:");
   EXPECT_EQ(s.identString, "ME/X/Y");
   EXPECT_EQ(s.dialString, "ATDP9");
@@ -129,8 +129,8 @@ TEST(LoadSettings, AByteOrderMarkAtTheStartIsPassedOver) {
     file.replace(0, std::string("\"COM1:\"").size(), c.start);
     runner.World().files.Put(kSettingsFileName, file);
     ASSERT_TRUE(runner.RunUntilText("3.41"));
-    EXPECT_EQ(runner.TheProgram().settings.portName, c.port);
-    EXPECT_EQ(runner.TheProgram().settings.countdownDelay, 0);
+    EXPECT_EQ(runner.TheProgram().settings.record.portName, c.port);
+    EXPECT_EQ(runner.TheProgram().settings.record.countdownDelay, 0);
   }
 }
 
@@ -144,9 +144,9 @@ TEST(LoadSettings, FileCutAfterLineEightIsKeptAsTheBackupAndItsValuesKept) {
   ASSERT_TRUE(runner.RunUntilText("to exit HORODIAL"));
   EXPECT_EQ(runner.World().files.Contents(kSettingsFileName), std::nullopt);
   EXPECT_EQ(runner.World().files.Contents(kSettingsBackupName), cut);
-  EXPECT_EQ(runner.TheProgram().settings.identString, "A/B/C");
-  EXPECT_EQ(runner.TheProgram().settings.noCarrierReply, "N");
-  EXPECT_EQ(runner.TheProgram().settings.timeStandard, 2);
+  EXPECT_EQ(runner.TheProgram().settings.record.identString, "A/B/C");
+  EXPECT_EQ(runner.TheProgram().settings.record.noCarrierReply, "N");
+  EXPECT_EQ(runner.TheProgram().settings.record.timeStandard, 2);
 }
 
 struct LongFileCase {
@@ -166,7 +166,7 @@ TEST_P(LongFileTest, IsReadWithinItsBound) {
   runner.World().files.Put(kSettingsFileName, contents);
   if (GetParam().loads) {
     ASSERT_TRUE(runner.RunUntilText("Esc to exit program"));
-    EXPECT_EQ(runner.TheProgram().settings.dialString, "ATDT9");
+    EXPECT_EQ(runner.TheProgram().settings.record.dialString, "ATDT9");
   } else {
     ASSERT_TRUE(runner.RunUntilText("to exit HORODIAL"));
     EXPECT_EQ(runner.World().files.Contents(kSettingsBackupName), contents);
@@ -209,8 +209,8 @@ TEST(LoadSettings, UnknownPortNameIsNamedAtTheEnd) {
     runner.Press("x", std::chrono::minutes(5));
     EXPECT_EQ(runner.RunToEnd(), 1) << named;
     EXPECT_TRUE(testing::ScreenShows(runner.Screen(), "MODEM NOT RESPONDING"));
-    EXPECT_NE(runner.TheProgram().endMessage.find(named), std::string::npos)
-        << runner.TheProgram().endMessage;
+    EXPECT_NE(runner.TheProgram().console.endMessage.find(named), std::string::npos)
+        << runner.TheProgram().console.endMessage;
   }
 }
 
@@ -236,52 +236,52 @@ TEST(LoadSettings, TimeStandardOutOfRangeEndsWithTheGenericMessage) {
 
 class SaveSettingsTest : public ::testing::Test {
  protected:
-  SaveSettingsTest() : platform(world.platform()), program(platform) {
-    program.settings = DefaultSettings();
-    program.colours = ColourDisplayScheme();
-    program.trap.installed = true;
+  SaveSettingsTest() : platform(world.platform()), run(platform) {
+    run.settings.record = DefaultSettings();
+    run.console.colours = ColourDisplayScheme();
+    run.trap.installed = true;
   }
   sim::SimWorld world;
   Platform platform;
-  Program program;
+  testing::LinePieces run;
 };
 
 TEST_F(SaveSettingsTest, WritesTheTenLinesWithTheChosenStandard) {
   const std::pair<std::string, std::int16_t> keys[] = {{"5", 5}, {" 2", 2}, {"0", 0}, {"8", 8}};
   for (const auto& [key, number] : keys) {
-    program.settings.identString = "JJ SMITH/A.B.C./ANYTOWN, US";
-    EXPECT_EQ(SaveSettings(program, key), EntryPoint::RestartFromSettings);
-    EXPECT_EQ(program.settings.timeStandard, number);
-    SettingsRecord expected = program.settings;
+    run.settings.record.identString = "JJ SMITH/A.B.C./ANYTOWN, US";
+    EXPECT_EQ(SaveSettings(run, key), EntryPoint::RestartFromSettings);
+    EXPECT_EQ(run.settings.record.timeStandard, number);
+    SettingsRecord expected = run.settings.record;
     EXPECT_EQ(world.files.Contents(kSettingsFileName), EncodeSettingsFile(expected)) << key;
   }
-  EXPECT_EQ(RowText(program.screen.Frame(), 12, 25, 55), "Saving Data - One moment Please");
+  EXPECT_EQ(RowText(run.console.screen.Frame(), 12, 25, 55), "Saving Data - One moment Please");
   // What was saved loads back the same, with the zone name to go with it.
-  program.settings = DefaultSettings();
-  LoadSettings(program);
-  EXPECT_EQ(program.settings.identString, "JJ SMITH/A.B.C./ANYTOWN, US");
-  EXPECT_EQ(program.settings.timeStandard, 8);
-  EXPECT_EQ(program.settings.zoneName, "Pacific Daylight");
+  run.settings.record = DefaultSettings();
+  LoadSettings(run);
+  EXPECT_EQ(run.settings.record.identString, "JJ SMITH/A.B.C./ANYTOWN, US");
+  EXPECT_EQ(run.settings.record.timeStandard, 8);
+  EXPECT_EQ(run.settings.record.zoneName, "Pacific Daylight");
 }
 
 // A write that fails keeps the old file and asks; the copy chosen stands
 // for the file for the rest of the run, so the restart loads what was typed.
 TEST_F(SaveSettingsTest, FailedWriteKeepsTheOldFileAndTheCopyIsUsed) {
   const std::string copy = "/state/horodial/HD340.DAT";
-  program.settingsPlace.stateFolder = "/state/horodial";
+  run.settings.place.stateFolder = "/state/horodial";
   world.files.Put(kSettingsFileName, kDefaultFile);
   world.files.FailWritesTo(kSettingsFileName, failure::kDiskFull);
   world.keyboard.Press("s", std::chrono::seconds(5));
-  program.settings.identString = "NEW";
-  EXPECT_EQ(SaveSettings(program, "3"), EntryPoint::RestartFromSettings);
+  run.settings.record.identString = "NEW";
+  EXPECT_EQ(SaveSettings(run, "3"), EntryPoint::RestartFromSettings);
   EXPECT_EQ(world.files.Contents(kSettingsFileName), kDefaultFile);
-  EXPECT_EQ(world.files.Contents(copy), EncodeSettingsFile(program.settings));
-  EXPECT_EQ(program.settingsPlace.file, copy);
-  EXPECT_EQ(TrimRight(RowText(program.screen.Frame(), 12)),
+  EXPECT_EQ(world.files.Contents(copy), EncodeSettingsFile(run.settings.record));
+  EXPECT_EQ(run.settings.place.file, copy);
+  EXPECT_EQ(TrimRight(RowText(run.console.screen.Frame(), 12)),
             std::string(17, ' ') + "Settings saved in '/state/horodial/HD340.DAT'");
-  program.settings = DefaultSettings();
-  LoadSettings(program);
-  EXPECT_EQ(program.settings.identString, "NEW");
+  run.settings.record = DefaultSettings();
+  LoadSettings(run);
+  EXPECT_EQ(run.settings.record.identString, "NEW");
 }
 
 }  // namespace

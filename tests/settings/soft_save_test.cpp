@@ -32,7 +32,7 @@ class SoftSaveTest : public ::testing::Test {
       : keys(world.keyboard),
         platform{world.display, keys,         world.clock,  world.waiter,
                  world.files,   world.serial, world.speaker},
-        program(platform) {
+        console(platform) {
     place.file = kFile;
     place.home = "/home/ann";
     place.stateFolder = "/home/ann/.local/state/horodial";
@@ -41,7 +41,7 @@ class SoftSaveTest : public ::testing::Test {
   }
 
   std::string Save() {
-    return SaveSoftly(program, place, SoftSave{"Settings", kFile, kCopy, kFirstRow}, kNew);
+    return SaveSoftly(console, place, SoftSave{"Settings", kFile, kCopy, kFirstRow}, kNew);
   }
   void PressEach(const std::vector<std::string>& answers) {
     for (std::size_t i = 0; i < answers.size(); ++i) {
@@ -59,7 +59,7 @@ class SoftSaveTest : public ::testing::Test {
   sim::SimWorld world;
   testing::HeadlessKeyboard keys;
   Platform platform;
-  Console program;
+  Console console;
   SettingsPlace place;
 };
 
@@ -94,7 +94,7 @@ TEST_F(SoftSaveTest, TheAnswersDecideWhereTheBytesGo) {
     EXPECT_EQ(world.files.Contents(kFile), c.file);
     EXPECT_EQ(world.files.Contents(kCopy), c.copy);
     for (int row = kFirstRow; row <= kFirstRow + 5; ++row) {
-      EXPECT_EQ(TrimRight(RowText(program.screen.Frame(), row)), "") << row;
+      EXPECT_EQ(TrimRight(RowText(console.screen.Frame(), row)), "") << row;
     }
     EXPECT_FALSE(world.keyboard.KeyReady());  // every answer was taken
   }
@@ -112,8 +112,8 @@ TEST_F(SoftSaveTest, TheQuestionSaysWhyAndNamesTheCopy) {
   EXPECT_EQ(TrimRight(RowText(*frame, 14)),
             "    S to save it in '~/.local/state/horodial/HD340.DAT'");
   EXPECT_EQ(TrimRight(RowText(*frame, 15)), "    Esc to go on without saving");
-  EXPECT_EQ(frame->At(13, 5).fg, program.colours.highlightColour.fg);
-  EXPECT_EQ(frame->At(13, 6).fg, program.colours.normalColour.fg);
+  EXPECT_EQ(frame->At(13, 5).fg, console.colours.highlightColour.fg);
+  EXPECT_EQ(frame->At(13, 6).fg, console.colours.normalColour.fg);
   EXPECT_EQ(world.display.Events(),
             std::vector<std::string>{"Settings not saved in " + kFile + ": Disk full"});
   EXPECT_EQ(world.files.FoldersMade(),
@@ -124,7 +124,7 @@ TEST_F(SoftSaveTest, TheQuestionSaysWhyAndNamesTheCopy) {
 TEST_F(SoftSaveTest, WithoutAStateFolderNoCopyIsOffered) {
   world.files.FailWritesTo(kFile, failure::kPermissionDenied);
   PressEach({"s", "\x1B"});
-  EXPECT_EQ(SaveSoftly(program, place, SoftSave{"Settings", kFile, "", kFirstRow}, kNew), "");
+  EXPECT_EQ(SaveSoftly(console, place, SoftSave{"Settings", kFile, "", kFirstRow}, kNew), "");
   const ScreenFrame* frame = QuestionFrame();
   ASSERT_NE(frame, nullptr);
   EXPECT_EQ(TrimRight(RowText(*frame, 10)), "    Settings not saved: Permission denied");

@@ -7,14 +7,14 @@ namespace horodial::testing {
 
 ProgramRunner::ProgramRunner(std::string commandTail, const sim::LocalDateTime& clockStart)
     : world_(clockStart), platform_(PlatformWithModems()), program_(platform_) {
-  program_.commandTail = std::move(commandTail);
+  program_.app.commandTail = std::move(commandTail);
   world_.waiter.SetObserver(this);
 }
 
 ProgramRunner::ProgramRunner(std::string commandTail, const sim::LocalDateTime& clockStart,
                              DosClock& clock)
     : world_(clockStart), platform_(PlatformWithModems(&clock)), program_(platform_) {
-  program_.commandTail = std::move(commandTail);
+  program_.app.commandTail = std::move(commandTail);
   world_.waiter.SetObserver(this);
 }
 

@@ -21,8 +21,8 @@ const std::string kFileName(kCaptureFileName);
 class CaptureSaveTest : public TerminalTest {
  protected:
   CaptureSaveTest() : TerminalTest({1989, 7, 4, 14, 5, 9, 0}) {
-    program.state.captureOn = kTrue;
-    program.capturePartial = "HALF ";
+    terminal.captureOn = kTrue;
+    terminal.capturePartial = "HALF ";
   }
 
   double Now() const { return std::chrono::duration<double>(world.time.Now()).count(); }
@@ -38,16 +38,16 @@ TEST_F(CaptureSaveTest, YesWritesTheFileByteForByte) {
   EXPECT_EQ(RunUntilEscAt(seconds(2)), EntryPoint::RestartFromSettings);
   EXPECT_EQ(world.files.Contents(kFileName),
             "Recorded - 14:05:13 07-04-1989\r\nHALF LINE\r\nBELL\a AND \x1C\x1D\r\n");
-  EXPECT_EQ(program.state.captureLines, 2);  // kept after a save
-  EXPECT_EQ(program.capturePartial, "TAIL");
+  EXPECT_EQ(terminal.captureLines, 2);  // kept after a save
+  EXPECT_EQ(terminal.capturePartial, "TAIL");
   EXPECT_FALSE(line().IsOpen());
 
   const ScreenFrame& last = world.display.LastFrame();
   EXPECT_EQ(RowText(last, 10, 20, 56), " Save Capture Buffer to Disk ? (Y/N) ");
-  EXPECT_EQ(last.At(10, 20).fg, program.colours.inverseColour.fg);
-  EXPECT_EQ(last.At(10, 20).bg, program.colours.inverseColour.bg & 7);
+  EXPECT_EQ(last.At(10, 20).fg, run.console.colours.inverseColour.fg);
+  EXPECT_EQ(last.At(10, 20).bg, run.console.colours.inverseColour.bg & 7);
   EXPECT_EQ(RowText(last, 12, 20, 58), " Captured data saved in 'usnocap1.txt' ");
-  EXPECT_EQ(last.At(12, 20).fg, program.colours.normalColour.fg);
+  EXPECT_EQ(last.At(12, 20).fg, run.console.colours.normalColour.fg);
   EXPECT_EQ(TrimRight(RowText(last, 1)), "");  // cleared by the close
   EXPECT_NEAR(Now(), 4 + 5, 0.6);
 }
@@ -58,7 +58,7 @@ TEST_F(CaptureSaveTest, NoForgetsTheBufferAndTouchesNoFile) {
   Press("N", seconds(3));
   EXPECT_EQ(RunUntilEscAt(seconds(2)), EntryPoint::RestartFromSettings);
   EXPECT_EQ(world.files.Contents(kFileName), "EARLIER");
-  EXPECT_EQ(program.state.captureLines, 0);
+  EXPECT_EQ(terminal.captureLines, 0);
   const ScreenFrame& last = world.display.LastFrame();
   EXPECT_EQ(TrimRight(RowText(last, 12, 20, 80)), "Buffer data not saved");
   EXPECT_NEAR(Now(), 3 + 5, 0.6);
@@ -80,12 +80,12 @@ TEST_F(CaptureSaveTest, TheFileGoesBesideTheSettingsFileAndIsNamedSo) {
        " Captured data saved in '/var/lib/horodial/station/settings/usnocap1.txt' ", 6},
   };
   for (const auto& c : cases) {
-    program.settingsPlace.file = c.settings;
-    program.settingsPlace.home = "/home/ann";
-    program.state.captureLines = 1;
-    program.captureBuffer[0] = "L\r\n";
+    run.settings.place.file = c.settings;
+    run.settings.place.home = "/home/ann";
+    terminal.captureLines = 1;
+    terminal.captureBuffer[0] = "L\r\n";
     Press("Y", seconds(1));
-    SaveCaptureBuffer(program);
+    SaveCaptureBuffer(TheTerminal());
     EXPECT_TRUE(world.files.Contents(c.written).has_value()) << c.written;
     const int width = static_cast<int>(c.notice.size());
     EXPECT_EQ(RowText(world.display.LastFrame(), 12, c.column, c.column + width - 1), c.notice);
@@ -93,10 +93,10 @@ TEST_F(CaptureSaveTest, TheFileGoesBesideTheSettingsFileAndIsNamedSo) {
 }
 
 TEST_F(CaptureSaveTest, FullBufferIsSavedWhole) {
-  program.state.captureLines = 1000;
-  for (std::string& entry : program.captureBuffer) entry = "L\r\n";
+  terminal.captureLines = 1000;
+  for (std::string& entry : terminal.captureBuffer) entry = "L\r\n";
   Press("Y", seconds(1));
-  SaveCaptureBuffer(program);
+  SaveCaptureBuffer(TheTerminal());
   const std::optional<std::string> file = world.files.Contents(kFileName);
   ASSERT_TRUE(file.has_value());
   EXPECT_EQ(std::count(file->begin(), file->end(), '\n'), 1001);
@@ -107,7 +107,7 @@ TEST_F(CaptureSaveTest, FullBufferIsSavedWhole) {
 // answer says where the buffer went, or that it was not saved.
 TEST_F(CaptureSaveTest, FailedSaveAsksAndKeepsTheBuffer) {
   const std::string copy = "/state/horodial/usnocap1.txt";
-  program.settingsPlace.stateFolder = "/state/horodial";
+  run.settings.place.stateFolder = "/state/horodial";
   const struct {
     std::string answer;
     std::string notice;
@@ -124,18 +124,18 @@ TEST_F(CaptureSaveTest, FailedSaveAsksAndKeepsTheBuffer) {
     world.files = sim::MemoryFiles{};
     world.files.Put(kFileName, "EARLIER");
     world.files.FailNextWriteWith(failure::kDiskFull);
-    program.state.captureLines = 1;
-    program.captureBuffer[0] = "NEW\r\n";
+    terminal.captureLines = 1;
+    terminal.captureBuffer[0] = "NEW\r\n";
     Press("y", seconds(1));
     Press(c.answer, seconds(2));
-    SaveCaptureBuffer(program);
+    SaveCaptureBuffer(TheTerminal());
     const auto body = [](const std::optional<std::string>& file) -> std::optional<std::string> {
       if (!file || !file->starts_with("Recorded - ")) return file;
       return file->substr(file->find("\r\n") + 2, 3);
     };
     EXPECT_EQ(body(world.files.Contents(kFileName)), c.file);
     EXPECT_EQ(body(world.files.Contents(copy)), c.copy);
-    EXPECT_EQ(program.state.captureLines, c.linesAfter);
+    EXPECT_EQ(terminal.captureLines, c.linesAfter);
     EXPECT_TRUE(AnyFrameShows("Captured data not saved: Disk full"));
     const ScreenFrame& last = world.display.LastFrame();
     EXPECT_EQ(TrimRight(RowText(last, 12, 20, 80)), TrimRight(c.notice));
@@ -170,23 +170,24 @@ TEST(CaptureOnEnd, AHangUpSavesTheCaptureInTheStateFolder) {
     testing::HangUpAt hangUp(world.waiter, world.time, seconds(3));
     Platform platform{world.display, world.keyboard, world.clock,  hangUp,
                       world.files,   world.serial,   world.speaker};
-    Program program(platform);
-    testing::SetUpForCall(program, world.scriptedSerial);
-    program.settingsPlace.stateFolder = "/state/horodial";
-    program.state.captureOn = kTrue;
+    testing::LinePieces run(platform);
+    TerminalState terminal;
+    testing::SetUpForCall(run, world.scriptedSerial);
+    run.settings.place.stateFolder = "/state/horodial";
+    terminal.captureOn = kTrue;
     if (c.fileFails) world.files.FailWritesTo(kFileName, failure::kDiskFull);
     world.scriptedSerial.Arrive(c.arriving, seconds(1));
     for (const std::string& key : c.keys) world.keyboard.Press(key, seconds(2));
     if (c.where == Where::Question) {
-      program.state.captureLines = 1;
-      program.captureBuffer[0] = "LINE\r\n";
-      EXPECT_THROW(SaveCaptureBuffer(program), EndRequested);
+      terminal.captureLines = 1;
+      terminal.captureBuffer[0] = "LINE\r\n";
+      EXPECT_THROW(SaveCaptureBuffer(run.With(terminal)), EndRequested);
     } else {
-      EXPECT_THROW(ManualTerminal(program), EndRequested);
+      EXPECT_THROW(ManualTerminal(run.With(terminal)), EndRequested);
     }
     const std::optional<std::string> saved = world.files.Contents(copy);
     EXPECT_EQ(saved.has_value(), c.copied);
-    EXPECT_EQ(program.endMessage, c.copied ? saidSaved : "");
+    EXPECT_EQ(run.console.endMessage, c.copied ? saidSaved : "");
     if (saved) {
       EXPECT_TRUE(saved->starts_with("Recorded - ")) << *saved;
       EXPECT_TRUE(saved->ends_with("\r\nLINE\r\n")) << *saved;

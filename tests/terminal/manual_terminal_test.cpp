@@ -29,13 +29,13 @@ void ExpectColours(const ScreenFrame& frame, int row, int first, int last, Colou
 }
 
 TEST_F(TerminalTest, StatusLineAndCaptureTextCellByCell) {
-  program.state.captureOn = kFalse;
-  const ScreenFrame before = program.screen.Frame();
+  terminal.captureOn = kFalse;
+  const ScreenFrame before = run.console.screen.Frame();
   Arrive("READY\r", seconds(3));
   Press(kAltC, seconds(4));
   EXPECT_EQ(RunUntilEscAt(seconds(5)), EntryPoint::RestartFromSettings);
 
-  const ColourPair inverse = program.colours.inverseColour;
+  const ColourPair inverse = run.console.colours.inverseColour;
   std::vector<ScreenFrame> terminalFrames;
   for (const ScreenFrame& f : world.display.Recorded()) {
     if (RowText(f, 25, 1, 25) == testing::kStatusStart) terminalFrames.push_back(f);
@@ -60,7 +60,7 @@ TEST_F(TerminalTest, StatusLineAndCaptureTextCellByCell) {
   EXPECT_EQ(TrimRight(RowText(on, 23)), "READY");
   EXPECT_EQ(on.cursorRow, 24);
   EXPECT_EQ(on.cursorColumn, 1);
-  EXPECT_EQ(program.state.captureOn, kTrue);
+  EXPECT_EQ(terminal.captureOn, kTrue);
   EXPECT_EQ(line().Sent(), "");  // Alt-C goes nowhere
 }
 
@@ -81,12 +81,12 @@ TEST_P(TerminalKeysTest, SentAsTyped) {
     Press(key, at);
     at += milliseconds(100);
   }
-  const int bellsBefore = program.screen.Frame().bellCount;
+  const int bellsBefore = run.console.screen.Frame().bellCount;
   EXPECT_EQ(RunUntilEscAt(at), EntryPoint::RestartFromSettings);
   EXPECT_EQ(line().Sent(), GetParam().sent);
   EXPECT_EQ(LastTerminalFrame().bellCount - bellsBefore, GetParam().bells);
   EXPECT_EQ(TrimRight(RowText(LastTerminalFrame(), 24)), "");
-  EXPECT_EQ(program.terminalColumn, 1);
+  EXPECT_EQ(terminal.terminalColumn, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -105,15 +105,15 @@ TEST_F(TerminalTest, BackspaceIsSentAndErasedOnTheScreen) {
   EXPECT_EQ(RunUntilEscAt(seconds(3)), EntryPoint::RestartFromSettings);
   EXPECT_EQ(line().Sent(), "\b");
   EXPECT_EQ(TrimRight(RowText(LastTerminalFrame(), 24)), "AT");
-  EXPECT_EQ(program.terminalColumn, 3);
+  EXPECT_EQ(terminal.terminalColumn, 3);
   EXPECT_EQ(LastTerminalFrame().cursorColumn, 3);
 }
 
 TEST_F(TerminalTest, CursorKeptFromOneUseToTheNext) {
   Arrive("OK", seconds(1));
   RunUntilEscAt(seconds(2));
-  EXPECT_EQ(program.terminalRow, 24);
-  EXPECT_EQ(program.terminalColumn, 3);
+  EXPECT_EQ(terminal.terminalRow, 24);
+  EXPECT_EQ(terminal.terminalColumn, 3);
   line().Open(1);
   world.display.RecordFrames();
   RunUntilEscAt(seconds(4));
@@ -170,16 +170,16 @@ TEST_F(TerminalTest, ClosedLineIsReopenedByTheTrap) {
 }
 
 TEST_F(TerminalTest, EscHangsUpAndClearsWithoutAQuestionWhenNoLineWasCaptured) {
-  program.state.captureOn = kTrue;
+  terminal.captureOn = kTrue;
   Arrive("NO LINE END", seconds(1));
   EXPECT_EQ(RunUntilEscAt(seconds(2)), EntryPoint::RestartFromSettings);
   EXPECT_FALSE(line().IsOpen());
-  EXPECT_EQ(program.capturePartial, "NO LINE END");
+  EXPECT_EQ(terminal.capturePartial, "NO LINE END");
   EXPECT_FALSE(AnyFrameShows("Save Capture Buffer"));
-  const ScreenFrame& last = program.screen.Frame();
+  const ScreenFrame& last = run.console.screen.Frame();
   EXPECT_EQ(testing::ScreenText(last), std::string(25 * 80, ' '));
-  EXPECT_EQ(program.screen.WindowBottom(), 25);
-  EXPECT_FALSE(program.serialLine.receiveHandling);
+  EXPECT_EQ(run.console.screen.WindowBottom(), 25);
+  EXPECT_FALSE(run.line.serialLine.receiveHandling);
 }
 
 }  // namespace

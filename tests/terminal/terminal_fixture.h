@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "app/program.h"
 #include "platform/sim/sim_world.h"
 #include "support/call_setup.h"
+#include "support/line_pieces.h"
 #include "support/row_text.h"
 #include "terminal/manual_terminal.h"
 
@@ -21,9 +21,9 @@ inline const std::string kAltC{'\0', '\x2E'};
 class TerminalTest : public ::testing::Test {
  protected:
   explicit TerminalTest(const sim::LocalDateTime& clockStart = {})
-      : world(clockStart), platform(world.platform()), program(platform) {
-    SetUpForCall(program, line());
-    program.SetColour(program.colours.normalColour);
+      : world(clockStart), platform(world.platform()), run(platform) {
+    SetUpForCall(run, line());
+    run.console.SetColour(run.console.colours.normalColour);
     world.display.RecordFrames();
   }
 
@@ -34,7 +34,7 @@ class TerminalTest : public ::testing::Test {
   // Runs the terminal until the Esc pressed at `escAt`.
   EntryPoint RunUntilEscAt(Delay escAt) {
     Press("\x1B", escAt);
-    return ManualTerminal(program);
+    return ManualTerminal(TheTerminal());
   }
 
   // The last frame shown while the terminal was open: the screen as the Esc
@@ -54,7 +54,9 @@ class TerminalTest : public ::testing::Test {
 
   sim::SimWorld world;
   Platform platform;
-  Program program;
+  testing::LinePieces run;
+  TerminalState terminal;
+  TerminalRun TheTerminal() { return run.With(terminal); }
 };
 
 }  // namespace horodial::testing

@@ -17,19 +17,19 @@ using testing::TrimRight;
 class ReceiveTest : public TerminalTest {
  protected:
   ReceiveTest() {
-    program.screen.SetWindow(1, 24);
-    program.terminalRow = 24;
-    program.terminalColumn = 1;
+    run.console.screen.SetWindow(1, 24);
+    terminal.terminalRow = 24;
+    terminal.terminalColumn = 1;
   }
 
   void Receive(std::string_view bytes) {
     Arrive(bytes, world.time.Now());
-    program.screen.MoveTo(program.terminalRow, program.terminalColumn);
-    TerminalReceive(program);
+    run.console.screen.MoveTo(terminal.terminalRow, terminal.terminalColumn);
+    TerminalReceive(TheTerminal());
   }
 
-  std::string Row(int row) { return TrimRight(RowText(program.screen.Frame(), row)); }
-  int Bells() { return program.screen.Frame().bellCount; }
+  std::string Row(int row) { return TrimRight(RowText(run.console.screen.Frame(), row)); }
+  int Bells() { return run.console.screen.Frame().bellCount; }
 };
 
 struct ReceiveCase {
@@ -47,15 +47,15 @@ class ReceiveRulesTest : public ReceiveTest, public ::testing::WithParamInterfac
 
 TEST_P(ReceiveRulesTest, ShownAndCaptured) {
   const ReceiveCase& c = GetParam();
-  program.state.captureOn = kTrue;
+  terminal.captureOn = kTrue;
   Receive(c.received);
   EXPECT_EQ(Row(23), c.row23);
   EXPECT_EQ(Row(24), c.row24);
-  EXPECT_EQ(program.terminalRow, 24);
-  EXPECT_EQ(program.terminalColumn, c.column);
-  EXPECT_EQ(program.capturePartial, c.partial);
-  EXPECT_EQ(program.state.captureLines, c.firstLine.empty() ? 0 : 1);
-  EXPECT_EQ(program.captureBuffer[0], c.firstLine);
+  EXPECT_EQ(terminal.terminalRow, 24);
+  EXPECT_EQ(terminal.terminalColumn, c.column);
+  EXPECT_EQ(terminal.capturePartial, c.partial);
+  EXPECT_EQ(terminal.captureLines, c.firstLine.empty() ? 0 : 1);
+  EXPECT_EQ(terminal.captureBuffer[0], c.firstLine);
   EXPECT_EQ(Bells(), c.bells);
 }
 
@@ -75,52 +75,52 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ReceiveCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ReceiveTest, NothingCapturedWhileCaptureIsOff) {
-  program.state.captureOn = kFalse;
+  terminal.captureOn = kFalse;
   Receive("ONE\rTWO");
   EXPECT_EQ(Row(23), "ONE");
-  EXPECT_EQ(program.state.captureLines, 0);
-  EXPECT_EQ(program.capturePartial, "");
+  EXPECT_EQ(terminal.captureLines, 0);
+  EXPECT_EQ(terminal.capturePartial, "");
 }
 
 // Past column 80 the text goes on at column 1 of the next row.
 TEST_F(ReceiveTest, LongLineWrapsToTheNextRow) {
-  program.state.captureOn = kTrue;
+  terminal.captureOn = kTrue;
   Receive(std::string(80, 'x') + "yz");
   EXPECT_EQ(Row(23), std::string(80, 'x'));
   EXPECT_EQ(Row(24), "yz");
-  EXPECT_EQ(program.terminalColumn, 3);
+  EXPECT_EQ(terminal.terminalColumn, 3);
 }
 
 // A carriage return completing the 1000th line rings, switches capture off
 // and writes the message below the row; the text that follows writes over
 // the message.
 TEST_F(ReceiveTest, ThousandthLineFillsTheBuffer) {
-  program.state.captureOn = kTrue;
-  program.state.captureLines = 999;
-  program.terminalRow = 10;
-  program.capturePartial = "EARLIER ";
+  terminal.captureOn = kTrue;
+  terminal.captureLines = 999;
+  terminal.terminalRow = 10;
+  terminal.capturePartial = "EARLIER ";
   Receive("LAST\rNEXT");
-  EXPECT_EQ(program.state.captureLines, 1000);
-  EXPECT_EQ(program.captureBuffer[999], "EARLIER LAST\r\n");
-  EXPECT_EQ(program.state.captureOn, kFalse);
+  EXPECT_EQ(terminal.captureLines, 1000);
+  EXPECT_EQ(terminal.captureBuffer[999], "EARLIER LAST\r\n");
+  EXPECT_EQ(terminal.captureOn, kFalse);
   EXPECT_EQ(Bells(), 1);
   EXPECT_EQ(Row(10), "LAST");
   EXPECT_EQ(Row(11), "NEXTure Buffer full");
-  EXPECT_EQ(program.capturePartial, "");  // capture was off for NEXT
+  EXPECT_EQ(terminal.capturePartial, "");  // capture was off for NEXT
 }
 
 // Switched on again with the buffer full: the character is kept in the
 // partial line, but the bell, the switch-off and the message come again.
 TEST_F(ReceiveTest, CaptureOnAgainAtFullStoresNoLine) {
-  program.state.captureOn = kTrue;
-  program.state.captureLines = 1000;
-  program.captureBuffer[999] = "KEPT\r\n";
-  program.terminalRow = 5;
+  terminal.captureOn = kTrue;
+  terminal.captureLines = 1000;
+  terminal.captureBuffer[999] = "KEPT\r\n";
+  terminal.terminalRow = 5;
   Receive("X\r");
-  EXPECT_EQ(program.state.captureLines, 1000);
-  EXPECT_EQ(program.captureBuffer[999], "KEPT\r\n");
-  EXPECT_EQ(program.capturePartial, "X");
-  EXPECT_EQ(program.state.captureOn, kFalse);
+  EXPECT_EQ(terminal.captureLines, 1000);
+  EXPECT_EQ(terminal.captureBuffer[999], "KEPT\r\n");
+  EXPECT_EQ(terminal.capturePartial, "X");
+  EXPECT_EQ(terminal.captureOn, kFalse);
   EXPECT_EQ(Bells(), 1);
   EXPECT_EQ(Row(6), "Capture Buffer full");
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The run as a call sees it: everything below, the error trap's state, the
-// decoded time signal and how the run ends.
+// A call's state: what the command line asks of the calls, the decoded
+// time signal, the sample and how the run ends.
 
 #include <optional>
 #include <string>
@@ -9,7 +9,7 @@
 #include "clock/decoded_signal.h"
 #include "clock/step_bounds.h"
 #include "clock/time_sample.h"
-#include "errors/error_trap.h"
+#include "modem/line_state.h"
 #include "settings/settings_record.h"
 
 namespace horodial {
@@ -56,9 +56,12 @@ struct LineDelayUse {
 // the bounds: before the build date, or a large step not confirmed.
 inline constexpr int kExitTimeRefused = 8;
 
-struct CallContext : TrapContext {
-  using TrapContext::TrapContext;
+struct CallState {
   CallOptions options;
+  // The call being made sets the clock (not the information call), to
+  // this number.
+  Flag timeSetCall = kFalse;
+  std::string numberToDial;
   int callsMade = 0;  // by this unattended run
   DecodedSignal signal;
   // The call's one time sample, from which the clock is set, the offset
@@ -76,6 +79,19 @@ struct CallContext : TrapContext {
   std::optional<Delay> unconfirmedStep;
   bool callAgain = false;
   bool timeRefused = false;  // by the bounds, in the call last made
+};
+
+// What a call works with: the line and everything below it, and the
+// call's own state.
+struct CallRun {
+  Console& console;
+  SettingsState& settings;
+  LineState& line;
+  CallState& call;
+
+  operator Console&() const { return console; }
+  operator SettingsRun() const { return {console, settings}; }
+  operator LineRun() const { return {console, settings, line}; }
 };
 
 }  // namespace horodial

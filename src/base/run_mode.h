@@ -1,8 +1,9 @@
 #pragma once
-// The run-wide flags and counters of the main sequence.
+// How the run goes on by itself: unattended or not, and the redials it may
+// still make. The reply reader and the error trap read it as well as the
+// calls and the menu.
 
 #include <cstdint>
-#include <string>
 
 namespace horodial {
 
@@ -11,16 +12,9 @@ using Flag = std::int16_t;
 inline constexpr Flag kTrue = -1;
 inline constexpr Flag kFalse = 0;
 
-struct ProgramState {
+struct RunMode {
   Flag autoMode = kFalse;
   std::int16_t redialsLeft = 0;
-  Flag timeSetCall = kFalse;
-  Flag captureOn = kFalse;
-  std::int16_t captureLines = 0;
-  std::string numberToDial;
-  std::string lastKey;
-  std::string menuKey;
-  Flag firstPass = kFalse;
 };
 
 }  // namespace horodial
