@@ -3,6 +3,7 @@
 #include <string>
 
 #include "base/ascii_text.h"
+#include "modem/arrival_stamp.h"
 #include "modem/ascii_sending.h"
 #include "modem/line_state.h"
 #include "platform/serial_port.h"
@@ -90,7 +91,9 @@ char ReadChar(LineRun run) {
 }
 
 UtcInstant LastCharArrival(LineRun run) {
-  return run.console.platform.clock.Now() - run.console.platform.serial.LastReadAge();
+  Platform& platform = run.console.platform;
+  return ArrivalOnTheClock([&] { return platform.serial.LastReadAge(); },
+                           [&] { return platform.clock.Now(); });
 }
 
 bool CarrierDetected(LineRun run) { return run.console.platform.serial.CarrierDetected(); }

@@ -84,8 +84,8 @@ struct SpeedCase {
   std::vector<std::string> speed;  // the option, none for real time
   // How far the step may be from the world's 42 s. At speed the world's
   // time stands still while the program works, so the step is exact; at
-  // real time the moment the program reads the mark, late by its own
-  // latency (a loaded machine, the sanitizers), may add a millisecond.
+  // real time the two clocks the mark's arrival is read from move while
+  // they are read, which the program keeps well under a millisecond.
   double toleranceSeconds;
 };
 
@@ -123,7 +123,7 @@ TEST_P(HeadlessSpeedTest, UnattendedRunLogsItsCallAndTheStep) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Speeds, HeadlessSpeedTest,
-                         ::testing::Values(SpeedCase{"RealTime", {}, 0.002},
+                         ::testing::Values(SpeedCase{"RealTime", {}, 0.001},
                                            SpeedCase{"Fast", {kFastWorld}, 0.0},
                                            SpeedCase{"Fastest", {"--sim-speed=1000"}, 0.0}),
                          [](const auto& info) { return std::string(info.param.name); });
