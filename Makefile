@@ -58,9 +58,11 @@ test: test-deps format-check layers check-docs
 	$(MAKE) --no-print-directory test-thread
 	$(MAKE) --no-print-directory check-install BUILD=$(TEST_BUILD) HORODIAL_TESTS=ON
 
-# No folder of src/ includes a higher layer (the README's Layout).
+# No folder of src/ includes a higher layer (the README's Layout), and the
+# check itself catches the includes it is there for.
 layers:
 	tools/check-layers
+	tools/check-layers-test
 
 # The program, the tests and the benchmarks.
 test-build: test-deps

@@ -1,6 +1,7 @@
 #pragma once
-// Numbered failures. Every layer that meets a failure throws one; only the
-// error trap's helper (failable_unit.h) and the main sequence catch them.
+// Numbered failures. Every layer that meets a failure throws one; RunFailable
+// (failure_handler.h) hands it to the error trap, and the main sequence
+// catches what goes on up.
 
 #include <cstdint>
 #include <string_view>
