@@ -17,7 +17,7 @@ CMAKE_FLAGS ?= -G Ninja
 HORODIAL_TESTS ?= OFF
 
 .PHONY: all deps test-deps build test-build demo test test-plain test-plain-cpu \
-  test-plain-wall-clock sanitize-build sanitize-build-idle test-sanitize test-thread layers bench \
+  test-plain-wall-clock sanitize-build sanitize-build-idle test-sanitize test-thread thread-build-idle layers bench \
   format format-check clean install uninstall check-docs check-install
 
 all: build
@@ -49,12 +49,13 @@ demo: build
 # The format, layering and documentation checks first, then the plain
 # build. Its tests run while the sanitizer build compiles beside them at
 # idle priority (SCHED_IDLE: it takes only the CPU time they leave while
-# they wait; beside the plain build it would slow that down). Then the
-# sanitizers' tests and the installation.
+# they wait; beside the plain build it would slow that down). The
+# sanitizer's tests run so while the ThreadSanitizer build compiles; then
+# its tests and the installation.
 test: test-deps format-check layers check-docs
 	$(MAKE) --no-print-directory test-build
 	$(MAKE) --no-print-directory -j 2 --output-sync=recurse test-plain sanitize-build-idle
-	$(MAKE) --no-print-directory test-sanitize
+	$(MAKE) --no-print-directory -j 2 --output-sync=recurse test-sanitize thread-build-idle
 	$(MAKE) --no-print-directory test-thread
 	$(MAKE) --no-print-directory check-install BUILD=$(TEST_BUILD) HORODIAL_TESTS=ON
 
@@ -117,10 +118,17 @@ test-sanitize: test-build sanitize-build
 # small binary of its own built alone in a clang build folder of its own
 # (TSan's flags cannot join the other sanitizers'). tools/run-tsan runs it
 # where the kernel lets TSan map its memory.
+THREAD_CONFIGURE = cmake -S . -B $(THREAD_BUILD) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Debug \
+  -DCMAKE_CXX_COMPILER=clang++ -DHORODIAL_WERROR=ON -DHORODIAL_TESTS=ON
+THREAD_TARGET = --target horodial_thread_tests
+
+thread-build-idle: test-deps
+	$(THREAD_CONFIGURE)
+	chrt --idle 0 cmake --build $(THREAD_BUILD) -j $(JOBS) $(THREAD_TARGET)
+
 test-thread: test-deps
-	cmake -S . -B $(THREAD_BUILD) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Debug \
-	  -DCMAKE_CXX_COMPILER=clang++ -DHORODIAL_WERROR=ON -DHORODIAL_TESTS=ON
-	cmake --build $(THREAD_BUILD) -j $(JOBS) --target horodial_thread_tests
+	$(THREAD_CONFIGURE)
+	cmake --build $(THREAD_BUILD) -j $(JOBS) $(THREAD_TARGET)
 	tools/run-tsan $(THREAD_BUILD)/tests/horodial_thread_tests --gtest_brief=1
 
 # Installs the binary of the normal build (stripped; INSTALL_STRIP=0 keeps
