@@ -38,9 +38,11 @@ constexpr int kEscapeDelayMs = 25;
 bool CharactersAreUtf8() { return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0; }
 
 // Glyphs above 127 only show in a UTF-8 locale; C.UTF-8 is the one that is
-// always there.
+// always there. Only the character type is taken from the environment: the
+// other parts of a locale are never used (numbers, dates and the log's
+// month names keep their one form) and each would be a file opened at start.
 void UseUtf8Locale() {
-  std::setlocale(LC_ALL, "");
+  std::setlocale(LC_CTYPE, "");
   if (!CharactersAreUtf8()) std::setlocale(LC_CTYPE, "C.UTF-8");
 }
 
