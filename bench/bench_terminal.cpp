@@ -1,254 +1,226 @@
-// The cost of the manual terminal and of the menu: the program in an 80x25
-// pseudo-terminal on the real terminal backend, its serial port the slave
-// of a pseudo-terminal pair whose master this benchmark drives. A small
+// The cost of the manual terminal and of the menu, and the time to the
+// first screen: each build of the program in an 80x25 pseudo-terminal on
+// the real terminal backend, its serial port the slave of a
+// pseudo-terminal pair whose master this benchmark drives. A small
 // responder answers the modem commands of the start with OK; then, in the
 // terminal, varied 60-character lines arrive at 120 characters a second
 // for 20 s, then a burst at full speed. For each part: CPU % of a core,
 // bytes written to the user's terminal per received character, wakeups a
-// second and per character, system calls per character. The program runs
-// on a clock of its own: the machine's clock is never set.
+// second and per character, system calls per character. The menus are
+// held side by side for 60 s. picocom runs against the same paced line and
+// tty-clock beside the menus and for the start, where they are installed;
+// the ratios to them close the report. The programs run on clocks of their
+// own: the machine's clock is never set.
 //
-//   bench_terminal [terminal|menu|all] [PROGRAM]
-//     PROGRAM  another build of the program to measure, for a before and
-//              after (the one built beside the benchmark by default)
+//   bench_terminal [terminal|menu|start|all] [[NAME=]PROGRAM]...
+//     PROGRAM  builds of the program to measure side by side, for a before
+//              and after (the one built beside the benchmark by default)
 
-#include <poll.h>
-#include <signal.h>
+#include <limits.h>
+#include <stdlib.h>
 #include <unistd.h>
 
-#include <atomic>
-#include <chrono>
 #include <cstdio>
+#include <optional>
 #include <string>
-#include <thread>
+#include <vector>
 
-#include "process_figures.h"
-#include "program_run.h"
-#include "pty_pair.h"
-#include "pty_screen.h"
+#include "subject_runs.h"
 
 namespace {
 
-using horodial::bench::ProcessFigures;
-using horodial::bench::ReadProcessFigures;
-using horodial::bench::SyscallCount;
-using horodial::e2e::Millis;
-using horodial::e2e::PtyScreen;
-using horodial::e2e::ScratchDir;
-using Clock = std::chrono::steady_clock;
+using horodial::bench::Figures;
+using horodial::bench::Subject;
+using horodial::bench::TerminalFigures;
 
-constexpr int kCharsPerSecond = 120;
-constexpr int kLineLength = 60;
-constexpr Millis kPacedFor{20000};
-constexpr Millis kMenuFor{60000};
-constexpr int kBurstLines = 40;
-constexpr Millis kStartTimeout{15000};
-
-std::string gProgram = HORODIAL_BINARY;
-
-// The program with a settings file, its port the pair's slave, on a clock
-// of its own.
-struct Run {
-  explicit Run(const std::string& port)
-      : dir(horodial::e2e::FilesFor(horodial::e2e::SettingsFile::kPresent)),
-        pty({gProgram, "--clock=virtual", "--com1=" + port}, 25, 80, dir.Path()) {}
-  ScratchDir dir;
-  PtyScreen pty;
+struct Results {
+  std::optional<TerminalFigures> terminal;
+  std::optional<Figures> menu;
+  std::optional<double> startMillis;
 };
 
-// Answers every command line the program sends with OK, until stopped.
-class Responder {
- public:
-  explicit Responder(int masterFd) : fd_(masterFd), thread_([this] { Run(); }) {}
-  ~Responder() { Stop(); }
-  void Stop() {
-    stop_ = true;
-    if (thread_.joinable()) thread_.join();
-  }
-
- private:
-  void Run() {
-    char buffer[256];
-    while (!stop_) {
-      pollfd fds{fd_, POLLIN, 0};
-      if (poll(&fds, 1, 50) <= 0) continue;
-      const ssize_t got = read(fd_, buffer, sizeof buffer);
-      for (ssize_t i = 0; i < got; ++i) {
-        if (buffer[i] == '\r') (void)!write(fd_, "\r\nOK\r\n", 6);
-      }
-    }
-  }
-
-  int fd_;
-  std::atomic<bool> stop_{false};
-  std::thread thread_;
-};
-
-// Line n of the received text: 58 characters that differ from line to
-// line, then CR LF.
-std::string Line(int n) {
-  static const std::string kWords =
-      "time signal UTC mark seconds modem carrier line offset day year ";
-  std::string text = std::to_string(n) + " ";
-  for (std::size_t i = static_cast<std::size_t>(n) * 7; text.size() < kLineLength - 2; ++i) {
-    text += kWords[i % kWords.size()];
-  }
-  return text + "\r\n";
+// The program's absolute path, as the pseudo-terminal's child needs it.
+std::string Absolute(const std::string& path) {
+  char resolved[PATH_MAX];
+  return realpath(path.c_str(), resolved) != nullptr ? resolved : path;
 }
 
-void WriteAll(int fd, std::string_view bytes, PtyScreen& pty) {
-  while (!bytes.empty()) {
-    const ssize_t wrote = write(fd, bytes.data(), bytes.size());
-    if (wrote > 0) {
-      bytes.remove_prefix(static_cast<std::size_t>(wrote));
+std::vector<Subject> ParsePrograms(int argc, char** argv) {
+  std::vector<Subject> programs;
+  for (int i = 2; i < argc; ++i) {
+    const std::string word = argv[i];
+    const std::size_t equals = word.find('=');
+    if (equals == std::string::npos) {
+      programs.push_back({word, Absolute(word)});
     } else {
-      pty.ReadFor(Millis{1});  // the slave's input is full: let the program read
+      programs.push_back({word.substr(0, equals), Absolute(word.substr(equals + 1))});
     }
   }
+  if (programs.empty()) programs.push_back({"this build", HORODIAL_BINARY});
+  return programs;
 }
 
-struct Figures {
-  double seconds = 0;
-  double cpuMillis = 0;
-  long long wakeups = 0;
-  long long preempted = 0;
-  std::size_t bytes = 0;
-  std::optional<long long> syscalls;
-};
-
-class Window {
- public:
-  explicit Window(PtyScreen& pty)
-      : pty_(pty), syscalls_(pty.Pid()), start_(Clock::now()), bytes_(pty.BytesRead()) {
-    before_ = ReadProcessFigures(pty.Pid()).value_or(ProcessFigures{});
-  }
-  Figures Close() {
-    const ProcessFigures after = ReadProcessFigures(pty_.Pid()).value_or(before_);
-    Figures figures;
-    figures.seconds = std::chrono::duration<double>(Clock::now() - start_).count();
-    figures.cpuMillis = after.cpuMillis - before_.cpuMillis;
-    figures.wakeups = after.wakeups - before_.wakeups;
-    figures.preempted = after.preempted - before_.preempted;
-    figures.bytes = pty_.BytesRead() - bytes_;
-    figures.syscalls = syscalls_.Stop();
-    return figures;
-  }
-
- private:
-  PtyScreen& pty_;
-  SyscallCount syscalls_;
-  Clock::time_point start_;
-  std::size_t bytes_;
-  ProcessFigures before_;
-};
-
-void Report(const char* what, const Figures& f, std::size_t chars) {
-  std::printf("%s: %.1f s\n", what, f.seconds);
-  std::printf("  CPU: %.1f ms, %.2f%% of one core\n", f.cpuMillis, f.cpuMillis / f.seconds / 10.0);
-  std::printf("  wakeups: %lld, %.1f a second", f.wakeups, f.wakeups / f.seconds);
-  if (chars > 0) std::printf(", %.2f per received character", double(f.wakeups) / chars);
-  std::printf(" (and %lld times put off the CPU)", f.preempted);
-  std::printf("\n  bytes to the terminal: %zu", f.bytes);
-  if (chars > 0) {
-    std::printf(", %.2f per received character (%zu received)", double(f.bytes) / chars, chars);
-  }
-  std::printf("\n  system calls: ");
-  if (!f.syscalls) {
-    std::printf("not counted (perf unavailable)\n");
-  } else if (chars > 0) {
-    std::printf("%lld, %.2f per received character\n", *f.syscalls, double(*f.syscalls) / chars);
-  } else {
-    std::printf("%lld, %.1f a second\n", *f.syscalls, *f.syscalls / f.seconds);
-  }
+// The tool where it is installed; a line saying so where it is not.
+std::optional<Subject> Tool(const char* name, const char* path, Subject::Kind kind) {
+  if (access(path, X_OK) == 0) return Subject{name, path, kind};
+  std::printf("%s is not installed (%s): measured without it\n", name, path);
+  return std::nullopt;
 }
 
-bool WaitForMenu(PtyScreen& pty) {
-  if (pty.WaitForText("Esc to exit program", kStartTimeout)) return true;
-  std::printf("the menu did not show; screen:\n%s", pty.ScreenText().c_str());
-  return false;
-}
+using Cell = std::optional<double>;
 
-// Paced lines: each character at its own moment, the program's output read
-// meanwhile.
-std::size_t SendPaced(PtyScreen& pty, int fd, Millis length) {
-  const auto start = Clock::now();
-  const auto gap = std::chrono::nanoseconds(1'000'000'000 / kCharsPerSecond);
-  std::size_t sent = 0;
-  for (int n = 0; Clock::now() - start < length; ++n) {
-    for (char c : Line(n)) {
-      const auto due = start + gap * static_cast<long long>(sent);
-      const auto wait = std::chrono::ceil<Millis>(due - Clock::now());
-      if (wait > Millis::zero()) pty.ReadFor(wait);
-      WriteAll(fd, std::string_view(&c, 1), pty);
-      ++sent;
+void Row(const char* label, const std::vector<Cell>& cells, const char* format) {
+  std::printf("%-34s", label);
+  for (const Cell& cell : cells) {
+    if (!cell) {
+      std::printf("%14s", "-");
+      continue;
     }
+    char text[32];
+    std::snprintf(text, sizeof text, format, *cell);
+    std::printf("%14s", text);
   }
-  pty.ReadFor(Millis{300});
-  return sent;
+  std::printf("\n");
 }
 
-int RunTerminal() {
-  horodial::pty_peer::PtyPair line;
-  Responder responder(line.MasterFd());
-  Run run(line.SlavePath());
-  PtyScreen& pty = run.pty;
-  if (!WaitForMenu(pty)) return 1;
-  pty.Type("M");
-  if (!pty.WaitForText("to Close Terminal", kStartTimeout)) {
-    std::printf("the terminal did not open; screen:\n%s", pty.ScreenText().c_str());
-    return 1;
+template <typename Pick>
+std::vector<Cell> Column(const std::vector<Results>& results, Pick pick) {
+  std::vector<Cell> cells;
+  for (const Results& result : results) cells.push_back(pick(result));
+  return cells;
+}
+
+void Table(const std::vector<Subject>& subjects, const std::vector<Results>& results) {
+  std::printf("\n%-34s", "");
+  for (const Subject& subject : subjects) std::printf("%14s", subject.name.c_str());
+  std::printf("\n");
+  auto paced = [&](auto value) {
+    return Column(results, [&](const Results& r) -> Cell {
+      if (!r.terminal) return std::nullopt;
+      return value(r.terminal->paced);
+    });
+  };
+  Row("terminal CPU % of a core", paced([](const Figures& f) { return f.CpuPercent(); }), "%.2f");
+  Row("terminal bytes a character",
+      paced([](const Figures& f) { return f.PerChar(static_cast<double>(f.bytes)); }), "%.2f");
+  Row("terminal wakeups a second", paced([](const Figures& f) { return f.WakeupsPerSecond(); }),
+      "%.1f");
+  Row("terminal wakeups a character",
+      paced([](const Figures& f) { return f.PerChar(static_cast<double>(f.wakeups)); }), "%.2f");
+  Row("terminal system calls a character", paced([](const Figures& f) -> Cell {
+        if (!f.syscalls) return std::nullopt;
+        return f.PerChar(static_cast<double>(*f.syscalls));
+      }),
+      "%.2f");
+  Row("burst bytes a character",
+      Column(results,
+             [](const Results& r) -> Cell {
+               if (!r.terminal) return std::nullopt;
+               return r.terminal->burst.PerChar(static_cast<double>(r.terminal->burst.bytes));
+             }),
+      "%.2f");
+  auto menu = [&](auto value) {
+    return Column(results, [&](const Results& r) -> Cell {
+      if (!r.menu) return std::nullopt;
+      return value(*r.menu);
+    });
+  };
+  Row("menu wakeups a second", menu([](const Figures& f) { return f.WakeupsPerSecond(); }), "%.2f");
+  Row("menu CPU % of a core", menu([](const Figures& f) { return f.CpuPercent(); }), "%.3f");
+  Row("menu bytes a second",
+      menu([](const Figures& f) { return static_cast<double>(f.bytes) / f.seconds; }), "%.1f");
+  Row("exec to first screen, ms", Column(results, [](const Results& r) { return r.startMillis; }),
+      "%.1f");
+}
+
+// Each program's figures over the tool's.
+void Ratios(const std::vector<Subject>& subjects, const std::vector<Results>& results) {
+  std::optional<std::size_t> picocom;
+  std::optional<std::size_t> clock;
+  for (std::size_t i = 0; i < subjects.size(); ++i) {
+    if (subjects[i].kind == Subject::Kind::kPicocom) picocom = i;
+    if (subjects[i].kind == Subject::Kind::kTtyClock) clock = i;
   }
-  responder.Stop();
-  pty.ReadFor(Millis{500});
-  std::printf("manual terminal, %d characters a second of %d-character lines:\n", kCharsPerSecond,
-              kLineLength);
-  Window paced(pty);
-  const std::size_t chars = SendPaced(pty, line.MasterFd(), kPacedFor);
-  Report("paced", paced.Close(), chars);
-  std::string burst;
-  for (int n = 0; n < kBurstLines; ++n) burst += Line(1000 + n);
-  Window fast(pty);
-  WriteAll(line.MasterFd(), burst, pty);
-  const std::string last = Line(1000 + kBurstLines - 1).substr(0, 20);
-  const bool shown = pty.WaitForText(last, Millis{10000});
-  pty.ReadFor(Millis{300});
-  Report("burst at full speed", fast.Close(), burst.size());
-  if (!shown) std::printf("  the burst's last line did not show\n");
+  for (std::size_t i = 0; i < subjects.size(); ++i) {
+    if (subjects[i].kind != Subject::Kind::kProgram) continue;
+    const Results& r = results[i];
+    std::printf("%s:", subjects[i].name.c_str());
+    if (picocom && r.terminal && results[*picocom].terminal) {
+      const Figures& ours = r.terminal->paced;
+      const Figures& theirs = results[*picocom].terminal->paced;
+      std::printf(" terminal over picocom: CPU %.2fx, bytes %.2fx, wakeups %.2fx;",
+                  ours.cpuMillis / theirs.cpuMillis,
+                  static_cast<double>(ours.bytes) / static_cast<double>(theirs.bytes),
+                  static_cast<double>(ours.wakeups) / static_cast<double>(theirs.wakeups));
+    }
+    if (clock && r.menu && results[*clock].menu) {
+      std::printf(" menu over tty-clock: wakeups %.2fx, CPU %.2fx;",
+                  r.menu->WakeupsPerSecond() / results[*clock].menu->WakeupsPerSecond(),
+                  r.menu->cpuMillis / results[*clock].menu->cpuMillis);
+    }
+    if (clock && r.startMillis && results[*clock].startMillis) {
+      std::printf(" start over tty-clock: %.2fx", *r.startMillis / *results[*clock].startMillis);
+    }
+    std::printf("\n");
+  }
   std::printf(
-      "goals: under 3 bytes and at most 1.2 wakeups a received character, under 1.5%% "
-      "of a core\n");
-  pty.Signal(SIGTERM);
-  pty.WaitForExit(Millis{5000});
-  return 0;
+      "goals: terminal under 3 bytes and at most 1.2 wakeups a received character, under 1.5%% "
+      "of a core; the menu one wakeup a second; the start within 1.5x tty-clock's\n");
 }
 
-int RunMenu() {
-  horodial::pty_peer::PtyPair line;
-  Responder responder(line.MasterFd());
-  Run run(line.SlavePath());
-  PtyScreen& pty = run.pty;
-  if (!WaitForMenu(pty)) return 1;
-  pty.ReadFor(Millis{1500});
-  Window menu(pty);
-  pty.ReadFor(kMenuFor);
-  Report("menu", menu.Close(), 0);
-  std::printf("goal: one wakeup a second\n");
-  pty.Signal(SIGTERM);
-  pty.WaitForExit(Millis{5000});
-  return 0;
+void Measure(const std::string& part, const std::vector<Subject>& subjects,
+             std::vector<Results>& results) {
+  using horodial::bench::Report;
+  if (part == "all" || part == "terminal") {
+    for (std::size_t i = 0; i < subjects.size(); ++i) {
+      if (subjects[i].kind == Subject::Kind::kTtyClock) continue;
+      std::printf("%s, manual terminal at 120 characters a second:\n", subjects[i].name.c_str());
+      results[i].terminal = horodial::bench::RunTerminal(subjects[i]);
+      if (!results[i].terminal) continue;
+      Report("paced", results[i].terminal->paced);
+      Report("burst at full speed", results[i].terminal->burst);
+    }
+  }
+  if (part == "all" || part == "menu") {
+    std::vector<Subject> idle;
+    std::vector<std::size_t> at;
+    for (std::size_t i = 0; i < subjects.size(); ++i) {
+      if (subjects[i].kind == Subject::Kind::kPicocom) continue;
+      idle.push_back(subjects[i]);
+      at.push_back(i);
+    }
+    const auto menus = horodial::bench::RunMenus(idle);
+    for (std::size_t k = 0; k < idle.size(); ++k) {
+      results[at[k]].menu = menus[k];
+      if (menus[k]) Report((idle[k].name + ", menu").c_str(), *menus[k]);
+    }
+  }
+  if (part == "all" || part == "start") {
+    for (std::size_t i = 0; i < subjects.size(); ++i) {
+      if (subjects[i].kind == Subject::Kind::kPicocom) continue;
+      results[i].startMillis = horodial::bench::StartMillis(subjects[i]);
+    }
+  }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::string part = argc > 1 ? argv[1] : "all";
-  if (argc > 2) gProgram = argv[2];
-  if (part != "terminal" && part != "menu" && part != "all") {
-    std::fprintf(stderr, "usage: bench_terminal [terminal|menu|all] [PROGRAM]\n");
+  if (part != "terminal" && part != "menu" && part != "start" && part != "all") {
+    std::fprintf(stderr, "usage: bench_terminal [terminal|menu|start|all] [[NAME=]PROGRAM]...\n");
     return 2;
   }
-  int status = 0;
-  if (part != "menu") status |= RunTerminal();
-  if (part != "terminal") status |= RunMenu();
-  return status;
+  std::vector<Subject> subjects = ParsePrograms(argc, argv);
+  if (auto picocom = Tool("picocom", horodial::bench::kPicocom, Subject::Kind::kPicocom)) {
+    subjects.push_back(*picocom);
+  }
+  if (auto clock = Tool("tty-clock", horodial::bench::kTtyClock, Subject::Kind::kTtyClock)) {
+    subjects.push_back(*clock);
+  }
+  std::vector<Results> results(subjects.size());
+  Measure(part, subjects, results);
+  Table(subjects, results);
+  Ratios(subjects, results);
+  return 0;
 }

@@ -1,5 +1,6 @@
 // The serial reader's report of characters the device lost: an overflow
-// once for each read after which the device's count has grown.
+// once for each read after which the device's count has grown; a device
+// that keeps no count is asked only at the start.
 
 #include "platform/posix/serial_receiver.h"
 
@@ -75,9 +76,16 @@ TEST_F(SerialReceiverLossTest, AGrownCountIsOneOverflowAndTheReadIsKept) {
   EXPECT_EQ(Arrive('d'), failure::kBufferOverflow);
 }
 
+// Nor is it asked again after its reads: asking costs a system call for
+// every read.
 TEST_F(SerialReceiverLossTest, ADeviceWithoutACountNeverOverflows) {
-  Start([]() -> std::optional<std::uint64_t> { return std::nullopt; });
+  std::atomic<int> asked = 0;
+  Start([&]() -> std::optional<std::uint64_t> {
+    ++asked;
+    return std::nullopt;
+  });
   for (const char c : {'a', 'b', 'c'}) EXPECT_EQ(Arrive(c), std::nullopt);
+  EXPECT_EQ(asked.load(), 1);
 }
 
 }  // namespace

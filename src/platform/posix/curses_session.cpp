@@ -2,6 +2,8 @@
 
 #include <langinfo.h>
 #include <pthread.h>
+#include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <clocale>
@@ -14,8 +16,18 @@
 #include "platform/posix/resize_signal.h"
 #include "platform/posix/restore_bytes.h"
 #include "platform/posix/signal_guard.h"
+#include "platform/posix/size_notice.h"
 #include "platform/posix/terminal_grow.h"
 #include "platform/posix/terminfo_strings.h"
+
+// A start of curses that fails (no entry for $TERM) leaves its first
+// allocation behind, in a process that then ends; a build with the leak
+// checker is told it is expected.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+extern "C" const char* __lsan_default_suppressions() { return "leak:new_prescr\n"; }
+#endif
+#endif
 
 namespace horodial::posix {
 
@@ -26,9 +38,11 @@ constexpr int kEscapeDelayMs = 25;
 bool CharactersAreUtf8() { return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0; }
 
 // Glyphs above 127 only show in a UTF-8 locale; C.UTF-8 is the one that is
-// always there.
+// always there. Only the character type is taken from the environment: the
+// other parts of a locale are never used (numbers, dates and the log's
+// month names keep their one form) and each would be a file opened at start.
 void UseUtf8Locale() {
-  std::setlocale(LC_ALL, "");
+  std::setlocale(LC_CTYPE, "");
   if (!CharactersAreUtf8()) std::setlocale(LC_CTYPE, "C.UTF-8");
 }
 
@@ -78,32 +92,52 @@ sigset_t HoldBackResizes() {
   return before;
 }
 
+// A terminal smaller than the screen is asked to grow once its entry is
+// known to be usable, and curses is told the size it grew to.
+void GrowToWholeScreen() {
+  if (HoldsWholeScreen(COLS, LINES) || !AskToHoldWholeScreen(STDOUT_FILENO)) return;
+  winsize size{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0) resizeterm(size.ws_row, size.ws_col);
+}
+
 }  // namespace
 
 CursesSession::CursesSession() {
   UseUtf8Locale();
   RequireTerminal();
-  const TerminalDescription description = ReadTerminalDescription(STDOUT_FILENO);
-  if (const TerminalEntry entry = description.entry; entry != TerminalEntry::kUsable) {
-    throw std::runtime_error(
-        "cannot drive a terminal of type \"" + TerminalName() + "\"" +
-        (entry == TerminalEntry::kNoCursorAddressing ? " (it cannot place the cursor)" : ""));
-  }
-  // Before curses reads the size: a terminal that grows starts whole.
-  AskToHoldWholeScreen(STDOUT_FILENO);
-  // Saved before curses changes any mode, for a restore from a signal handler.
-  leaving_ = description.leaving;
-  SignalGuard::SetEmergencyRestore(STDOUT_FILENO, EmergencyRestoreBytes(leaving_));
+  // The modes are saved before curses changes any, for a restore from a
+  // signal handler; the bytes to write follow once the entry is read.
+  SignalGuard::SetEmergencyRestore(STDOUT_FILENO, "");
+  termios shellModes{};
+  const bool haveShellModes = tcgetattr(STDOUT_FILENO, &shellModes) == 0;
+  // Curses reads the terminal's entry here, the one reading of it, and
+  // writes nothing until the first refresh.
   screen_ = newterm(nullptr, stdout, stdin);
-  if (screen_ == nullptr) {
-    SignalGuard::ClearEmergencyRestore();
-    throw std::runtime_error("cannot drive a terminal of type \"" + TerminalName() + "\"");
+  const TerminalDescription description =
+      screen_ != nullptr ? DescribeLoadedTerminal() : TerminalDescription{};
+  if (description.entry != TerminalEntry::kUsable) {
+    if (haveShellModes) tcsetattr(STDOUT_FILENO, TCSANOW, &shellModes);
+    Refuse(description.entry);
   }
+  leaving_ = description.leaving;
+  SignalGuard::SetEmergencyRestoreBytes(EmergencyRestoreBytes(leaving_));
   KeepEndingHandlers();
+  GrowToWholeScreen();
   WatchResizeSignals();
   maskBefore_ = HoldBackResizes();
   SetInputModes();
   depth_ = StartColours();
+}
+
+// Refused before anything is written to the terminal: an entry without
+// cursor addressing has nothing for curses to send at its start.
+void CursesSession::Refuse(TerminalEntry entry) {
+  if (screen_ != nullptr) delscreen(screen_);
+  screen_ = nullptr;
+  SignalGuard::ClearEmergencyRestore();
+  throw std::runtime_error(
+      "cannot drive a terminal of type \"" + TerminalName() + "\"" +
+      (entry == TerminalEntry::kNoCursorAddressing ? " (it cannot place the cursor)" : ""));
 }
 
 CursesSession::~CursesSession() {

@@ -7,6 +7,7 @@
 #include "platform/posix/colour_plan.h"
 #include "platform/posix/curses_api.h"
 #include "platform/posix/restore_bytes.h"
+#include "platform/posix/terminfo_strings.h"
 
 namespace horodial::posix {
 
@@ -27,6 +28,8 @@ class CursesSession {
   void End();
 
  private:
+  [[noreturn]] void Refuse(TerminalEntry entry);
+
   LeavingStrings leaving_;
   SCREEN* screen_ = nullptr;
   ColourDepth depth_ = ColourDepth::kMonochrome;

@@ -1,7 +1,7 @@
 #include "platform/posix/serial_receiver.h"
 
-#include <poll.h>
 #include <pthread.h>
+#include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
@@ -59,6 +59,7 @@ int SerialReceiver::Start(int fd, std::string path, std::size_t capacity, Arriva
   onArrival_ = std::move(onArrival);
   losses_ = std::move(losses);
   lost_ = losses_();
+  countsLosses_ = lost_.has_value();
   // Signals are the program thread's business: the reader starts with all
   // of them blocked.
   sigset_t all;
@@ -88,6 +89,10 @@ void SerialReceiver::Stop() {
   onArrival_ = nullptr;
   losses_ = nullptr;
   lost_.reset();
+  countsLosses_ = false;
+  moreToRead_ = false;
+  lineHungUp_ = false;
+  watchingLine_ = false;
   std::lock_guard lock(mutex_);
   chars_.clear();
   newProblem_.reset();
@@ -95,43 +100,96 @@ void SerialReceiver::Stop() {
   readySignalled_ = false;
 }
 
+// The device is watched edge-triggered: epoll reports it once for each
+// arrival and does not look at it again until the next one. A level
+// watch (poll) looks again on every sleep, and on a tty that finds the
+// kernel's hand-over of the character just read still running and waits
+// for it: a second wake-up for the one character.
 void SerialReceiver::Run() {
-  std::array<pollfd, 3> fds{{{fd_, POLLIN, 0}, {stopFd_, POLLIN, 0}, {roomFd_, POLLIN, 0}}};
-  for (;;) {
-    // A full store leaves the device alone, hang-ups included, until the
-    // program has taken some characters.
-    fds[0].fd = Room() > 0 ? fd_ : -1;
-    if (::poll(fds.data(), fds.size(), -1) < 0) {
-      if (errno == EINTR) continue;
-      Report(LineProblem(path_, errno), true);
-      return;
-    }
-    if (fds[1].revents != 0) return;
-    if (fds[2].revents != 0) Clear(roomFd_);
-    if (fds[0].fd < 0) continue;
-    if ((fds[0].revents & POLLIN) != 0) {
-      if (!ReadAvailable()) return;
-      continue;
-    }
-    // POLLHUP or POLLERR without data: the line hung up or the adapter went
-    // away. Polling on would not sleep again.
-    if (fds[0].revents != 0) {
-      Report(GoneProblem(path_), true);
-      return;
-    }
+  const int watch = ::epoll_create1(EPOLL_CLOEXEC);
+  int error = watch < 0 ? errno : 0;
+  if (error == 0) error = Watch(watch, stopFd_, EPOLLIN);
+  if (error == 0) error = Watch(watch, roomFd_, EPOLLIN);
+  if (error == 0) error = WatchLine(watch, true);
+  if (error != 0) Report(LineProblem(path_, error), true);
+  while (error == 0 && Wait(watch)) {
   }
+  if (watch >= 0) ::close(watch);
 }
 
-bool SerialReceiver::ReadAvailable() {
+// False when the reading has ended.
+bool SerialReceiver::Wait(int watch) {
+  std::array<epoll_event, 3> events{};
+  // After a read that took all it asked for, more may be there with no
+  // new edge to say so: look without sleeping, then read again.
+  const int got = ::epoll_wait(watch, events.data(), events.size(), moreToRead_ ? 0 : -1);
+  if (got < 0) {
+    if (errno == EINTR) return true;
+    Report(LineProblem(path_, errno), true);
+    return false;
+  }
+  std::uint32_t line = 0;
+  for (int i = 0; i < got; ++i) {
+    if (events[i].data.fd == stopFd_) return false;
+    if (events[i].data.fd == roomFd_ && !RoomAgain(watch)) return false;
+    if (events[i].data.fd == fd_) line = events[i].events;
+  }
+  // Data before a hang-up is read first; the end is then read as such.
+  if ((line & (EPOLLHUP | EPOLLERR)) != 0) lineHungUp_ = true;
+  if ((line & EPOLLIN) != 0 || moreToRead_) return ReadAvailable(watch);
+  // A hang-up or error without data: the line hung up or the adapter went
+  // away.
+  if (line != 0) {
+    Report(GoneProblem(path_), true);
+    return false;
+  }
+  return true;
+}
+
+// A full store leaves the device alone, hang-ups included, until the
+// program has taken some characters; watching it again reports at once
+// what waits there.
+bool SerialReceiver::RoomAgain(int watch) {
+  Clear(roomFd_);
+  if (watchingLine_ || Room() == 0) return true;
+  if (const int error = WatchLine(watch, true); error != 0) {
+    Report(LineProblem(path_, error), true);
+    return false;
+  }
+  return true;
+}
+
+int SerialReceiver::WatchLine(int watch, bool on) {
+  const int error = on ? Watch(watch, fd_, EPOLLIN | EPOLLET)
+                       : (::epoll_ctl(watch, EPOLL_CTL_DEL, fd_, nullptr) == 0 ? 0 : errno);
+  if (error == 0) watchingLine_ = on;
+  return error;
+}
+
+int SerialReceiver::Watch(int watch, int fd, std::uint32_t events) {
+  epoll_event event{};
+  event.events = events;
+  event.data.fd = fd;
+  return ::epoll_ctl(watch, EPOLL_CTL_ADD, fd, &event) == 0 ? 0 : errno;
+}
+
+bool SerialReceiver::ReadAvailable(int watch) {
   // One read a wake-up, so a stop request is seen even while the far end
   // keeps sending; never more than the store has room for, so nothing
   // read is ever dropped (only this thread fills the store).
   std::array<std::uint8_t, 4096> chunk{};
   const std::size_t room = Room();
-  const ssize_t got = ::read(fd_, chunk.data(), room < chunk.size() ? room : chunk.size());
+  const std::size_t asked = room < chunk.size() ? room : chunk.size();
+  moreToRead_ = false;
+  if (asked == 0) {
+    WatchLine(watch, false);
+    return true;
+  }
+  const ssize_t got = ::read(fd_, chunk.data(), asked);
   if (got > 0) {
     const std::chrono::steady_clock::time_point arrived = std::chrono::steady_clock::now();
     const auto count = static_cast<std::size_t>(got);
+    moreToRead_ = count == asked || lineHungUp_;
     StripParity(chunk.data(), count);
     onArrival_(std::string_view(reinterpret_cast<const char*>(chunk.data()), count));
     // The loss is noted first: whoever takes these characters then sees
@@ -145,7 +203,15 @@ bool SerialReceiver::ReadAvailable() {
     Report(GoneProblem(path_), true);
     return false;
   }
-  if (errno == EINTR || errno == EAGAIN) return true;
+  if (errno == EAGAIN && lineHungUp_) {
+    Report(GoneProblem(path_), true);
+    return false;
+  }
+  if (errno == EAGAIN) return true;
+  if (errno == EINTR) {
+    moreToRead_ = true;
+    return true;
+  }
   Report(LineProblem(path_, errno), true);
   return false;
 }
@@ -165,6 +231,7 @@ void SerialReceiver::Keep(const std::uint8_t* bytes, std::size_t count,
 // Characters the device lost before this program could read them are the
 // overflow the program is told of.
 void SerialReceiver::NoteLosses() {
+  if (!countsLosses_) return;
   const std::optional<std::uint64_t> lost = losses_();
   const bool grown = lost && lost_ && *lost > *lost_;
   lost_ = lost;

@@ -33,7 +33,8 @@ class SerialReceiver {
   // thread, before the program can take them.
   using ArrivalSink = std::function<void(std::string_view)>;
   // The number of characters the device has lost so far, or nothing where
-  // it keeps no count; asked after every read.
+  // it keeps no count; asked at the start and, where it gave a count, after
+  // every read.
   using LossCount = std::function<std::optional<std::uint64_t>()>;
 
   SerialReceiver() = default;
@@ -66,8 +67,13 @@ class SerialReceiver {
 
  private:
   void Run();
-  // False when the reading has ended.
-  bool ReadAvailable();
+  // The reads of one wake-up; false when the reading has ended.
+  bool Wait(int watch);
+  bool ReadAvailable(int watch);
+  bool RoomAgain(int watch);
+  // 0 or the errno of the change to the watch.
+  int WatchLine(int watch, bool on);
+  static int Watch(int watch, int fd, std::uint32_t events);
   std::size_t Room() const;
   void Keep(const std::uint8_t* bytes, std::size_t count,
             std::chrono::steady_clock::time_point arrived);
@@ -84,6 +90,11 @@ class SerialReceiver {
   ArrivalSink onArrival_;
   LossCount losses_;
   std::optional<std::uint64_t> lost_;  // the device's count at the last look
+  bool countsLosses_ = false;          // the device gave a count at the start
+  // Reader thread only: what the last read and wake-up left to do.
+  bool moreToRead_ = false;    // the read took all it asked for
+  bool lineHungUp_ = false;    // read on until the hang-up reads as such
+  bool watchingLine_ = false;  // the device is in the watch
   std::thread reader_;
 
   mutable std::mutex mutex_;  // guards what follows

@@ -29,6 +29,10 @@ namespace {
 constexpr std::array kEndingSignals{SIGTERM, SIGHUP,    SIGINT,    SIGQUIT, SIGUSR1,
                                     SIGUSR2, SIGALRM,   SIGVTALRM, SIGPROF, SIGIO,
                                     SIGPWR,  SIGSTKFLT, SIGXCPU,   SIGXFSZ};
+// The ending signals a terminal library may take for a restore of its own
+// when it starts (curses: SIGINT and SIGTERM, where they were left at their
+// default); only these are looked at again after it has.
+constexpr std::array kTakenAtStart{SIGHUP, SIGINT, SIGQUIT, SIGTERM};
 constexpr std::array kFatalSignals{SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGSYS, SIGTRAP};
 
 // Everything the handlers touch is plain static storage, set up before the
@@ -198,6 +202,14 @@ void UseAltStack() {
   sigaltstack(&stack, &gPreviousAltStack);
 }
 
+// Published through a length of zero while the bytes change.
+void KeepRestoreBytes(const std::string& restoreBytes) {
+  gRestoreLength = 0;
+  const std::size_t length = std::min(restoreBytes.size(), kRestoreCapacity);
+  std::memcpy(gRestoreBytes, restoreBytes.data(), length);
+  gRestoreLength = static_cast<std::sig_atomic_t>(length);
+}
+
 }  // namespace
 
 void HoldEndingSignals() {
@@ -246,12 +258,14 @@ int SignalGuard::WakeFd() const { return gWakeReadFd; }
 
 void SignalGuard::SetEmergencyRestore(int terminalFd, const std::string& restoreBytes) {
   ClearEmergencyRestore();
-  const std::size_t length = std::min(restoreBytes.size(), kRestoreCapacity);
-  std::memcpy(gRestoreBytes, restoreBytes.data(), length);
   gHaveTermios = tcgetattr(terminalFd, &gSavedTermios) == 0 ? 1 : 0;
-  gRestoreLength = static_cast<std::sig_atomic_t>(length);
+  KeepRestoreBytes(restoreBytes);
   gRestored = 0;
   gRestoreFd = terminalFd;
+}
+
+void SignalGuard::SetEmergencyRestoreBytes(const std::string& restoreBytes) {
+  KeepRestoreBytes(restoreBytes);
 }
 
 void SignalGuard::ClearEmergencyRestore() {
@@ -289,7 +303,8 @@ void SignalGuard::ClearEmergencyHangUp(int lineFd) {
 
 void KeepEndingHandlers() {
   if (!gGuardAlive) return;
-  for (int signalNumber : gEnding) {
+  for (int signalNumber : kTakenAtStart) {
+    if (std::find(gEnding.begin(), gEnding.end(), signalNumber) == gEnding.end()) continue;
     struct sigaction current {};
     sigaction(signalNumber, nullptr, &current);
     if (current.sa_handler != OnEndingSignal) InstallEnding(signalNumber, nullptr);

@@ -15,7 +15,8 @@
 namespace horodial::posix {
 
 // For the terminal backend: curses may put handlers of its own on the
-// ending signals when it starts; this puts the live SignalGuard's back.
+// ending signals a terminal restore is for (SIGHUP, SIGINT, SIGQUIT,
+// SIGTERM) when it starts; this puts the live SignalGuard's back there.
 // Does nothing when no SignalGuard is alive.
 void KeepEndingHandlers();
 
@@ -49,6 +50,8 @@ class SignalGuard {
   // process must end from inside a signal handler. Copied into storage the
   // handler may read.
   static void SetEmergencyRestore(int terminalFd, const std::string& restoreBytes);
+  // New bytes for the terminal set last, its saved termios kept.
+  static void SetEmergencyRestoreBytes(const std::string& restoreBytes);
   static void ClearEmergencyRestore();
   // The lock file to remove in the same case (one at a time); cleared only
   // by the path that was set.

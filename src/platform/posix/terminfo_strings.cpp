@@ -17,19 +17,13 @@ std::optional<std::string> Capability(const char* name) {
 
 }  // namespace
 
-// An entry that cannot be driven is refused here rather than by curses,
-// whose failed start leaves memory behind. Curses reads the entry once
-// more when it starts; nothing else reads it.
-TerminalDescription ReadTerminalDescription(int terminalFd) {
-  int status = 0;
-  if (setupterm(nullptr, terminalFd, &status) != OK) return {};
+TerminalDescription DescribeLoadedTerminal() {
+  if (cur_term == nullptr) return {};
   TerminalDescription description;
   description.entry =
       Capability("cup").has_value() ? TerminalEntry::kUsable : TerminalEntry::kNoCursorAddressing;
   description.leaving = {Capability("rmcup"), Capability("sgr0"), Capability("cnorm"),
                          Capability("rmkx")};
-  // Curses loads its own copy when it starts.
-  del_curterm(cur_term);
   return description;
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// Reads the terminal description before curses starts.
+// What the terminal description curses has loaded says of the terminal.
 
 #include "platform/posix/restore_bytes.h"
 
@@ -19,7 +19,8 @@ struct TerminalDescription {
   LeavingStrings leaving;
 };
 
-// The terminal $TERM names, its entry read once.
-TerminalDescription ReadTerminalDescription(int terminalFd);
+// The entry curses read when it started (newterm), so the entry is read
+// once; kMissing while curses has none loaded.
+TerminalDescription DescribeLoadedTerminal();
 
 }  // namespace horodial::posix
