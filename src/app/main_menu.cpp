@@ -11,6 +11,7 @@
 #include "clock/timing.h"
 #include "clock/tone_table.h"
 #include "screen/drawing.h"
+#include "screen/ordered_wait.h"
 
 namespace horodial {
 
@@ -109,22 +110,24 @@ void MainMenu(Program& program) {
   DrawMenuScreen(program.console.screen, program.console.colours, program.settings.record,
                  ReadDosDate(program), menu.soundOn, program.app.simulated,
                  program.call.options.service);
-  for (;;) {
-    ClockPass(program, menu);
-    program.console.lastKey = RaisedKey(program.console.platform.keyboard.PollKey());
-    const std::string& key = program.console.lastKey;
-    if (key.empty()) {
-      Idle(program, UntilNextSecond(program));
-    } else if (IsCommandKey(key)) {
-      return;
-    } else if (key == "S") {
-      menu.soundOn = menu.soundOn != kFalse ? kFalse : kTrue;
-      DrawConfigPanel(program.console.screen, program.console.colours, program.settings.record,
-                      menu.soundOn, kTrue, program.settings.record.countdownDelay);
-    } else {
-      program.console.screen.Beep();
-    }
-  }
+  const std::string& key = program.console.lastKey;
+  AwaitFirst<bool>(
+      program.console, {[&]() -> std::optional<bool> {
+        ClockPass(program, menu);
+        program.console.lastKey = RaisedKey(program.console.platform.keyboard.PollKey());
+        if (key.empty()) return std::nullopt;
+        if (IsCommandKey(key)) return true;
+        if (key == "S") {
+          menu.soundOn = menu.soundOn != kFalse ? kFalse : kTrue;
+          DrawConfigPanel(program.console.screen, program.console.colours, program.settings.record,
+                          menu.soundOn, kTrue, program.settings.record.countdownDelay);
+        } else {
+          program.console.screen.Beep();
+        }
+        return std::nullopt;
+      }},
+      // The clock's next second, or at once after a key.
+      {[&] { return key.empty() ? UntilNextSecond(program) : Delay::zero(); }});
 }
 
 }  // namespace horodial

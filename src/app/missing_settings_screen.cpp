@@ -8,6 +8,7 @@
 #include "base/visible_text.h"
 #include "clock/timing.h"
 #include "screen/drawing.h"
+#include "screen/ordered_wait.h"
 #include "settings/settings_place.h"
 
 namespace horodial {
@@ -60,12 +61,16 @@ void DrawMissingSettingsScreen(Program& program) {
 }
 
 EntryPoint AwaitReturnOrEsc(Program& program) {
-  for (;;) {
-    program.console.lastKey = program.console.platform.keyboard.PollKey();
-    if (program.console.lastKey == "\r") return EntryPoint::ReviseSettings;
-    if (program.console.lastKey == kEscKey) return EndLikeEsc(program);
-    if (program.console.lastKey.empty()) Idle(program, kNoDeadline);
-  }
+  const std::string& key = program.console.lastKey;
+  const bool create = AwaitFirst<bool>(program.console, {[&]() -> std::optional<bool> {
+                                         program.console.lastKey =
+                                             program.console.platform.keyboard.PollKey();
+                                         if (key == "\r") return true;
+                                         if (key == kEscKey) return false;
+                                         return std::nullopt;
+                                       }},
+                                       {[&] { return key.empty() ? kNoDeadline : Delay::zero(); }});
+  return create ? EntryPoint::ReviseSettings : EndLikeEsc(program);
 }
 
 // Without a terminal nobody can make the file here: say where it was

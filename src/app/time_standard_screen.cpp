@@ -7,6 +7,7 @@
 #include "base/step_scope.h"
 #include "clock/timing.h"
 #include "screen/drawing.h"
+#include "screen/ordered_wait.h"
 #include "settings/settings_file.h"
 
 namespace horodial {
@@ -37,13 +38,16 @@ void DrawTimeStandardScreen(Program& program) {
 EntryPoint SelectTimeStandard(Program& program) {
   StepScope scope(program.console.step, kHousekeepingStep);
   DrawTimeStandardScreen(program);
-  for (;;) {
-    program.console.lastKey = program.console.platform.keyboard.PollKey();
-    const std::string& key = program.console.lastKey;
-    if (key.size() == 1 && key[0] >= '0' && key[0] <= '8') return SaveSettings(program, key);
-    if (key == "\r") return SaveSettings(program, SignedText(program.settings.record.timeStandard));
-    if (key.empty()) Idle(program, kNoDeadline);
-  }
+  const std::string& key = program.console.lastKey;
+  const std::string chosen = AwaitFirst<std::string>(
+      program.console, {[&]() -> std::optional<std::string> {
+        program.console.lastKey = program.console.platform.keyboard.PollKey();
+        if (key.size() == 1 && key[0] >= '0' && key[0] <= '8') return key;
+        if (key == "\r") return SignedText(program.settings.record.timeStandard);
+        return std::nullopt;
+      }},
+      {[&] { return key.empty() ? kNoDeadline : Delay::zero(); }});
+  return SaveSettings(program, chosen);
 }
 
 }  // namespace horodial

@@ -11,6 +11,7 @@
 #include "modem/reply_reader.h"
 #include "modem/serial_line.h"
 #include "screen/drawing.h"
+#include "screen/ordered_wait.h"
 
 namespace horodial {
 
@@ -69,21 +70,35 @@ CarrierWaitEnd CarrierWait(CallRun run) {
   // A reply that never ends its line is cut one silence after the wait.
   const ReadLimit limit = ReadLimitFromNow(run, kCarrierWaitSeconds + kReplySeconds);
   int shown = -1;
-  for (;;) {
-    ShowWaited(run, start, shown);
-    if (!TimeoutRunning(start, kCarrierWaitSeconds, SecondsNow(run)))
-      return {CarrierOutcome::kTimedOut, std::nullopt};
-    if (CharsWaiting(run) >= 1) {
-      if (const std::optional<CarrierWaitEnd> end = TakeReply(run, limit)) return *end;
-    }
-    if (CarrierDetected(run)) return {CarrierOutcome::kConnected, std::nullopt};
-    if (run.console.lastKey == kEscKey) return {CarrierOutcome::kStopped, std::nullopt};
-    run.console.lastKey = run.console.platform.keyboard.PollKey();
-    if (run.console.lastKey.empty()) {
-      Idle(run, std::min<Delay>(kCarrierLook, UntilPastDeadline(run, start, kCarrierWaitSeconds)),
-           WakeOn::KeysAndLine);
-    }
-  }
+  using End = std::optional<CarrierWaitEnd>;
+  std::string& key = run.console.lastKey;
+  return AwaitFirst<CarrierWaitEnd>(
+      run.console,
+      {[&]() -> End {
+         ShowWaited(run, start, shown);
+         if (!TimeoutRunning(start, kCarrierWaitSeconds, SecondsNow(run)))
+           return CarrierWaitEnd{CarrierOutcome::kTimedOut, std::nullopt};
+         return std::nullopt;
+       },
+       [&]() -> End {
+         if (CharsWaiting(run) >= 1) return TakeReply(run, limit);
+         return std::nullopt;
+       },
+       [&]() -> End {
+         if (CarrierDetected(run)) return CarrierWaitEnd{CarrierOutcome::kConnected, std::nullopt};
+         return std::nullopt;
+       },
+       [&]() -> End {
+         if (key == kEscKey) return CarrierWaitEnd{CarrierOutcome::kStopped, std::nullopt};
+         key = run.console.platform.keyboard.PollKey();
+         return std::nullopt;
+       }},
+      // A key other than Esc: the next pass at once, which tests it.
+      {[&] {
+         if (!key.empty()) return Delay::zero();
+         return std::min<Delay>(kCarrierLook, UntilPastDeadline(run, start, kCarrierWaitSeconds));
+       },
+       WakeOn::KeysAndLine});
 }
 
 }  // namespace horodial

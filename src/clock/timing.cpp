@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "clock/dos_clock_services.h"
+#include "screen/ordered_wait.h"
 #include "settings/settings_state.h"
 
 namespace horodial {
@@ -85,14 +86,21 @@ void WaitSeconds(SettingsRun run, std::int16_t n) {
   }
 }
 
+// The keyboard, then the clock.
 std::string WaitForKeyWithin(SettingsRun run, std::int16_t n) {
   const std::int32_t start = TimeoutStart(run, n);
-  for (;;) {
-    std::string key = run.console.platform.keyboard.PollKey();
-    if (!key.empty()) return key;
-    if (!TimeoutRunning(start, n, SecondsNow(run))) return "";
-    Idle(run, UntilPastDeadline(run, start, n), WakeOn::KeysOrDeadline);
-  }
+  return AwaitFirst<std::string>(
+      run.console,
+      {[&]() -> std::optional<std::string> {
+         std::string key = run.console.platform.keyboard.PollKey();
+         if (!key.empty()) return key;
+         return std::nullopt;
+       },
+       [&]() -> std::optional<std::string> {
+         if (!TimeoutRunning(start, n, SecondsNow(run))) return "";
+         return std::nullopt;
+       }},
+      {[&] { return UntilPastDeadline(run, start, n); }, WakeOn::KeysOrDeadline});
 }
 
 }  // namespace horodial

@@ -5,6 +5,7 @@
 #include "base/ascii_text.h"
 #include "base/step_scope.h"
 #include "screen/drawing.h"
+#include "screen/ordered_wait.h"
 #include "screen/showing.h"
 #include "settings/settings_state.h"
 
@@ -42,20 +43,17 @@ void DrawCurrent(SettingsRun run) {
 void ZeroSecondsScreen(SettingsRun run) {
   StepScope scope(run.console.step, kPortFieldStep);
   DrawQuestion(run.console.screen);
-  for (;;) {
-    DrawCurrent(run);
-    run.console.lastKey = AsciiUpper(run.console.platform.keyboard.PollKey());
-    const std::string& key = run.console.lastKey;
-    if (key == "Y") {
-      run.settings.record.countdownDelay = kTrue;
-    } else if (key == "N") {
-      run.settings.record.countdownDelay = kFalse;
-    } else if (key == "\r") {
-      return;
-    } else if (key.empty()) {
-      Idle(run, kNoDeadline);
-    }
-  }
+  const std::string& key = run.console.lastKey;
+  AwaitFirst<bool>(run.console, {[&]() -> std::optional<bool> {
+                     DrawCurrent(run);
+                     run.console.lastKey = AsciiUpper(run.console.platform.keyboard.PollKey());
+                     if (key == "Y") run.settings.record.countdownDelay = kTrue;
+                     if (key == "N") run.settings.record.countdownDelay = kFalse;
+                     if (key == "\r") return true;
+                     return std::nullopt;
+                   }},
+                   // After Y or N the choice is drawn again at once.
+                   {[&] { return key.empty() ? kNoDeadline : Delay::zero(); }});
 }
 
 }  // namespace horodial

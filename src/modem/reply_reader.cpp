@@ -9,6 +9,7 @@
 #include "clock/timing.h"
 #include "modem/line_state.h"
 #include "modem/serial_line.h"
+#include "screen/ordered_wait.h"
 
 namespace horodial {
 
@@ -23,21 +24,32 @@ bool LimitPassed(LineRun run, const std::optional<ReadLimit>& limit) {
   return limit && PastDeadline(limit->start, limit->seconds, SecondsNow(run));
 }
 
-// Polls the line, the keyboard and the clock in that order until one says
-// something; sleeps between passes.
+// The line, the keyboard and the clock, in that order.
 ReadEnd AwaitCharacterOrEsc(LineRun run, std::int16_t timeoutSeconds,
                             const std::optional<ReadLimit>& limit) {
   const std::int32_t start = TimeoutStart(run, timeoutSeconds);
-  for (;;) {
-    if (CharsWaiting(run) >= 1) return ReadEnd::Characters;
-    if (run.console.platform.keyboard.PollKey() == kEscKey) return ReadEnd::Esc;
-    if (PastDeadline(start, timeoutSeconds, SecondsNow(run)) || LimitPassed(run, limit)) {
-      return ReadEnd::TimeOut;
-    }
-    Delay sleep = UntilPastDeadline(run, start, timeoutSeconds);
-    if (limit) sleep = std::min(sleep, UntilPastDeadline(run, limit->start, limit->seconds));
-    Idle(run, sleep, WakeOn::KeysAndLine);
-  }
+  return AwaitFirst<ReadEnd>(
+      run.console,
+      {[&]() -> std::optional<ReadEnd> {
+         if (CharsWaiting(run) >= 1) return ReadEnd::Characters;
+         return std::nullopt;
+       },
+       [&]() -> std::optional<ReadEnd> {
+         if (run.console.platform.keyboard.PollKey() == kEscKey) return ReadEnd::Esc;
+         return std::nullopt;
+       },
+       [&]() -> std::optional<ReadEnd> {
+         if (PastDeadline(start, timeoutSeconds, SecondsNow(run)) || LimitPassed(run, limit)) {
+           return ReadEnd::TimeOut;
+         }
+         return std::nullopt;
+       }},
+      {[&] {
+         Delay sleep = UntilPastDeadline(run, start, timeoutSeconds);
+         if (limit) sleep = std::min(sleep, UntilPastDeadline(run, limit->start, limit->seconds));
+         return sleep;
+       },
+       WakeOn::KeysAndLine});
 }
 
 // Line feeds before the first other character end the line before.
@@ -102,17 +114,26 @@ ReplyEnd ReadModemReply(LineRun run, std::string& reply, std::int16_t timeoutSec
 void AwaitModemData(LineRun run) {
   StepScope scope(run.console.step, kHousekeepingStep);
   const std::int32_t start = TimeoutStart(run, kAwaitSeconds);
-  for (;;) {
-    if (CharsWaiting(run) >= 1) {
-      WaitSeconds(run, kSettleSeconds);
-      while (CharsWaiting(run) != 0) ReadChar(run);
-      return;
-    }
-    if (PastDeadline(start, kAwaitSeconds, SecondsNow(run))) return;
-    run.console.lastKey = run.console.platform.keyboard.PollKey();
-    if (run.console.lastKey == kEscKey) return;
-    Idle(run, UntilPastDeadline(run, start, kAwaitSeconds), WakeOn::KeysAndLine);
-  }
+  enum class Ended { kData, kTimeOut, kEsc };
+  const Ended ended = AwaitFirst<Ended>(
+      run.console,
+      {[&]() -> std::optional<Ended> {
+         if (CharsWaiting(run) >= 1) return Ended::kData;
+         return std::nullopt;
+       },
+       [&]() -> std::optional<Ended> {
+         if (PastDeadline(start, kAwaitSeconds, SecondsNow(run))) return Ended::kTimeOut;
+         return std::nullopt;
+       },
+       [&]() -> std::optional<Ended> {
+         run.console.lastKey = run.console.platform.keyboard.PollKey();
+         if (run.console.lastKey == kEscKey) return Ended::kEsc;
+         return std::nullopt;
+       }},
+      {[&] { return UntilPastDeadline(run, start, kAwaitSeconds); }, WakeOn::KeysAndLine});
+  if (ended != Ended::kData) return;
+  WaitSeconds(run, kSettleSeconds);
+  while (CharsWaiting(run) != 0) ReadChar(run);
 }
 
 }  // namespace horodial

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "screen/console.h"
+#include "screen/ordered_wait.h"
 
 namespace horodial {
 
@@ -27,11 +28,12 @@ void SleepFor(Console& console, Delay delay) {
 }
 
 std::string WaitForAnyKey(Console& console) {
-  for (;;) {
-    std::string key = console.platform.keyboard.PollKey();
-    if (!key.empty()) return key;
-    Idle(console, kNoDeadline);
-  }
+  return AwaitFirst<std::string>(console, {[&]() -> std::optional<std::string> {
+                                   std::string key = console.platform.keyboard.PollKey();
+                                   if (!key.empty()) return key;
+                                   return std::nullopt;
+                                 }},
+                                 {[] { return kNoDeadline; }});
 }
 
 }  // namespace horodial
