@@ -7,11 +7,11 @@ namespace horodial {
 
 struct CallRun;
 
-// Hangs up a call that is still up, by dropping DTR for a second or, where
-// the port has no DTR, by the modem's escape and ATH, each waiting for the
-// modem's answer; then drops every character waiting on the line. False
-// when the modem answered neither, so the call may still be up. Nothing
-// happens while the line is closed.
+// Hangs up a call that is still up, the serial port's way (DTR dropped,
+// or the modem's escape and ATH, each awaiting the modem's answer), its
+// reply lines logged on a --verbose run; then drops every character
+// waiting on the line. False when the modem answered neither, so the call
+// may still be up. Nothing happens while the line is closed.
 bool EndCallStillUp(CallRun run);
 
 }  // namespace horodial

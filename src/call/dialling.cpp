@@ -11,6 +11,7 @@
 #include "call/carrier_wait.h"
 #include "call/first_call_notes.h"
 #include "call/info_call_dialogue.h"
+#include "call/stopped_by_user.h"
 #include "call/time_call_dialogue.h"
 #include "call/time_line_list.h"
 #include "clock/timing.h"
@@ -22,8 +23,6 @@
 namespace horodial {
 
 namespace {
-
-constexpr std::int16_t kFailedCallPause = 5;
 
 // The modem's escape went unanswered: a dial command now would go into the
 // call still up.
@@ -99,19 +98,6 @@ EntryPoint GiveUp(CallRun run) {
 }
 
 }  // namespace
-
-EntryPoint StoppedByUser(CallRun run) {
-  LogEvent(run, "Stopped by User");
-  run.console.screen.Beep();
-  CloseAllFiles(run);
-  EndRedials(run.console.mode);
-  run.console.mode.autoMode = kFalse;
-  run.console.SetColour(run.console.colours.highlightColour);
-  PrintAt(run.console.screen, 9, 5, "Stopped by User");
-  WaitSeconds(run, kFailedCallPause);
-  run.console.screen.Clear();
-  return EntryPoint::AfterCall;
-}
 
 EntryPoint DialService(CallRun run) {
   StepScope scope(run.console.step, kLineOpenStep);

@@ -1,6 +1,6 @@
 #pragma once
 // Placing a call: the dial screen, the dial command, the wait for carrier,
-// and the ends of a call that never connected.
+// and the end of a call that never connected.
 
 #include "base/entry_point.h"
 
@@ -11,9 +11,6 @@ struct CallRun;
 // Dials numberToDial; goes on into the service dialogue once the carrier
 // comes, or ends the call as unable to complete or stopped by the user.
 EntryPoint DialService(CallRun run);
-
-// Esc during the call: hang up, no redials, "Stopped by User", AfterCall.
-EntryPoint StoppedByUser(CallRun run);
 
 // The banner and the call's text window; then the dialogue for the call.
 EntryPoint ServiceConnected(CallRun run);

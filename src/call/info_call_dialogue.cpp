@@ -6,7 +6,7 @@
 #include "base/step_scope.h"
 #include "call/call_ends.h"
 #include "call/call_state.h"
-#include "call/dialling.h"
+#include "call/stopped_by_user.h"
 #include "clock/timing.h"
 #include "modem/reply_reader.h"
 #include "modem/serial_line.h"

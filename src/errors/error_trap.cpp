@@ -19,8 +19,8 @@ constexpr std::int16_t kDeviceFailuresToGiveUp = 4;
 // An unattended run must not wait for someone who is not there.
 constexpr std::int16_t kUnattendedResumeSeconds = 60;
 
-TrapAnswer GoOnAfter() { return TrapAnswer{TrapAction::GoOnAfter}; }
-TrapAnswer Retry() { return TrapAnswer{TrapAction::Retry}; }
+TrapAnswer AnswerGoOnAfter() { return TrapAnswer{TrapAction::GoOnAfter}; }
+TrapAnswer AnswerRetry() { return TrapAnswer{TrapAction::Retry}; }
 TrapAnswer ContinueAtPoint(EntryPoint point) { return TrapAnswer{TrapAction::ContinueAt, point}; }
 
 bool IsDeviceFailure(FailureNumber number) {
@@ -48,7 +48,7 @@ bool IsDeviceFailure(FailureNumber number) {
 TrapAnswer DeviceFailure(TrapRun run, const Failure& failure) {
   CloseAllFiles(run);
   ++run.trap.deviceErrorCount;
-  if (run.trap.deviceErrorCount < kDeviceFailuresToGiveUp) return Retry();
+  if (run.trap.deviceErrorCount < kDeviceFailuresToGiveUp) return AnswerRetry();
   TextScreen& screen = run.console.screen;
   screen.SetColour(7, 0);
   screen.Clear();
@@ -78,14 +78,14 @@ TrapAnswer ModemSilentAtDial(TrapRun run) {
 // A receive error: reset the modem and carry on.
 TrapAnswer ReceiveError(TrapRun run) {
   SendLine(run, "ATZ");
-  return GoOnAfter();
+  return AnswerGoOnAfter();
 }
 
 // The line was closed under the work: open it again as last built.
 TrapAnswer LineClosed(TrapRun run) {
   CloseAllFiles(run);
   OpenLine(run, run.line.serialLine.portSpec);
-  return Retry();
+  return AnswerRetry();
 }
 
 TrapAnswer SettingsFileTooShort(SettingsRun run) {
@@ -101,13 +101,13 @@ TrapAnswer Dispatch(TrapRun run, const Failure& failure) {
   if (number == failure::kFileNotFound && step == kSettingsTestStep) {
     return ContinueAtPoint(EntryPoint::MissingSettingsScreen);
   }
-  if (number == failure::kFileAlreadyExists && step == kSettingsTestStep) return GoOnAfter();
+  if (number == failure::kFileAlreadyExists && step == kSettingsTestStep) return AnswerGoOnAfter();
   if (number == failure::kFileNotFound && step == kProceduresStep) {
     return ContinueAtPoint(EntryPoint::SettingsEditorHeadings);
   }
   if (number == failure::kDeviceIoError) return ReceiveError(run);
   if (IsDeviceFailure(number)) return DeviceFailure(run, failure);
-  if (number == failure::kFileAlreadyOpen && step == kLineOpenStep) return GoOnAfter();
+  if (number == failure::kFileAlreadyOpen && step == kLineOpenStep) return AnswerGoOnAfter();
   if (number == failure::kModemSilentAtDial) return ModemSilentAtDial(run);
   if (number == failure::kBadFileNumber) return LineClosed(run);
   if (number == failure::kInputPastEnd && step == kProceduresStep) return SettingsFileTooShort(run);

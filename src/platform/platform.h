@@ -98,8 +98,9 @@ class DosClock {
 // What a wait is woken by besides its deadline. A wait must not be woken by
 // input its caller does not read, or it would wake again at once.
 // KeysOrDeadline: a key wait that ends by itself at its deadline, so it
-// can run where no key can ever come.
-enum class WakeOn { Keys, KeysAndLine, KeysOrDeadline };
+// can run where no key can ever come. Line: a received character or the
+// deadline only, for a wait that reads the line and leaves keys unread.
+enum class WakeOn { Keys, KeysAndLine, KeysOrDeadline, Line };
 
 // The two ways the program sleeps. Both end early, by throwing
 // EndRequested, when the program is asked to end.

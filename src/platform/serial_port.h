@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -51,6 +52,14 @@ class SerialPort {
   virtual bool LineMayBeUp() const { return false; }
   // Drops or raises DTR on the open line without closing it.
   virtual void SetDtr(bool /*on*/) {}
+  // Ends a call up on the open line, the line kept open: DTR dropped for a
+  // second or, without DTR, the guarded escape and ATH, each awaiting the
+  // modem's answer (modem_hang_up.h). The waits sleep through the waiter,
+  // woken only by received characters, and time them by the clock, so a
+  // simulated line keeps its own time. Each reply line read on the way
+  // goes to `heard`, without its line end. True when the call is down.
+  using HeardLine = std::function<void(std::string_view line)>;
+  virtual bool HangUp(Waiter& waiter, DosClock& clock, const HeardLine& heard);
   // How long ago the character last taken by ReadChar arrived at the port,
   // by a steady clock of the port's own, whatever the program was doing
   // meanwhile; still known after Close. Zero before any character.

@@ -24,9 +24,10 @@ bool Endless(Delay delay) { return delay >= std::chrono::hours(24 * 365); }
 void PollWaiter::Wait(Delay maxDelay, WakeOn wakeOn) {
   signals_.EndIfSignalled();
   terminal_.FollowSize();
-  if (terminal_.KeyPending()) return;
+  const bool keys = wakeOn != WakeOn::Line;
+  if (keys && terminal_.KeyPending()) return;
   int lineFd = -1;
-  if (wakeOn == WakeOn::KeysAndLine) {
+  if (wakeOn == WakeOn::KeysAndLine || wakeOn == WakeOn::Line) {
     // A simulated line says when its next character comes; a real one is
     // polled.
     const Delay arrival = line_.NextArrivalIn();
@@ -35,7 +36,9 @@ void PollWaiter::Wait(Delay maxDelay, WakeOn wakeOn) {
     lineFd = line_.PollFd();
   }
   maxDelay = std::min(maxDelay, terminal_.RepaintDueIn());
-  const InputState input = WaitForInput(terminal_.InputFd(), signals_.WakeFd(), maxDelay, lineFd);
+  // Keys left unread must not wake a wait for the line alone.
+  const int inputFd = keys ? terminal_.InputFd() : -1;
+  const InputState input = WaitForInput(inputFd, signals_.WakeFd(), maxDelay, lineFd);
   signals_.EndIfSignalled();
   EndIfHungUp(input);
   terminal_.FollowSize();

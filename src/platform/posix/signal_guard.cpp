@@ -18,6 +18,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/modem_hang_up.h"
 #include "platform/posix/write_all.h"
 
 namespace horodial::posix {
@@ -99,16 +100,17 @@ void DropDtrNow(int fd) {
   tcsetattr(fd, TCSANOW, &modes);
 }
 
-// The modem's own escape: silence, "+++", silence, then the hang-up
-// command. A line held by flow control waits no longer than a guard time
-// for each part.
+// The hang-up's escape and command, without waiting for the answers that
+// nothing here can read: silence, "+++", silence (the modem is then in
+// command mode), ATH. A line held by flow control waits no longer than a
+// guard time for each part.
 void EscapeAndHangUpNow(int fd) {
   const long guard = gLineGuardMs;
   const int wait = static_cast<int>(guard);
   SleepMs(guard);
-  WriteAll(fd, "+++", 3, wait);
+  WriteAll(fd, kEscapeSequence.data(), kEscapeSequence.size(), wait);
   SleepMs(guard);
-  WriteAll(fd, "ATH\r", 4, wait);
+  WriteAll(fd, kHangUpCommand.data(), kHangUpCommand.size(), wait);
 }
 
 // Async-signal-safe: tcgetattr(), cfsetospeed(), tcsetattr(), write(),

@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "base/failure.h"
-#include "platform/posix/escape_hang_up.h"
+#include "platform/posix/closing_hang_up.h"
 #include "platform/posix/input_wait.h"
 #include "platform/posix/result_lines.h"
 #include "platform/posix/serial_line_modes.h"
@@ -22,6 +22,14 @@ namespace horodial::posix {
 namespace {
 
 using SteadyClock = std::chrono::steady_clock;
+
+HangUpTimings EscapeTimingsOf(const SerialTimings& timings) {
+  HangUpTimings escape = kHangUpTimings;
+  escape.guard = timings.escapeGuard;
+  escape.escapeAnswer = timings.escapeAnswer;
+  escape.hangUpAnswer = timings.hangUpAnswer;
+  return escape;
+}
 
 }  // namespace
 
@@ -244,10 +252,9 @@ void TermiosSerialPort::Close() {
     wentAway_ = path_;
   } else if (!modemLines_ && CarrierDetected()) {
     DropReceived();  // what came before the escape is no answer to it
-    const EscapeTimings escape{timings_.escapeGuard, timings_.drain, timings_.escapeAnswer,
-                               timings_.hangUpAnswer};
-    lineMayBeUp_ = !EscapeAndHangUp(
-        fd, escape, [this](auto wanted, Delay limit) { return AwaitAnswer(wanted, limit); });
+    ClosingSteps steps(fd, timings_.drain,
+                       [this](auto wanted, Delay limit) { return AwaitAnswer(wanted, limit); });
+    lineMayBeUp_ = !EscapeAndHangUp(steps, EscapeTimingsOf(timings_));
   }
   receiver_.Stop();
   // Output that could not go in time is thrown away, or closing would wait

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/modem_hang_up.h"
 #include "platform/posix/serial_carrier.h"
 #include "platform/posix/serial_device.h"
 #include "platform/posix/serial_modem_lines.h"
@@ -31,13 +32,11 @@ struct SerialTimings {
   Delay writeStall = std::chrono::seconds(3);
   // How long closing waits for pending output to go.
   Delay drain = std::chrono::seconds(2);
-  // The silence each side of the escape that ends a call on a line without
-  // DTR: a little more than the usual one-second guard time.
-  Delay escapeGuard = std::chrono::milliseconds(1200);
-  // How long the modem may take to answer the escape (after its own guard
-  // time) and ATH; without the answers the call may still be up.
-  Delay escapeAnswer = std::chrono::seconds(2);
-  Delay hangUpAnswer = std::chrono::seconds(3);
+  // The escape that ends a call on a line without DTR at closing, and the
+  // signal path's: the hang-up's own times unless a test shortens them.
+  Delay escapeGuard = kHangUpTimings.guard;
+  Delay escapeAnswer = kHangUpTimings.escapeAnswer;
+  Delay hangUpAnswer = kHangUpTimings.hangUpAnswer;
 };
 
 class TermiosSerialPort final : public SerialPort {

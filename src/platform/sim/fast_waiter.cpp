@@ -25,7 +25,8 @@ void FastWaiter::Paced(Delay worldDelay, RealWait wait) {
 
 void FastWaiter::Wait(Delay maxDelay, WakeOn wakeOn) {
   // The next arrival is the world's too: the wait ends there.
-  if (wakeOn == WakeOn::KeysAndLine) maxDelay = std::min(maxDelay, line_.NextArrivalIn());
+  if (wakeOn == WakeOn::KeysAndLine || wakeOn == WakeOn::Line)
+    maxDelay = std::min(maxDelay, line_.NextArrivalIn());
   Paced(maxDelay, [&](Delay realDelay) { real_.Wait(realDelay, wakeOn); });
 }
 

@@ -23,6 +23,9 @@ class SerialSwitch final : public SerialPort {
   bool HasDtr() const override { return line_->HasDtr(); }
   bool LineMayBeUp() const override { return line_->LineMayBeUp(); }
   void SetDtr(bool on) override { line_->SetDtr(on); }
+  bool HangUp(Waiter& waiter, DosClock& clock, const HeardLine& heard) override {
+    return line_->HangUp(waiter, clock, heard);
+  }
   Delay LastReadAge() const override { return line_->LastReadAge(); }
   std::string LastProblem() const override { return line_->LastProblem(); }
   int PollFd() const override { return line_->PollFd(); }

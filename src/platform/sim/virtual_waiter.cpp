@@ -6,14 +6,16 @@ namespace horodial::sim {
 
 // The time until the next thing the wait is woken by.
 Delay VirtualWaiter::NextEvent(Delay maxDelay, WakeOn wakeOn) {
-  const Delay line = wakeOn == WakeOn::KeysAndLine ? serial_.NextArrivalIn() : kNoDeadline;
-  return std::min({maxDelay, keyboard_.NextKeyIn(), line});
+  const bool line = wakeOn == WakeOn::KeysAndLine || wakeOn == WakeOn::Line;
+  const Delay arrival = line ? serial_.NextArrivalIn() : kNoDeadline;
+  const Delay key = wakeOn == WakeOn::Line ? kNoDeadline : keyboard_.NextKeyIn();
+  return std::min({maxDelay, key, arrival});
 }
 
 void VirtualWaiter::Wait(Delay maxDelay, WakeOn wakeOn) {
   for (;;) {
     if (observer_ != nullptr) observer_->OnWait(NextEvent(maxDelay, wakeOn) == kNoDeadline);
-    if (keyboard_.KeyReady()) return;
+    if (wakeOn != WakeOn::Line && keyboard_.KeyReady()) return;
     const Delay step = NextEvent(maxDelay, wakeOn);
     if (step != kNoDeadline) {
       time_.Advance(step);
