@@ -17,7 +17,7 @@ CMAKE_FLAGS ?= -G Ninja
 HORODIAL_TESTS ?= OFF
 
 .PHONY: all deps test-deps build test-build demo test test-plain test-plain-cpu \
-  test-plain-wall-clock sanitize-build sanitize-build-idle test-sanitize test-thread thread-build-idle layers bench \
+  test-plain-wall-clock sanitize-build sanitize-build-idle test-sanitize test-sanitizers test-thread thread-build-idle layers bench \
   format format-check clean install uninstall check-docs check-install
 
 all: build
@@ -51,12 +51,20 @@ demo: build
 # idle priority (SCHED_IDLE: it takes only the CPU time they leave while
 # they wait; beside the plain build it would slow that down). The
 # sanitizer's tests run so while the ThreadSanitizer build compiles; then
-# its tests and the installation.
+# its tests and the installation. On a machine with cores to spare (WIDE:
+# eight or more) all the sanitizers' work runs beside the plain build's
+# tests, which mostly wait; on a smaller one the CPU it would take could
+# make the wall-clock tests late, so it follows them.
+WIDE ?= $(shell [ $(JOBS) -ge 8 ] && echo yes)
+
 test: test-deps format-check layers check-docs
 	$(MAKE) --no-print-directory test-build
+ifeq ($(WIDE),yes)
+	$(MAKE) --no-print-directory -j 2 --output-sync=recurse test-plain test-sanitizers
+else
 	$(MAKE) --no-print-directory -j 2 --output-sync=recurse test-plain sanitize-build-idle
-	$(MAKE) --no-print-directory -j 2 --output-sync=recurse test-sanitize thread-build-idle
-	$(MAKE) --no-print-directory test-thread
+	$(MAKE) --no-print-directory test-sanitizers
+endif
 	$(MAKE) --no-print-directory check-install BUILD=$(TEST_BUILD) HORODIAL_TESTS=ON
 
 # No folder of src/ includes a higher layer (the README's Layout), and the
@@ -106,11 +114,28 @@ sanitize-build-idle: test-deps
 # The unit test shards and fuzz targets mostly compute; twice the cores
 # cover the shards' waits.
 SANITIZE_TEST_JOBS ?= $(shell echo $$(( $(JOBS) * 2 )))
-SANITIZED_E2E = cd $(TEST_BUILD) && HORODIAL_PROGRAM=$(abspath $(SANITIZE_BUILD))/horodial \
-  ctest --output-on-failure
+# The plain build's end-to-end tests run from a ctest folder of their own
+# in the sanitizer build, so that this run and one of the plain build's
+# own may go side by side.
+SANITIZED_E2E_ROOT = $(SANITIZE_BUILD)/plain-e2e
+SANITIZED_E2E = cd $(SANITIZED_E2E_ROOT) && \
+  HORODIAL_PROGRAM=$(abspath $(SANITIZE_BUILD))/horodial ctest --output-on-failure --no-tests=error
 
-test-sanitize: test-build sanitize-build
-	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(SANITIZE_TEST_JOBS)
+# The sanitizer build, its tests beside the ThreadSanitizer build, then
+# the ThreadSanitizer's tests.
+test-sanitizers:
+	$(MAKE) --no-print-directory sanitize-build-idle
+	$(MAKE) --no-print-directory -j 2 --output-sync=recurse test-sanitize thread-build-idle
+	$(MAKE) --no-print-directory test-thread
+
+# The unit tests and fuzz targets at a lower priority than the plain
+# build's wall-clock tests that may run beside them. The end-to-end tests
+# are the plain build's (`make test-build` first): configuring that build
+# again here could meet its own tests' configuring it beside.
+test-sanitize: sanitize-build
+	cd $(SANITIZE_BUILD) && nice -n 10 ctest --output-on-failure -j $(SANITIZE_TEST_JOBS)
+	mkdir -p $(SANITIZED_E2E_ROOT)
+	echo 'subdirs("$(abspath $(TEST_BUILD))/tests/e2e")' > $(SANITIZED_E2E_ROOT)/CTestTestfile.cmake
 	$(SANITIZED_E2E) -L e2e -LE 'wall-clock|plain-only|harness' -j $(TEST_JOBS)
 	$(SANITIZED_E2E) -L wall-clock -LE 'plain-only|harness' -j $(WAIT_JOBS)
 
