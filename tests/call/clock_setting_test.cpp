@@ -14,6 +14,7 @@
 #include "clock/standard_time.h"
 #include "clock/timing.h"
 #include "platform/sim/sim_world.h"
+#include "support/call_pieces.h"
 #include "support/call_setup.h"
 #include "support/case_name.h"
 #include "support/line_pieces.h"
@@ -41,10 +42,10 @@ std::string EasternTimeAt(UtcInstant instant) {
   return TimeOfDayText(DosTime{t.hour, t.minute, t.second, 0}) + "." + ZeroPadded(t.hundredths, 2);
 }
 
-class TimeCallTest : public ::testing::Test {
+class TimeCallTest : public ::testing::Test, protected testing::CallPieces {
  protected:
   // The computer at 22:29:58 on 4 July 1989, Eastern Daylight Time.
-  TimeCallTest() : world({1989, 7, 4, 22, 29, 58, 0}), platform(world.platform()), run(platform) {
+  TimeCallTest() : CallPieces({1989, 7, 4, 22, 29, 58, 0}) {
     testing::SetUpForCall(run, line());
     run.settings.record.zoneOffset = 20;
     call.timeSetCall = kTrue;
@@ -83,12 +84,6 @@ class TimeCallTest : public ::testing::Test {
     }
     return 0;
   }
-
-  sim::SimWorld world;
-  Platform platform;
-  testing::LinePieces run;
-  CallState call;
-  CallRun TheCall() { return run.With(call); }
 };
 
 TEST_F(TimeCallTest, WorkedExampleSetsTheClockAtTheMarkAndReports) {

@@ -14,6 +14,7 @@
 #include "clock/dos_clock_texts.h"
 #include "clock/standard_time.h"
 #include "platform/sim/sim_world.h"
+#include "support/call_pieces.h"
 #include "support/call_setup.h"
 #include "support/case_name.h"
 #include "support/line_pieces.h"
@@ -28,9 +29,9 @@ using testing::RowText;
 
 using testing::TrimRight;
 
-class DiallingTest : public ::testing::Test {
+class DiallingTest : public ::testing::Test, protected testing::CallPieces {
  protected:
-  DiallingTest() : platform(world.platform()), run(platform) {
+  DiallingTest() {
     testing::SetUpForCall(run, line());
     call.numberToDial = run.settings.record.timeLineNumber;
     line().EchoWrites();
@@ -69,11 +70,6 @@ class DiallingTest : public ::testing::Test {
     return *modem;
   }
 
-  sim::SimWorld world;
-  Platform platform;
-  testing::LinePieces run;
-  CallState call;
-  CallRun TheCall() { return run.With(call); }
   std::unique_ptr<sim::ScriptedSerialPort> modem;
 };
 

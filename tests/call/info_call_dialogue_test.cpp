@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/sim/sim_world.h"
+#include "support/call_pieces.h"
 #include "support/call_setup.h"
 #include "support/line_pieces.h"
 #include "support/program_runner.h"
@@ -31,9 +32,9 @@ struct InfoCase {
   bool lineOpen;
 };
 
-class InfoCallTest : public ::testing::TestWithParam<InfoCase> {
+class InfoCallTest : public ::testing::TestWithParam<InfoCase>, protected testing::CallPieces {
  protected:
-  InfoCallTest() : platform(world.platform()), run(platform) {
+  InfoCallTest() {
     testing::SetUpForCall(run, world.scriptedSerial);
     run.console.screen.SetWindow(2, 24);
     run.console.SetColour(run.console.colours.normalColour);
@@ -45,12 +46,6 @@ class InfoCallTest : public ::testing::TestWithParam<InfoCase> {
     return testing::AnyFrameShows(world.display.Recorded(), text) ||
            testing::ScreenShows(run.console.screen.Frame(), text);
   }
-
-  sim::SimWorld world;
-  Platform platform;
-  testing::LinePieces run;
-  CallState call;
-  CallRun TheCall() { return run.With(call); }
 };
 
 TEST_P(InfoCallTest, EndsAsTheServiceAnswers) {

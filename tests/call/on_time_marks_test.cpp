@@ -11,6 +11,7 @@
 #include "call/dialling.h"
 #include "clock/dos_clock_services.h"
 #include "platform/sim/sim_world.h"
+#include "support/call_pieces.h"
 #include "support/call_setup.h"
 #include "support/line_pieces.h"
 #include "support/program_runner.h"
@@ -39,11 +40,11 @@ UtcInstant On4July1989At(int hour, int minute, int second) {
          std::chrono::minutes{minute} + seconds{second};
 }
 
-class MarksTest : public ::testing::Test {
+class MarksTest : public ::testing::Test, protected testing::CallPieces {
  protected:
   // The computer at 22:29:58 on 4 July 1989, Eastern Daylight Time; the
   // sample is the median of three marks.
-  MarksTest() : world({1989, 7, 4, 22, 29, 58, 0}), platform(world.platform()), run(platform) {
+  MarksTest() : CallPieces({1989, 7, 4, 22, 29, 58, 0}) {
     testing::SetUpForCall(run, world.scriptedSerial);
     run.settings.record.zoneOffset = 20;
     call.timeSetCall = kTrue;
@@ -93,11 +94,6 @@ class MarksTest : public ::testing::Test {
     return testing::AnyFrameShows(world.display.Recorded(), text);
   }
 
-  sim::SimWorld world;
-  Platform platform;
-  testing::LinePieces run;
-  CallState call;
-  CallRun TheCall() { return run.With(call); }
   std::string held_;
 };
 

@@ -12,6 +12,7 @@
 #include "call/time_call_dialogue.h"
 #include "modem/command_answer.h"
 #include "platform/sim/sim_world.h"
+#include "support/call_pieces.h"
 #include "support/call_setup.h"
 #include "support/case_name.h"
 #include "support/line_pieces.h"
@@ -32,21 +33,15 @@ struct PhaseCase {
   Delay earliestEnd;
 };
 
-class PhaseLimitTest : public ::testing::TestWithParam<PhaseCase> {
+class PhaseLimitTest : public ::testing::TestWithParam<PhaseCase>, protected testing::CallPieces {
  protected:
-  PhaseLimitTest() : platform(world.platform()), run(platform) {
+  PhaseLimitTest() {
     testing::SetUpForCall(run, world.scriptedSerial);
     run.console.screen.SetWindow(2, 24);
     // One redial left: a failed call dials again at once instead of
     // waiting for a key.
     run.console.mode.redialsLeft = 1;
   }
-
-  sim::SimWorld world;
-  Platform platform;
-  testing::LinePieces run;
-  CallState call;
-  CallRun TheCall() { return run.With(call); }
 };
 
 TEST_P(PhaseLimitTest, EndsWhileTheLineStillStreams) {
